@@ -1,0 +1,26 @@
+# All dependencies come from Debian packages installed by scripts/setup.
+find_package(Threads REQUIRED)
+find_package(nlohmann_json 3 REQUIRED)
+find_package(SQLite3 REQUIRED)
+
+# Debian's Bullet CMake config is broken (relative include dir); CMake's own module works.
+find_package(Bullet REQUIRED)
+add_library(gridlot_bullet INTERFACE)
+target_include_directories(gridlot_bullet SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS})
+target_link_libraries(gridlot_bullet INTERFACE ${BULLET_LIBRARIES})
+
+if(GRIDLOT_BUILD_FRONTEND)
+  find_package(SDL2 REQUIRED CONFIG)
+  find_package(SDL2_ttf REQUIRED CONFIG)
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+  find_package(glm REQUIRED)
+endif()
+
+if(GRIDLOT_BUILD_TESTS)
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+endif()
+if(GRIDLOT_BUILD_BENCHMARKS)
+  find_package(benchmark REQUIRED)
+endif()

@@ -1,0 +1,3 @@
+#include "main/commands.h"
+
+int gridlot::RunSim(const std::vector<std::string>&) { return NotBuiltYet("sim"); }
