@@ -320,8 +320,8 @@ void Engine::ResumeOne(RunningRoutine& running) {
   switch (promise.wait) {
     case WaitKind::None: ready = false; break;
     case WaitKind::NextFrame: ready = later_frame && !time_.inFixedStep; break;
-    case WaitKind::ScaledSeconds: ready = later_frame && !time_.inFixedStep && time_.time >= promise.waitUntil - 1e-9; break;
-    case WaitKind::RealSeconds: ready = later_frame && !time_.inFixedStep && time_.unscaledTime >= promise.waitUntil - 1e-9; break;
+    case WaitKind::ScaledSeconds: ready = later_frame && !time_.inFixedStep && time_.time >= promise.waitUntil - 1e-5; break;
+    case WaitKind::RealSeconds: ready = later_frame && !time_.inFixedStep && time_.unscaledTime >= promise.waitUntil - 1e-5; break;
     case WaitKind::Condition: ready = later_frame && !time_.inFixedStep && promise.condition && promise.condition(); break;
     case WaitKind::FixedStep: ready = time_.inFixedStep && time_.fixedStepCount > promise.waitFixedStep; break;
     case WaitKind::Child: ready = false; break;
