@@ -1,0 +1,21 @@
+#pragma once
+// The tuning record. Cars drive with their own model's speed settings (CarModel); maxSpeed and
+// acceleration here are kept for the editor and read by nothing at run time.
+#include <vector>
+
+#include "content/collision_data.h"
+
+namespace gridlot {
+
+class GameConfigurations {
+ public:
+  float maxSpeed = 18.0f;
+  float acceleration = 40.0f;
+  std::vector<gridlot::CollisionData> collisionData;  // the hit tilt of cars and obstacles
+
+  float MaxSpeed() const { return maxSpeed; }
+  float Acceleration() const { return acceleration; }
+  const std::vector<gridlot::CollisionData>& CollisionData() const { return collisionData; }
+};
+
+}  // namespace gridlot
