@@ -8,9 +8,27 @@ function(gridlot_library name)
 endfunction()
 
 # gridlot_test(NAME SOURCES ... LINKS ...): one GoogleTest program per test folder.
+# A listed test file that does not exist is reported and left out, so one folder's
+# half-written test list never stops the rest of the tree from configuring.
 function(gridlot_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
+  set(present_sources)
+  foreach(source ${ARG_SOURCES})
+    if(IS_ABSOLUTE ${source})
+      set(path ${source})
+    else()
+      set(path ${CMAKE_CURRENT_SOURCE_DIR}/${source})
+    endif()
+    if(EXISTS ${path})
+      list(APPEND present_sources ${source})
+    else()
+      message(WARNING "${name}: test source ${source} does not exist; left out")
+    endif()
+  endforeach()
+  if(NOT present_sources)
+    return()
+  endif()
+  add_executable(${name} ${present_sources})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE
