@@ -1,0 +1,45 @@
+#include "platform/ui/canvas.h"
+
+#include "platform/engine/game_object.h"
+#include "platform/services/log.h"
+#include "platform/ui/canvas_scaler.h"
+
+namespace gridlot {
+
+void Canvas::Awake() {
+  if (!gameObject()->GetComponent<RectTransform>()) gameObject()->AddComponent<RectTransform>();
+}
+
+void Canvas::SetScreenSize(Vector2 pixels) {
+  if (pixels.x <= 0 || pixels.y <= 0) {
+    Log::Warning("canvas '{}' was given a screen of {}x{} pixels; kept {}x{}", gameObject()->name, pixels.x, pixels.y,
+                 screenSize_.x, screenSize_.y);
+    return;
+  }
+  screenSize_ = pixels;
+}
+
+float Canvas::scaleFactor() const {
+  CanvasScaler* scaler = gameObject()->GetComponent<CanvasScaler>();
+  return scaler ? scaler->ScaleFactorFor(screenSize_) : 1.0f;
+}
+
+Vector2 Canvas::canvasSize() const { return screenSize_ / scaleFactor(); }
+
+bool Canvas::isRootCanvas() const {
+  for (const Transform* above = transform()->parent(); above; above = above->parent()) {
+    if (above->gameObject()->GetComponent<Canvas>()) return false;
+  }
+  return true;
+}
+
+RectLayout Canvas::RootLayout() const {
+  RectLayout layout;
+  layout.size = canvasSize();
+  layout.pivot = {0.5f, 0.5f};
+  layout.pivotPoint = layout.size * 0.5f;
+  layout.scale = {1, 1};
+  return layout;
+}
+
+}  // namespace gridlot

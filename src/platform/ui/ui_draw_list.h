@@ -1,0 +1,44 @@
+#pragma once
+// The widget trees of all canvases flattened in draw order: canvases by ascending
+// sortingOrder (equal orders in creation order), each tree parents before children, siblings
+// in order. Inactive objects and disabled graphics are left out. The renderer draws the items
+// front to back from the end; the event system casts presses against them from the end.
+#include <vector>
+
+#include "platform/engine/math.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/rect.h"
+
+namespace gridlot {
+
+class Canvas;
+class Engine;
+class GameObject;
+class Graphic;
+struct RectLayout;
+
+struct UiDrawItem {
+  Graphic* graphic = nullptr;
+  Canvas* canvas = nullptr;  // the root canvas
+  Rect canvasRect;           // canvas pixels, y up
+  Rect screenRect;           // screen pixels, y up
+  Color color;               // the graphic's colour and tint, alpha times the groups' alpha
+  CanvasGroup::State group;  // the combined canvas groups above
+  // The graphic takes a press: raycastTarget set and every group above blocks raycasts.
+  bool takesTouches() const;
+};
+
+class UiDrawList {
+ public:
+  void Build(const Engine& engine);
+  const std::vector<UiDrawItem>& items() const { return items_; }
+  // The topmost item that takes a press at this screen point, or null.
+  const UiDrawItem* Raycast(Vector2 screen_point) const;
+
+ private:
+  void Walk(GameObject* object, Canvas* canvas, const RectLayout& parent, CanvasGroup::State group);
+  std::vector<UiDrawItem> items_;
+  std::vector<Canvas*> canvases_;
+};
+
+}  // namespace gridlot
