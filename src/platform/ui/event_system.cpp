@@ -24,6 +24,10 @@ void CallListener(const char* what, F&& call) {
 PointerHandler* AsHandler(Component* component) {
   return component && component->isActiveAndEnabled() ? dynamic_cast<PointerHandler*>(component) : nullptr;
 }
+
+DragHandler* AsDragHandler(Component* component) {
+  return component && component->isActiveAndEnabled() ? dynamic_cast<DragHandler*>(component) : nullptr;
+}
 }  // namespace
 
 EventSystem* EventSystem::current() { return g_current; }
@@ -65,33 +69,40 @@ PlayFieldTouchListener* EventSystem::playFieldListener() const {
 }
 
 GameObject* EventSystem::WidgetAt(Vector2 screen_point) const {
-  drawList_.Build(gameObject()->engine());
-  const UiDrawItem* hit = drawList_.Raycast(screen_point);
-  return hit ? hit->graphic->gameObject() : nullptr;
+  Graphic* hit = GraphicAt(screen_point);
+  return hit ? hit->gameObject() : nullptr;
 }
 
-bool EventSystem::IsPointerOverWidget(Vector2 screen_point) const { return WidgetAt(screen_point) != nullptr; }
+bool EventSystem::IsPointerOverWidget(Vector2 screen_point) const { return GraphicAt(screen_point) != nullptr; }
 
 GameObject* EventSystem::pressedObject() const {
   Component* handler = press_.active && press_.onWidget ? press_.handler.get() : nullptr;
   return handler ? handler->gameObject() : nullptr;
 }
 
-Component* EventSystem::HandlerAt(Vector2 position, bool* hit_widget) const {
-  GameObject* hit = WidgetAt(position);
-  *hit_widget = hit != nullptr;
-  for (Transform* current = hit ? &hit->transform() : nullptr; current; current = current->parent()) {
+Graphic* EventSystem::GraphicAt(Vector2 screen_point) const {
+  drawList_.Build(gameObject()->engine());
+  const UiDrawItem* hit = drawList_.Raycast(screen_point);
+  return hit ? hit->graphic : nullptr;
+}
+
+template <class Interface>
+Component* EventSystem::NearestAbove(const Graphic* hit) {
+  for (const Transform* current = hit ? hit->transform() : nullptr; current; current = current->parent()) {
     for (const auto& component : current->gameObject()->components()) {
-      if (AsHandler(component.get())) return component.get();
+      if (component->isActiveAndEnabled() && dynamic_cast<Interface*>(component.get())) return component.get();
     }
   }
   return nullptr;
 }
 
+Component* EventSystem::HandlerAt(Vector2 position) const { return NearestAbove<PointerHandler>(GraphicAt(position)); }
+
 PointerEvent EventSystem::MakeEvent(Vector2 position) const {
   PointerEvent event;
   event.position = position;
   event.pressPosition = press_.pressPosition;
+  event.delta = position - press_.lastPosition;
   event.eligibleForClick = press_.eligibleForClick;
   return event;
 }
@@ -113,13 +124,16 @@ void EventSystem::FrameUpdate() {
 
 void EventSystem::PointerDown(Vector2 position) {
   if (press_.active) PointerUp(position);  // a release was lost: end that press first
-  bool hit_widget = false;
-  Component* handler = HandlerAt(position, &hit_widget);
+  Graphic* hit = GraphicAt(position);
+  bool hit_widget = hit != nullptr;
+  Component* handler = NearestAbove<PointerHandler>(hit);
   press_ = {};
   press_.active = true;
   press_.onWidget = hit_widget;
   press_.handler = handler;
+  press_.dragHandler = NearestAbove<DragHandler>(hit);
   press_.pressPosition = position;
+  press_.lastPosition = position;
   if (hit_widget) {
     if (PointerHandler* target = AsHandler(handler)) {
       PointerEvent pointer = MakeEvent(position);
@@ -137,13 +151,23 @@ void EventSystem::PointerMove(Vector2 position) {
     if (PlayFieldTouchListener* listener = playFieldListener()) CallListener("OnDrag", [&] { listener->OnDrag(position); });
     return;
   }
-  Component* handler = press_.handler.get();
-  PointerHandler* target = AsHandler(handler);
-  if (!target) return;
-  bool hit_widget = false;
   PointerEvent pointer = MakeEvent(position);
-  pointer.overPressTarget = HandlerAt(position, &hit_widget) == handler;
-  Engine::Guarded(handler, "OnDrag", [&] { target->OnDrag(pointer); });
+  press_.lastPosition = position;
+  Component* handler = press_.handler.get();
+  if (PointerHandler* target = AsHandler(handler)) {
+    pointer.overPressTarget = HandlerAt(position) == handler;
+    Engine::Guarded(handler, "OnPointerMove", [&] { target->OnPointerMove(pointer); });
+  }
+  Component* dragger = press_.dragHandler.get();
+  DragHandler* drag = AsDragHandler(dragger);
+  if (!drag) return;
+  if (!press_.dragging && !press_.eligibleForClick) {
+    press_.dragging = true;
+    Engine::Guarded(dragger, "OnBeginDrag", [&] { drag->OnBeginDrag(pointer); });
+  }
+  if (press_.dragging && AsDragHandler(press_.dragHandler.get())) {
+    Engine::Guarded(dragger, "OnDrag", [&] { drag->OnDrag(pointer); });
+  }
 }
 
 void EventSystem::PointerUp(Vector2 position) {
@@ -154,18 +178,22 @@ void EventSystem::PointerUp(Vector2 position) {
     if (PlayFieldTouchListener* listener = playFieldListener()) CallListener("OnRelease", [&] { listener->OnRelease(position); });
     return;
   }
-  Component* handler = ended.handler.get();
-  PointerHandler* target = AsHandler(handler);
-  if (!target) return;
-  bool hit_widget = false;
   PointerEvent pointer;
   pointer.position = position;
   pointer.pressPosition = ended.pressPosition;
+  pointer.delta = position - ended.lastPosition;
   pointer.eligibleForClick = ended.eligibleForClick;
-  pointer.overPressTarget = HandlerAt(position, &hit_widget) == handler;
-  Engine::Guarded(handler, "OnPointerUp", [&] { target->OnPointerUp(pointer); });
-  if (pointer.overPressTarget && pointer.eligibleForClick && AsHandler(ended.handler.get())) {
-    Engine::Guarded(handler, "OnPointerClick", [&] { target->OnPointerClick(pointer); });
+  Component* handler = ended.handler.get();
+  if (PointerHandler* target = AsHandler(handler)) {
+    pointer.overPressTarget = HandlerAt(position) == handler;
+    Engine::Guarded(handler, "OnPointerUp", [&] { target->OnPointerUp(pointer); });
+    if (pointer.overPressTarget && pointer.eligibleForClick && AsHandler(ended.handler.get())) {
+      Engine::Guarded(handler, "OnPointerClick", [&] { target->OnPointerClick(pointer); });
+    }
+  }
+  Component* dragger = ended.dragHandler.get();
+  if (DragHandler* drag = AsDragHandler(dragger); drag && ended.dragging) {
+    Engine::Guarded(dragger, "OnEndDrag", [&] { drag->OnEndDrag(pointer); });
   }
 }
 

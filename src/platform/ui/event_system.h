@@ -6,10 +6,11 @@
 //            topmost graphic that takes touches gets it, through the nearest PointerHandler on
 //            its object or above; a graphic with no handler above still swallows the press.
 //            Nothing hit: the play-field listener's OnPress.
-//   move     to whoever took the press: the handler's OnDrag, or the listener's OnDrag.
-//            Moving more than dragThreshold pixels from the press point cancels the click.
+//   move     to whoever took the press: the handler's OnPointerMove, or the listener's OnDrag.
+//            Moving more than dragThreshold pixels from the press point cancels the click and
+//            begins a drag of the nearest DragHandler on the touched object or above, if any.
 //   release  OnPointerUp, then OnPointerClick when the release is over the same handler and
-//            the click was not cancelled; or the listener's OnRelease.
+//            the click was not cancelled, then the drag's OnEndDrag; or the listener's OnRelease.
 //   back key onBackKey.
 // One instance routes at a time (EventSystem::current()): the first one enabled, and when it
 // is switched off another enabled one.
@@ -25,6 +26,8 @@
 #include "platform/ui/ui_event.h"
 
 namespace gridlot {
+
+class Graphic;
 
 class EventSystem : public Component, public EngineSystem {
  public:
@@ -53,14 +56,21 @@ class EventSystem : public Component, public EngineSystem {
     bool active = false;
     bool onWidget = false;        // taken by a widget (else by the play field)
     Ref<Component> handler;       // the PointerHandler's component; null if the hit had none
+    Ref<Component> dragHandler;   // the DragHandler's component; null if the hit had none
     Vector2 pressPosition;
+    Vector2 lastPosition;
     bool eligibleForClick = true;
+    bool dragging = false;        // the drag handler's drag has begun
   };
 
   void PointerDown(Vector2 position);
   void PointerMove(Vector2 position);
   void PointerUp(Vector2 position);
-  Component* HandlerAt(Vector2 position, bool* hit_widget) const;
+  Graphic* GraphicAt(Vector2 screen_point) const;  // the graphic a press here would touch
+  Component* HandlerAt(Vector2 screen_point) const;  // its nearest PointerHandler
+  // The nearest enabled component implementing Interface on the graphic's object or above.
+  template <class Interface>
+  static Component* NearestAbove(const Graphic* hit);
   PlayFieldTouchListener* playFieldListener() const;
   PointerEvent MakeEvent(Vector2 position) const;
 

@@ -21,6 +21,13 @@ struct Rect {
   bool Contains(Vector2 point) const {
     return point.x >= x && point.x < x + width && point.y >= y && point.y < y + height;
   }
+  // The overlap of two rectangles (zero-sized where they do not meet).
+  Rect Intersection(const Rect& other) const {
+    float left = std::max(x, other.x), bottom = std::max(y, other.y);
+    float right = std::min(x + width, other.x + other.width), top = std::min(y + height, other.y + other.height);
+    return {left, bottom, std::max(0.0f, right - left), std::max(0.0f, top - bottom)};
+  }
+  Rect Scaled(float factor) const { return {x * factor, y * factor, width * factor, height * factor}; }
   bool operator==(const Rect&) const = default;
 };
 

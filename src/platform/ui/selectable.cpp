@@ -53,7 +53,7 @@ void Selectable::OnPointerDown(const PointerEvent& event) {
   RefreshLook();
 }
 
-void Selectable::OnDrag(const PointerEvent& event) {
+void Selectable::OnPointerMove(const PointerEvent& event) {
   over_ = event.overPressTarget && event.eligibleForClick;
   RefreshLook();
 }

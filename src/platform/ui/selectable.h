@@ -35,7 +35,7 @@ class Selectable : public Component, public PointerHandler {
   void OnDisable() override;
 
   void OnPointerDown(const PointerEvent& event) override;
-  void OnDrag(const PointerEvent& event) override;
+  void OnPointerMove(const PointerEvent& event) override;
   void OnPointerUp(const PointerEvent& event) override;
 
  protected:

@@ -97,12 +97,12 @@ void Slider::OnPointerDown(const PointerEvent& event) {
   if (dragging_) SetFromPointer(event.position);
 }
 
-void Slider::OnDrag(const PointerEvent& event) {
+void Slider::OnPointerMove(const PointerEvent& event) {
   // A slider follows the finger wherever it goes, so dragging never stops it.
   PointerEvent held = event;
   held.overPressTarget = true;
   held.eligibleForClick = true;
-  Selectable::OnDrag(held);
+  Selectable::OnPointerMove(held);
   if (dragging_ && IsInteractable()) SetFromPointer(event.position);
 }
 

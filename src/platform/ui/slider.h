@@ -11,7 +11,8 @@
 
 namespace gridlot {
 
-class Slider : public Selectable {
+// A DragHandler too, so a slider inside a scroll view keeps its drags for itself.
+class Slider : public Selectable, public DragHandler {
  public:
   enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
@@ -36,7 +37,7 @@ class Slider : public Selectable {
 
   void Awake() override;
   void OnPointerDown(const PointerEvent& event) override;
-  void OnDrag(const PointerEvent& event) override;
+  void OnPointerMove(const PointerEvent& event) override;
 
   void UpdateVisuals();
 

@@ -2,6 +2,7 @@
 
 #include "platform/engine/game_object.h"
 #include "platform/ui/canvas_scaler.h"
+#include "platform/ui/rect_mask.h"
 
 namespace gridlot {
 
@@ -106,6 +107,21 @@ Slider* UiBuilder::MakeSlider(std::string name, Anchor anchor, Vector2 position,
   slider->fillRect = bar->rectTransform();
   slider->UpdateVisuals();
   return slider;
+}
+
+ScrollRect* UiBuilder::MakeScrollList(std::string name, Anchor anchor, Vector2 position, Vector2 size,
+                                      float spacing) const {
+  RectTransform* root = MakeRect(std::move(name), anchor, position, size);
+  ScrollRect* scroll = root->gameObject()->AddComponent<ScrollRect>();
+  Image* view = Under(root).MakePanel("Viewport", Anchor::Stretch, {0, 0}, {0, 0}, Color::Clear());
+  view->gameObject()->AddComponent<RectMask>();
+  RectTransform* content = Under(view).MakeRect("Content", Anchor::Top, {0, 0}, {0, 0});
+  content->SetAnchors({0, 1}, {1, 1});
+  content->pivot = {0.5f, 1};
+  content->gameObject()->AddComponent<VerticalLayoutGroup>()->spacing = spacing;
+  scroll->viewport = view->rectTransform();
+  scroll->content = content;
+  return scroll;
 }
 
 Toggle* UiBuilder::MakeToggle(std::string name, Anchor anchor, Vector2 position, Vector2 size, bool is_on, Color box,

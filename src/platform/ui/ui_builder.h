@@ -20,9 +20,11 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_rect.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
+#include "platform/ui/vertical_layout_group.h"
 
 namespace gridlot {
 
@@ -60,6 +62,9 @@ class UiBuilder {
   // (a progress bar) unless the caller switches it on.
   Slider* MakeSlider(std::string name, Anchor anchor, Vector2 position, Vector2 size, Color background, Color fill,
                      float inset = 8) const;
+  // A vertical list: a clipping viewport (which takes the drags between the rows) over a
+  // content rectangle that stacks its children from the top. Add the rows under content.
+  ScrollRect* MakeScrollList(std::string name, Anchor anchor, Vector2 position, Vector2 size, float spacing = 0) const;
   // A box with a checkmark panel inside it.
   Toggle* MakeToggle(std::string name, Anchor anchor, Vector2 position, Vector2 size, bool is_on,
                      Color box = Color::White(), Color checkmark = Color::FromHex(0x2e7d32)) const;

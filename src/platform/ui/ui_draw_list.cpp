@@ -5,6 +5,7 @@
 #include "platform/engine/engine.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/rect_mask.h"
 #include "platform/ui/rect_transform.h"
 
 namespace gridlot {
@@ -19,17 +20,22 @@ void UiDrawList::Build(const Engine& engine) {
   }
   std::stable_sort(canvases_.begin(), canvases_.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-  for (Canvas* canvas : canvases_) Walk(canvas->gameObject(), canvas, canvas->RootLayout(), {});
+  for (Canvas* canvas : canvases_) Walk(canvas->gameObject(), canvas, canvas->RootLayout(), {}, {});
 }
 
-void UiDrawList::Walk(GameObject* object, Canvas* canvas, const RectLayout& parent, CanvasGroup::State group) {
+void UiDrawList::Walk(GameObject* object, Canvas* canvas, const RectLayout& parent, CanvasGroup::State group,
+                      Clip clip) {
   RectLayout layout = parent;
   if (object != canvas->gameObject()) {
     if (RectTransform* rect = object->GetComponent<RectTransform>()) layout = RectTransform::LayoutChild(parent, *rect);
   }
   for (const auto& component : object->components()) {
-    if (auto* canvas_group = dynamic_cast<CanvasGroup*>(component.get()); canvas_group && canvas_group->isActiveAndEnabled()) {
-      group = canvas_group->Apply(group);
+    if (!component->isActiveAndEnabled()) continue;
+    if (auto* canvas_group = dynamic_cast<CanvasGroup*>(component.get())) group = canvas_group->Apply(group);
+    if (dynamic_cast<RectMask*>(component.get())) {
+      Rect own = layout.canvasRect();
+      clip.canvasRect = clip.active ? clip.canvasRect.Intersection(own) : own;
+      clip.active = true;
     }
   }
   float factor = canvas->scaleFactor();
@@ -40,21 +46,23 @@ void UiDrawList::Walk(GameObject* object, Canvas* canvas, const RectLayout& pare
     item.graphic = graphic;
     item.canvas = canvas;
     item.canvasRect = layout.canvasRect();
-    item.screenRect = {item.canvasRect.x * factor, item.canvasRect.y * factor, item.canvasRect.width * factor,
-                       item.canvasRect.height * factor};
+    item.screenRect = item.canvasRect.Scaled(factor);
     item.group = group;
+    item.clipped = clip.active;
+    item.canvasClip = clip.canvasRect;
+    item.screenClip = clip.canvasRect.Scaled(factor);
     item.color = graphic->DrawColor(group.alpha);
     items_.push_back(item);
   }
   for (Transform* child : object->transform().children()) {
     GameObject* child_object = child->gameObject();
-    if (child_object->activeSelf() && !child_object->isDestroyed()) Walk(child_object, canvas, layout, group);
+    if (child_object->activeSelf() && !child_object->isDestroyed()) Walk(child_object, canvas, layout, group, clip);
   }
 }
 
 const UiDrawItem* UiDrawList::Raycast(Vector2 screen_point) const {
   for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
-    if (it->takesTouches() && it->screenRect.Contains(screen_point)) return &*it;
+    if (it->takesTouches() && it->ContainsScreenPoint(screen_point)) return &*it;
   }
   return nullptr;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The widget trees of all canvases flattened in draw order: canvases by ascending
 // sortingOrder (equal orders in creation order), each tree parents before children, siblings
-// in order. Inactive objects and disabled graphics are left out. The renderer draws the items
+// in order. Inactive objects and disabled graphics are left out; a RectMask's clip is carried. The renderer draws the items
 // front to back from the end; the event system casts presses against them from the end.
 #include <vector>
 
@@ -24,8 +24,14 @@ struct UiDrawItem {
   Rect screenRect;           // screen pixels, y up
   Color color;               // the graphic's colour and tint, alpha times the groups' alpha
   CanvasGroup::State group;  // the combined canvas groups above
+  bool clipped = false;      // a RectMask above: drawn and touched only inside clipRect
+  Rect canvasClip;           // canvas pixels
+  Rect screenClip;           // screen pixels
   // The graphic takes a press: raycastTarget set and every group above blocks raycasts.
   bool takesTouches() const;
+  bool ContainsScreenPoint(Vector2 point) const {
+    return screenRect.Contains(point) && (!clipped || screenClip.Contains(point));
+  }
 };
 
 class UiDrawList {
@@ -36,7 +42,11 @@ class UiDrawList {
   const UiDrawItem* Raycast(Vector2 screen_point) const;
 
  private:
-  void Walk(GameObject* object, Canvas* canvas, const RectLayout& parent, CanvasGroup::State group);
+  struct Clip {
+    bool active = false;
+    Rect canvasRect;
+  };
+  void Walk(GameObject* object, Canvas* canvas, const RectLayout& parent, CanvasGroup::State group, Clip clip);
   std::vector<UiDrawItem> items_;
   std::vector<Canvas*> canvases_;
 };
