@@ -52,6 +52,7 @@ Engine::~Engine() {
   for (auto& running : routines_) running->DestroyFrame();
   routines_.clear();
   objects_.clear();
+  for (EngineSystem* system : std::vector<EngineSystem*>(systems_)) system->OnEngineDestroyed();
   if (g_current == this) g_current = nullptr;
 }
 

@@ -29,6 +29,7 @@ class EngineSystem {
   virtual void Render() {}                         // last in the frame
   virtual void OnObjectDestroyed(GameObject* object) {}
   virtual void OnSceneCleared() {}
+  virtual void OnEngineDestroyed() {}  // last call, after every object is gone; must not touch the engine
 };
 
 class Engine {
