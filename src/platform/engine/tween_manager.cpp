@@ -213,7 +213,7 @@ int TweenManager::KillAll(bool complete) {
   return killed;
 }
 
-bool TweenManager::IsTweening(const void* key) const {
+bool TweenManager::IsTweeningKey(const void* key) const {
   for (TweenHandle handle : active_) {
     const TweenRecord* record = Find(handle);
     if (record && record->parent == kNoRecord && record->targetKey == key && !record->finished) return true;

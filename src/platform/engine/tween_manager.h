@@ -39,7 +39,9 @@ class TweenManager final : public EngineSystem {
   int Kill(const Transform* target, bool complete = false);
   int KillByKey(const void* key, bool complete = false);
   int KillAll(bool complete = false);
-  bool IsTweening(const void* key) const;
+  bool IsTweening(const Object* target) const { return IsTweeningKey(target); }
+  bool IsTweening(const Transform* target) const { return IsTweeningKey(target); }
+  bool IsTweeningKey(const void* key) const;
   int ActiveCount() const;  // live records, nested ones included
   void Reserve(int records);
 

@@ -227,7 +227,8 @@ TEST_F(TweenTest, FadeTargetsItsComponent) {
   Tween::Fade(opacity, [opacity] { return opacity->alpha; }, [opacity](float a) { opacity->alpha = a; }, 0.0f, 0.2f);
   driver.Frame();
   EXPECT_LT(opacity->alpha, 1.0f);
-  EXPECT_TRUE(TweenManager::Instance().IsTweening(static_cast<Object*>(opacity)));
+  EXPECT_TRUE(TweenManager::Instance().IsTweening(opacity));
+  EXPECT_FALSE(TweenManager::Instance().IsTweening(transform));
   EXPECT_EQ(Tween::Kill(opacity), 1);
   // Killing the object's transform tweens leaves the fade's kind alone and vice versa.
   Tween::Fade(opacity, [opacity] { return opacity->alpha; }, [opacity](float a) { opacity->alpha = a; }, 0.0f, 0.2f);
