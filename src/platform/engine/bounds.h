@@ -8,12 +8,12 @@
 
 namespace gridlot {
 
+// A plain aggregate: Bounds{center, extents}.
 struct Bounds {
   Vector3 center;
   Vector3 extents;  // half the size; never negative
 
-  Bounds() = default;
-  Bounds(Vector3 center_, Vector3 size) : center(center_), extents(size * 0.5f) {}
+  static Bounds FromCenterSize(Vector3 center, Vector3 size) { return {center, size * 0.5f}; }
   static Bounds FromMinMax(Vector3 min, Vector3 max) {
     Bounds bounds;
     bounds.SetMinMax(min, max);

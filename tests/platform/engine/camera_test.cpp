@@ -105,14 +105,14 @@ TEST_F(CameraTest, FrustumTestKeepsWhatTheCameraSees) {
     bool visible;
     const char* what;
   } cases[] = {
-      {Bounds({0, 0, 10}, {1, 1, 1}), true, "straight ahead"},
-      {Bounds({0, 0, -10}, {1, 1, 1}), false, "behind"},
-      {Bounds({100, 0, 10}, {1, 1, 1}), false, "far to the side"},
-      {Bounds({0, -50, 10}, {1, 1, 1}), false, "far below"},
-      {Bounds({0, 0, 2000}, {1, 1, 1}), false, "past the far plane"},
-      {Bounds({0, 0, 0}, {1, 1, 1}), true, "around the camera, across the near plane"},
-      {Bounds({3.0f, 0, 10}, {1, 1, 1}), true, "poking in at the right edge"},
-      {Bounds({4.0f, 0, 10}, {1, 1, 1}), false, "just past the right edge"},
+      {Bounds::FromCenterSize({0, 0, 10}, {1, 1, 1}), true, "straight ahead"},
+      {Bounds::FromCenterSize({0, 0, -10}, {1, 1, 1}), false, "behind"},
+      {Bounds::FromCenterSize({100, 0, 10}, {1, 1, 1}), false, "far to the side"},
+      {Bounds::FromCenterSize({0, -50, 10}, {1, 1, 1}), false, "far below"},
+      {Bounds::FromCenterSize({0, 0, 2000}, {1, 1, 1}), false, "past the far plane"},
+      {Bounds::FromCenterSize({0, 0, 0}, {1, 1, 1}), true, "around the camera, across the near plane"},
+      {Bounds::FromCenterSize({3.0f, 0, 10}, {1, 1, 1}), true, "poking in at the right edge"},
+      {Bounds::FromCenterSize({4.0f, 0, 10}, {1, 1, 1}), false, "just past the right edge"},
   };
   // At depth 10 the view is tan(30°) × 10 × 1080 / 1920 ≈ 3.25 wide to each side.
   for (const auto& test_case : cases) {
@@ -143,7 +143,7 @@ TEST_F(CameraTest, MainIsTheFirstTaggedEnabledCamera) {
 }
 
 TEST_F(CameraTest, VisibleToAnyCameraAsksEveryActiveCamera) {
-  const Bounds behind({0, 0, -10}, {1, 1, 1});
+  const Bounds behind = Bounds::FromCenterSize({0, 0, -10}, {1, 1, 1});
   EXPECT_FALSE(Camera::IsVisibleToAnyCamera(behind));
   GameObject* rear = GameObject::Create("rear camera");
   rear->AddComponent<Camera>();
@@ -169,7 +169,7 @@ TEST(BoundsTest, GrowsContainsAndIntersects) {
 
 TEST(BoundsTest, TransformedBoxesCoverTheTurnedBox) {
   // A car 1 wide and 3 long, turned a quarter about the vertical and moved: now 3 wide.
-  const Bounds local({0, 0, 0}, {1, 1, 3});
+  const Bounds local = Bounds::FromCenterSize({0, 0, 0}, {1, 1, 3});
   const Matrix4x4 pose = Matrix4x4::TRS({5, 0, 2}, Quaternion::Euler(0, 90, 0), Vector3::one());
   const Bounds world = local.Transformed(pose);
   ExpectNear(world.center, {5, 0, 2}, 1e-5f);
