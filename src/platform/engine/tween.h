@@ -11,6 +11,8 @@
 // Every tween eases with Ease::OutQuad unless told otherwise (punches: Ease::Linear). A
 // tween on a transform has that transform as its target and dies with its game object.
 // Durations are seconds; a null transform is logged and gives an empty handle.
+// Tweens keep running on switched-off objects, and tweens without a target outlive scene
+// changes: give a value tween a target (SetTarget) when its callback touches scene objects.
 #include <functional>
 #include <initializer_list>
 #include <span>
