@@ -2,22 +2,18 @@
 // Field mapping between saved records and their JSON text. A record type names its members
 // once, in declaration order, through a static JsonFields(self, visit) that calls
 // visit("memberName", self.member) for each; writing walks that list in order, reading looks
-// each name up in the parsed object. Members the record lacks are skipped, members the text
+// each name up in the parsed object (the last one wins when a name repeats). Members the record lacks are skipped, members the text
 // lacks keep their constructor values, null empties a list and resets a nested record.
-#include <concepts>
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/services/result.h"
 #include "progress/date_time.h"
 #include "progress/record_json_conversions.h"
+#include "progress/record_json_document.h"
 #include "progress/record_json_writer.h"
 
 namespace gridlot {
@@ -34,39 +30,21 @@ using RecordReadOutcome = std::optional<RecordReadProblem>;  // empty when every
 
 namespace record_json_detail {
 
-inline RecordTokenKind TokenKindOf(const nlohmann::json& token) {
-  using Type = nlohmann::json::value_t;
-  switch (token.type()) {
-    case Type::null: return RecordTokenKind::Null;
-    case Type::boolean: return RecordTokenKind::Bool;
-    case Type::number_float: return RecordTokenKind::Double;
-    case Type::number_unsigned:
-      return token.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max()) ? RecordTokenKind::Int32
-                                                                                               : RecordTokenKind::Int64;
-    case Type::number_integer: {
-      const int64_t value = token.get<int64_t>();
-      return value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max()
-                 ? RecordTokenKind::Int32
-                 : RecordTokenKind::Int64;
-    }
-    case Type::string: return RecordTokenKind::String;
-    case Type::array: return RecordTokenKind::Array;
-    case Type::object: return RecordTokenKind::Object;
-    default: return RecordTokenKind::Null;  // discarded / binary never come out of the parser
-  }
-}
+using Node = RecordJsonDocument::Node;
 
 inline RecordReadOutcome Mismatch(RecordTokenKind token, const char* expected) {
   return RecordReadProblem{{}, std::string("expected ") + expected + ", found " + NameOf(token)};
 }
 
-inline RecordReadOutcome CheckScalar(const nlohmann::json& token, RecordFieldKind field) {
-  if (token.is_number_unsigned() && token.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) {
-    return RecordReadProblem{{}, "integer " + token.dump() + " does not fit in 64 bits"};
-  }
-  const RecordTokenKind kind = TokenKindOf(token);
-  if (!RecordJsonConversions::Allows(kind, field)) return Mismatch(kind, NameOf(field));
+inline RecordReadOutcome CheckScalar(const Node& node, RecordFieldKind field) {
+  if (node.too_large) return RecordReadProblem{{}, "an integer beyond 64 bits"};
+  if (!RecordJsonConversions::Allows(node.kind, field)) return Mismatch(node.kind, NameOf(field));
   return std::nullopt;
+}
+
+// The token as a double (a Double token, or an integer widened).
+inline double RealOf(const Node& node) {
+  return node.kind == RecordTokenKind::Double ? node.real : static_cast<double>(node.integer);
 }
 
 inline std::string Prefixed(std::string_view parent, const std::string& member) {
@@ -117,71 +95,81 @@ void WriteRecordValue(RecordJsonWriter& writer, const T& record) {
 }
 
 // ---- reading ----
+// Each reader takes the document and the index of the value's node.
 
-inline RecordReadOutcome ReadRecordValue(const nlohmann::json& token, bool& field) {
-  if (auto problem = record_json_detail::CheckScalar(token, RecordFieldKind::Bool)) return problem;
-  field = token.get<bool>();
+inline RecordReadOutcome ReadRecordValue(const RecordJsonDocument& document, uint32_t index, bool& field) {
+  const auto& node = document.At(index);
+  if (auto problem = record_json_detail::CheckScalar(node, RecordFieldKind::Bool)) return problem;
+  field = node.boolean;
   return std::nullopt;
 }
 
-inline RecordReadOutcome ReadRecordValue(const nlohmann::json& token, int32_t& field) {
-  if (auto problem = record_json_detail::CheckScalar(token, RecordFieldKind::Int32)) return problem;
-  field = static_cast<int32_t>(token.get<int64_t>());
+inline RecordReadOutcome ReadRecordValue(const RecordJsonDocument& document, uint32_t index, int32_t& field) {
+  const auto& node = document.At(index);
+  if (auto problem = record_json_detail::CheckScalar(node, RecordFieldKind::Int32)) return problem;
+  field = static_cast<int32_t>(node.integer);
   return std::nullopt;
 }
 
-inline RecordReadOutcome ReadRecordValue(const nlohmann::json& token, int64_t& field) {
-  if (auto problem = record_json_detail::CheckScalar(token, RecordFieldKind::Int64)) return problem;
-  field = token.get<int64_t>();
+inline RecordReadOutcome ReadRecordValue(const RecordJsonDocument& document, uint32_t index, int64_t& field) {
+  const auto& node = document.At(index);
+  if (auto problem = record_json_detail::CheckScalar(node, RecordFieldKind::Int64)) return problem;
+  field = node.integer;
   return std::nullopt;
 }
 
-inline RecordReadOutcome ReadRecordValue(const nlohmann::json& token, float& field) {
-  if (auto problem = record_json_detail::CheckScalar(token, RecordFieldKind::Float)) return problem;
-  field = static_cast<float>(token.get<double>());
+inline RecordReadOutcome ReadRecordValue(const RecordJsonDocument& document, uint32_t index, float& field) {
+  const auto& node = document.At(index);
+  if (auto problem = record_json_detail::CheckScalar(node, RecordFieldKind::Float)) return problem;
+  field = static_cast<float>(record_json_detail::RealOf(node));
   return std::nullopt;
 }
 
-inline RecordReadOutcome ReadRecordValue(const nlohmann::json& token, double& field) {
-  if (auto problem = record_json_detail::CheckScalar(token, RecordFieldKind::Double)) return problem;
-  field = token.get<double>();
+inline RecordReadOutcome ReadRecordValue(const RecordJsonDocument& document, uint32_t index, double& field) {
+  const auto& node = document.At(index);
+  if (auto problem = record_json_detail::CheckScalar(node, RecordFieldKind::Double)) return problem;
+  field = record_json_detail::RealOf(node);
   return std::nullopt;
 }
 
 // null reads as the empty string: our strings have no null of their own.
-inline RecordReadOutcome ReadRecordValue(const nlohmann::json& token, std::string& field) {
-  if (token.is_null()) {
+inline RecordReadOutcome ReadRecordValue(const RecordJsonDocument& document, uint32_t index, std::string& field) {
+  const auto& node = document.At(index);
+  if (node.kind == RecordTokenKind::Null) {
     field.clear();
     return std::nullopt;
   }
-  if (auto problem = record_json_detail::CheckScalar(token, RecordFieldKind::String)) return problem;
-  field = token.get_ref<const std::string&>();
+  if (auto problem = record_json_detail::CheckScalar(node, RecordFieldKind::String)) return problem;
+  field = document.Text(index);
   return std::nullopt;
 }
 
-inline RecordReadOutcome ReadRecordValue(const nlohmann::json& token, DateTime& field) {
-  if (auto problem = record_json_detail::CheckScalar(token, RecordFieldKind::DateTime)) return problem;
-  Result<DateTime> parsed = DateTime::ParseRecordText(token.get_ref<const std::string&>());
+inline RecordReadOutcome ReadRecordValue(const RecordJsonDocument& document, uint32_t index, DateTime& field) {
+  const auto& node = document.At(index);
+  if (auto problem = record_json_detail::CheckScalar(node, RecordFieldKind::DateTime)) return problem;
+  Result<DateTime> parsed = DateTime::ParseRecordText(document.Text(index));
   if (!parsed) return RecordReadProblem{{}, parsed.ErrorMessage()};
   field = parsed.Value();
   return std::nullopt;
 }
 
 template <JsonRecord T>
-RecordReadOutcome ReadRecordValue(const nlohmann::json& token, T& record);
+RecordReadOutcome ReadRecordValue(const RecordJsonDocument& document, uint32_t index, T& record);
 
 template <typename T>
-RecordReadOutcome ReadRecordValue(const nlohmann::json& token, std::vector<T>& list) {
-  if (token.is_null()) {
+RecordReadOutcome ReadRecordValue(const RecordJsonDocument& document, uint32_t index, std::vector<T>& list) {
+  const auto& node = document.At(index);
+  if (node.kind == RecordTokenKind::Null) {
     list.clear();
     return std::nullopt;
   }
-  if (!token.is_array()) return record_json_detail::Mismatch(record_json_detail::TokenKindOf(token), "an array");
+  if (node.kind != RecordTokenKind::Array) return record_json_detail::Mismatch(node.kind, "an array");
   std::vector<T> elements;
-  elements.reserve(token.size());
-  for (const nlohmann::json& element_token : token) {
+  elements.reserve(node.children);
+  for (uint32_t element_index = RecordJsonDocument::FirstChild(index); element_index < node.subtree_end;
+       element_index = document.At(element_index).subtree_end) {
     T element{};
-    if (auto problem = ReadRecordValue(element_token, element)) {
+    if (auto problem = ReadRecordValue(document, element_index, element)) {
       problem->member = record_json_detail::Prefixed("[" + std::to_string(elements.size()) + "]", problem->member);
       return problem;
     }
@@ -192,31 +180,32 @@ RecordReadOutcome ReadRecordValue(const nlohmann::json& token, std::vector<T>& l
 }
 
 template <typename T>
-RecordReadOutcome ReadRecordValue(const nlohmann::json& token, std::optional<T>& value) {
-  if (token.is_null()) {
+RecordReadOutcome ReadRecordValue(const RecordJsonDocument& document, uint32_t index, std::optional<T>& value) {
+  if (document.At(index).kind == RecordTokenKind::Null) {
     value.reset();
     return std::nullopt;
   }
   T read{};
-  if (auto problem = ReadRecordValue(token, read)) return problem;
+  if (auto problem = ReadRecordValue(document, index, read)) return problem;
   value = std::move(read);
   return std::nullopt;
 }
 
 // null resets a record that the owner cannot leave empty to its constructor values.
 template <JsonRecord T>
-RecordReadOutcome ReadRecordValue(const nlohmann::json& token, T& record) {
-  if (token.is_null()) {
+RecordReadOutcome ReadRecordValue(const RecordJsonDocument& document, uint32_t index, T& record) {
+  const auto& node = document.At(index);
+  if (node.kind == RecordTokenKind::Null) {
     record = T{};
     return std::nullopt;
   }
-  if (!token.is_object()) return record_json_detail::Mismatch(record_json_detail::TokenKindOf(token), "an object");
+  if (node.kind != RecordTokenKind::Object) return record_json_detail::Mismatch(node.kind, "an object");
   RecordReadOutcome outcome;
   T::JsonFields(record, [&](std::string_view name, auto& field) {
     if (outcome) return;
-    const auto member = token.find(name);
-    if (member == token.end()) return;
-    outcome = ReadRecordValue(*member, field);
+    const std::optional<uint32_t> member = document.Member(index, name);
+    if (!member) return;
+    outcome = ReadRecordValue(document, *member, field);
     if (outcome) outcome->member = record_json_detail::Prefixed(name, outcome->member);
   });
   return outcome;
@@ -226,18 +215,14 @@ RecordReadOutcome ReadRecordValue(const nlohmann::json& token, T& record) {
 // or a preferences key) and the member.
 template <JsonRecord T>
 Result<T> ReadRecordText(std::string_view text, std::string_view source) {
-  nlohmann::json document;
-  try {
-    document = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& error) {
-    return Failure{std::string(source) + ": not JSON (" + error.what() + ")"};
-  }
-  if (!document.is_object()) {
-    return Failure{std::string(source) + ": expected an object, found " +
-                   NameOf(record_json_detail::TokenKindOf(document))};
+  Result<RecordJsonDocument> document = RecordJsonDocument::Parse(text);
+  if (!document) return Failure{std::string(source) + ": " + document.ErrorMessage()};
+  const RecordTokenKind root = document.Value().At(RecordJsonDocument::Root()).kind;
+  if (root != RecordTokenKind::Object) {
+    return Failure{std::string(source) + ": expected an object, found " + NameOf(root)};
   }
   T record{};
-  if (auto problem = ReadRecordValue(document, record)) {
+  if (auto problem = ReadRecordValue(document.Value(), RecordJsonDocument::Root(), record)) {
     return Failure{std::string(source) + ", member " + problem->member + ": " + problem->problem};
   }
   return record;

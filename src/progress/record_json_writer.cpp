@@ -2,12 +2,23 @@
 
 #include <cassert>
 #include <cmath>
+#include <charconv>
 #include <cstdio>
 
 #include "platform/services/log.h"
 #include "progress/record_double_text.h"
 
 namespace gridlot {
+namespace {
+
+[[maybe_unused]] bool IsPlainName(std::string_view name) {
+  for (char character : name) {
+    if (static_cast<unsigned char>(character) < 0x20 || character == '"' || character == '\\') return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 void RecordJsonWriter::BeforeValue() {
   if (after_key_) {
@@ -16,7 +27,7 @@ void RecordJsonWriter::BeforeValue() {
   }
   if (!container_has_element_.empty()) {
     if (container_has_element_.back()) text_ += ',';
-    container_has_element_.back() = true;
+    container_has_element_.back() = 1;
   }
 }
 
@@ -26,7 +37,7 @@ void RecordJsonWriter::Open(char bracket, std::string_view type_name) {
   }
   BeforeValue();
   text_ += bracket;
-  container_has_element_.push_back(false);
+  container_has_element_.push_back(0);
 }
 
 void RecordJsonWriter::Close(char bracket) {
@@ -42,20 +53,21 @@ void RecordJsonWriter::EndArray() { Close(']'); }
 
 void RecordJsonWriter::Key(std::string_view name) {
   assert(!after_key_ && "RecordJsonWriter: a key needs a value");
+  assert(IsPlainName(name) && "RecordJsonWriter: member names must need no escaping");
   BeforeValue();
-  AppendQuoted(name);
-  text_ += ':';
+  text_ += '"';
+  text_.append(name);
+  text_.append("\":", 2);
   after_key_ = true;
 }
 
-void RecordJsonWriter::Int32(int32_t value) {
-  BeforeValue();
-  text_ += std::to_string(value);
-}
+void RecordJsonWriter::Int32(int32_t value) { Int64(value); }
 
 void RecordJsonWriter::Int64(int64_t value) {
   BeforeValue();
-  text_ += std::to_string(value);
+  char digits[24];
+  const auto written = std::to_chars(digits, digits + sizeof digits, value);
+  text_.append(digits, written.ptr);
 }
 
 void RecordJsonWriter::Bool(bool value) {
@@ -80,7 +92,12 @@ void RecordJsonWriter::String(std::string_view value) {
 
 void RecordJsonWriter::AppendQuoted(std::string_view value) {
   text_ += '"';
-  for (char character : value) {
+  size_t plain_start = 0;
+  for (size_t index = 0; index < value.size(); ++index) {
+    const unsigned char character = static_cast<unsigned char>(value[index]);
+    if (character >= 0x20 && character != '"' && character != '\\') continue;
+    text_.append(value.substr(plain_start, index - plain_start));
+    plain_start = index + 1;
     switch (character) {
       case '"': text_ += "\\\""; break;
       case '\\': text_ += "\\\\"; break;
@@ -89,16 +106,14 @@ void RecordJsonWriter::AppendQuoted(std::string_view value) {
       case '\n': text_ += "\\n"; break;
       case '\r': text_ += "\\r"; break;
       case '\t': text_ += "\\t"; break;
-      default:
-        if (static_cast<unsigned char>(character) < 0x20) {
-          char escape[8];
-          std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(character));
-          text_ += escape;
-        } else {
-          text_ += character;
-        }
+      default: {
+        char escape[8];
+        std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(character));
+        text_ += escape;
+      }
     }
   }
+  text_.append(value.substr(plain_start));
   text_ += '"';
 }
 

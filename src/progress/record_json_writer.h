@@ -16,11 +16,14 @@ class RecordJsonWriter {
  public:
   static constexpr int kMaximumDepth = 100;
 
+  RecordJsonWriter() { text_.reserve(4096); }
+
   // type_name names the record in the depth error.
   void BeginObject(std::string_view type_name);
   void EndObject();
   void BeginArray(std::string_view type_name);
   void EndArray();
+  // Member names are the record's own field names: plain ASCII, written without escaping.
   void Key(std::string_view name);
 
   void Int32(int32_t value);
@@ -43,7 +46,7 @@ class RecordJsonWriter {
   void Close(char bracket);
 
   std::string text_;
-  std::vector<bool> container_has_element_;
+  std::vector<char> container_has_element_;  // per open container: written an element yet
   bool after_key_ = false;
   std::string failure_;
 };

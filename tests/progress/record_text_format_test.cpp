@@ -59,7 +59,7 @@ TEST(RecordJsonWriterTest, CompactTextWithEscapedStrings) {
   writer.BeginObject("Empty");
   writer.EndObject();
   writer.EndArray();
-  writer.Key("quote\"d");
+  writer.Key("text");
   writer.String("line\nbreak\ttab \\ \x01 é");
   writer.Key("when");
   writer.DateTime(DateTime::FromParts(2024, 3, 5, 7, 8, 9).AddSeconds(0.9));
@@ -69,7 +69,7 @@ TEST(RecordJsonWriterTest, CompactTextWithEscapedStrings) {
   Result<std::string> text = writer.Finish();
   ASSERT_TRUE(text) << text.ErrorMessage();
   EXPECT_EQ(text.Value(),
-            "{\"a\":[-1,-9223372036854775808,false,null,{}],\"quote\\\"d\":\"line\\nbreak\\ttab \\\\ \\u0001 é\","
+            "{\"a\":[-1,-9223372036854775808,false,null,{}],\"text\":\"line\\nbreak\\ttab \\\\ \\u0001 é\","
             "\"when\":\"03/05/2024 07:08:09\",\"f\":0.25}");
 }
 
