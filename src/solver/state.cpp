@@ -13,6 +13,7 @@ State::State(std::shared_ptr<const SolveContext> context, int staticMove)
 }
 
 int State::MarkFromListObjects() {
+  if (!dirty_) return 0;
   const Vector2Int grid = size();
   names_ = context_->ObstacleLayer(move());
   int removed = 0;
@@ -86,7 +87,6 @@ std::vector<State> State::TryMoveMovale(const SolverMovable& car) {
     Slide(car, Direction::up, result);
     Slide(car, Direction::down, result);
   }
-  for (State& state : result) state.MarkFromListObjects();
   return result;
 }
 
@@ -144,6 +144,9 @@ void State::Slide(const SolverMovable& car, Direction direction, std::vector<Sta
       entry->marked = moved.marked;
     }
     next.actions_.push_back({moved, direction});
+    // A car put outside the grid (only from a start outside it) is dropped by marking, which
+    // then has to happen before anyone counts the cars.
+    if (!InsideGrid(moved.marked.Min(), grid) || !InsideGrid(moved.marked.Max(), grid)) next.MarkFromListObjects();
     result.push_back(std::move(next));
     return;
   }

@@ -2,8 +2,8 @@
 // One position of the puzzle in the solver's model: the cars still on the grid, the obstacles,
 // the moves that led here, and the occupancy grid marked from them. The grid keeps, per cell,
 // the name of what occupies it (0 = free), so it is both the occupancy map and the name map.
-// Marking depends only on the cars, the obstacles and `move`, so every state has its own grid
-// and a state that has not changed since its last marking is not marked again.
+// Marking depends only on the cars, the obstacles and `move`, so every state has its own grid,
+// built when it is first read after a change; marking an unchanged state changes nothing.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -26,7 +26,7 @@ class State {
   bool isFirstState = false;
 
   const std::vector<SolverMovable>& movables() const { return movables_; }
-  // For changing the cars; the grid is stale until the next marking.
+  // For changing the cars (or the moves); the grid is rebuilt at the next marking or read.
   std::vector<SolverMovable>& EditMovables() { dirty_ = true; return movables_; }
   const std::vector<SolverAction>& actions() const { return actions_; }
   std::vector<SolverAction>& EditActions() { dirty_ = true; return actions_; }
@@ -37,10 +37,12 @@ class State {
   Vector2Int size() const { return context_->size(); }
   const SolveContext& context() const { return *context_; }
 
-  // The grids as of the last marking; cells outside the grid read as free.
+  // The grids of this state's cars and move; cells outside the grid read as free.
   bool map(Vector2Int cell) const { return nameMap(cell) != 0; }
   NameCode nameMap(Vector2Int cell) const {
-    return InsideGrid(cell, size()) ? names_[context_->CellIndex(cell)] : NameCode(0);
+    if (!InsideGrid(cell, size())) return 0;
+    if (dirty_) const_cast<State*>(this)->MarkFromListObjects();
+    return names_[context_->CellIndex(cell)];
   }
   bool bollardMap(Vector2Int cell) const { return bollardNameMap(cell) != 0; }
   NameCode bollardNameMap(Vector2Int cell) const {
@@ -49,13 +51,14 @@ class State {
   std::string NameText(NameCode code) const { return context_->Text(code); }
 
   // Rebuilds the grid from the obstacles (by the phase of `move`) and then the cars in order; a
-  // car reaching outside the grid is removed. Returns the number of cars removed.
+  // car reaching outside the grid is removed. Returns the number of cars removed. Does nothing
+  // for a state unchanged since its last marking (the rebuild would give the same grid).
   int MarkFromListObjects();
   // An independent copy, already marked.
   State Clone() const;
   // The states one tap on `car` can lead to (at most two, in the order of the directions
-  // tried), each marked, with one more action. The state's own entry for the car is the one
-  // with the same placement cell. Marks this state.
+  // tried), each with one more action and marked when first read. The state's own entry for
+  // the car is the one with the same placement cell. Marks this state.
   std::vector<State> TryMoveMovale(const SolverMovable& car);
 
   // The first car with this placement cell, or with this name; null when there is none.
