@@ -1,5 +1,7 @@
 #include "platform/ui/canvas.h"
 
+#include <algorithm>
+
 #include "platform/engine/game_object.h"
 #include "platform/services/log.h"
 #include "platform/ui/canvas_scaler.h"
@@ -9,6 +11,22 @@ namespace gridlot {
 void Canvas::Awake() {
   if (!gameObject()->GetComponent<RectTransform>()) gameObject()->AddComponent<RectTransform>();
 }
+
+namespace {
+std::vector<Canvas*>& EnabledCanvases() {
+  static std::vector<Canvas*> canvases;
+  return canvases;
+}
+}  // namespace
+
+void Canvas::OnEnable() { EnabledCanvases().push_back(this); }
+
+void Canvas::OnDisable() {
+  auto& canvases = EnabledCanvases();
+  canvases.erase(std::remove(canvases.begin(), canvases.end(), this), canvases.end());
+}
+
+const std::vector<Canvas*>& Canvas::Enabled() { return EnabledCanvases(); }
 
 void Canvas::SetScreenSize(Vector2 pixels) {
   if (pixels.x <= 0 || pixels.y <= 0) {

@@ -1,11 +1,13 @@
 #pragma once
 // The root of a widget tree drawn over the screen. Canvases draw in ascending sortingOrder
-// (equal orders in creation order), each one's widgets in hierarchy order, parents before
+// (equal orders in the order they were switched on), each one's widgets in hierarchy order, parents before
 // children. A canvas under another canvas is laid out and drawn as a plain rectangle of its
 // parent's tree.
 //
 // The screen size is set by whoever owns the window (the front end, or a test); until it is
 // set it is the reference size 1080 x 1920.
+#include <vector>
+
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
 #include "platform/ui/rect_transform.h"
@@ -17,6 +19,10 @@ class Canvas : public Component {
   int sortingOrder = 0;
 
   void Awake() override;  // adds the RectTransform every canvas has
+  void OnEnable() override;
+  void OnDisable() override;
+  // The canvases switched on, in the order they were switched on.
+  static const std::vector<Canvas*>& Enabled();
 
   void SetScreenSize(Vector2 pixels);
   Vector2 screenSize() const { return screenSize_; }

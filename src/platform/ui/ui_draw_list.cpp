@@ -15,48 +15,60 @@ bool UiDrawItem::takesTouches() const { return graphic && graphic->raycastTarget
 void UiDrawList::Build(const Engine& engine) {
   items_.clear();
   canvases_.clear();
-  for (Canvas* canvas : engine.FindObjectsOfType<Canvas>()) {
-    if (canvas->isActiveAndEnabled() && canvas->isRootCanvas()) canvases_.push_back(canvas);
+  for (Canvas* canvas : Canvas::Enabled()) {
+    if (&canvas->gameObject()->engine() == &engine && canvas->isRootCanvas()) canvases_.push_back(canvas);
   }
   std::stable_sort(canvases_.begin(), canvases_.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-  for (Canvas* canvas : canvases_) Walk(canvas->gameObject(), canvas, canvas->RootLayout(), {}, {});
+  for (Canvas* canvas : canvases_) {
+    Walk(canvas->gameObject(), {canvas, canvas->scaleFactor()}, canvas->RootLayout(), {}, {});
+  }
 }
 
-void UiDrawList::Walk(GameObject* object, Canvas* canvas, const RectLayout& parent, CanvasGroup::State group,
+// Only active objects are walked, so a component here is live when enabled and not destroyed.
+void UiDrawList::Walk(GameObject* object, const Root& root, const RectLayout& parent, CanvasGroup::State group,
                       Clip clip) {
+  components_.clear();
+  object->GetComponents(components_);  // leaves out components being destroyed
   RectLayout layout = parent;
-  if (object != canvas->gameObject()) {
-    if (RectTransform* rect = object->GetComponent<RectTransform>()) layout = RectTransform::LayoutChild(parent, *rect);
+  if (object != root.canvas->gameObject()) {
+    for (Component* component : components_) {
+      if (auto* rect = dynamic_cast<RectTransform*>(component)) {
+        layout = RectTransform::LayoutChild(parent, *rect);
+        break;
+      }
+    }
   }
-  for (const auto& component : object->components()) {
-    if (!component->isActiveAndEnabled()) continue;
-    if (auto* canvas_group = dynamic_cast<CanvasGroup*>(component.get())) group = canvas_group->Apply(group);
-    if (dynamic_cast<RectMask*>(component.get())) {
+  size_t first_graphic = graphics_.size();
+  for (Component* component : components_) {
+    if (!component->enabled()) continue;
+    if (auto* graphic = dynamic_cast<Graphic*>(component)) {
+      graphics_.push_back(graphic);
+    } else if (auto* canvas_group = dynamic_cast<CanvasGroup*>(component)) {
+      group = canvas_group->Apply(group);
+    } else if (dynamic_cast<RectMask*>(component)) {
       Rect own = layout.canvasRect();
       clip.canvasRect = clip.active ? clip.canvasRect.Intersection(own) : own;
       clip.active = true;
     }
   }
-  float factor = canvas->scaleFactor();
-  for (const auto& component : object->components()) {
-    auto* graphic = dynamic_cast<Graphic*>(component.get());
-    if (!graphic || !graphic->isActiveAndEnabled()) continue;
+  for (size_t i = first_graphic; i < graphics_.size(); ++i) {
     UiDrawItem item;
-    item.graphic = graphic;
-    item.canvas = canvas;
+    item.graphic = graphics_[i];
+    item.canvas = root.canvas;
     item.canvasRect = layout.canvasRect();
-    item.screenRect = item.canvasRect.Scaled(factor);
+    item.screenRect = item.canvasRect.Scaled(root.scaleFactor);
     item.group = group;
     item.clipped = clip.active;
     item.canvasClip = clip.canvasRect;
-    item.screenClip = clip.canvasRect.Scaled(factor);
-    item.color = graphic->DrawColor(group.alpha);
+    item.screenClip = clip.canvasRect.Scaled(root.scaleFactor);
+    item.color = item.graphic->DrawColor(group.alpha);
     items_.push_back(item);
   }
+  graphics_.resize(first_graphic);
   for (Transform* child : object->transform().children()) {
     GameObject* child_object = child->gameObject();
-    if (child_object->activeSelf() && !child_object->isDestroyed()) Walk(child_object, canvas, layout, group, clip);
+    if (child_object->activeSelf() && !child_object->isDestroyed()) Walk(child_object, root, layout, group, clip);
   }
 }
 

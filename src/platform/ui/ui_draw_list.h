@@ -12,6 +12,7 @@
 namespace gridlot {
 
 class Canvas;
+class Component;
 class Engine;
 class GameObject;
 class Graphic;
@@ -46,9 +47,15 @@ class UiDrawList {
     bool active = false;
     Rect canvasRect;
   };
-  void Walk(GameObject* object, Canvas* canvas, const RectLayout& parent, CanvasGroup::State group, Clip clip);
+  struct Root {
+    Canvas* canvas;
+    float scaleFactor;
+  };
+  void Walk(GameObject* object, const Root& root, const RectLayout& parent, CanvasGroup::State group, Clip clip);
   std::vector<UiDrawItem> items_;
   std::vector<Canvas*> canvases_;
+  std::vector<Component*> components_;  // scratch, per object
+  std::vector<Graphic*> graphics_;      // scratch stack, per object
 };
 
 }  // namespace gridlot
