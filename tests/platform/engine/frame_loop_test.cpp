@@ -31,9 +31,9 @@ class Recorder : public Component {
 };
 
 struct FrameLoopTest : testing::Test {
+  std::vector<std::string> log;  // declared first: the engine's teardown still writes to it
   Engine engine;
   HeadlessDriver driver{engine, 0.02f};
-  std::vector<std::string> log;
 };
 
 TEST_F(FrameLoopTest, LifecycleOrderWithinFrames) {

@@ -14,10 +14,10 @@ namespace {
 class Owner : public Component {};
 
 struct RoutineTest : testing::Test {
+  std::vector<std::string> log;  // declared first: outlives the engine's teardown
   Engine engine;
   HeadlessDriver driver{engine, 0.1f};  // 0.1 s frames make the timings easy to read
   Owner* owner = GameObject::Create("owner")->AddComponent<Owner>();
-  std::vector<std::string> log;
 
   std::string Stamp(const std::string& what) const {
     return what + "@" + std::to_string(engine.time().frameCount);
