@@ -2,16 +2,11 @@
 
 #include <algorithm>
 
+#include "content/grid.h"
+
 namespace gridlot {
 
-int NormaliseSolverAngle(int angle) {
-  switch (angle) {
-    case -90: return 270;
-    case -180: return 180;
-    case -270: return 90;
-    default: return angle;
-  }
-}
+int NormaliseSolverAngle(int angle) { return Grid::NormalizedAngle(angle); }
 
 bool IsSolverAngle(int angle) { return angle == 0 || angle == 90 || angle == 180 || angle == 270; }
 

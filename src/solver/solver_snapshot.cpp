@@ -3,44 +3,24 @@
 #include <cmath>
 #include <string>
 
+#include "content/grid.h"
 #include "solver/grid_geometry.h"
 #include "solver/solver_obstacle.h"
 
 namespace gridlot {
-
-Vector3 PlacementOffset(int angle, Vector2Int size) {
-  const Quaternion rotation = Quaternion::Euler(0.0f, static_cast<float>(angle), 0.0f);
-  return rotation * Vector3(static_cast<float>(size.x), 0.0f, -static_cast<float>(size.y)) / 2.0f;
-}
-
-Vector3 PlacementWorldPosition(Vector2Int position, int angle, Vector2Int size, int gridHeight) {
-  Vector3 world = Vector3(static_cast<float>(position.x), 0.0f, static_cast<float>(gridHeight - position.y)) +
-                  PlacementOffset(angle, size);
-  switch (angle) {
-    case 90:
-    case -270: world += Vector3(1, 0, 0); break;
-    case 180:
-    case -180: world += Vector3(1, 0, -1); break;
-    case 270:
-    case -90: world += Vector3(0, 0, -1); break;
-    default: break;
-  }
-  return world;
-}
 
 SolverCarSnapshot CarAtPlacement(Vector2Int position, int angle, Vector2Int size, int gridHeight) {
   SolverCarSnapshot car;
   car.placementPosition = position;
   car.placementAngle = angle;
   car.size = size;
-  car.offset = PlacementOffset(angle, size);
-  car.worldPosition = PlacementWorldPosition(position, angle, size, gridHeight);
+  const Grid::WorldPlacement placed = Grid::Place(position, angle, size, gridHeight);
+  car.offset = placed.offset;
+  car.worldPosition = placed.position;
   return car;
 }
 
 namespace {
-
-bool AcceptedAngle(int angle) { return IsSolverAngle(NormaliseSolverAngle(angle)); }
 
 // Far enough for any grid, near enough that rounding to an int is defined.
 bool Representable(Vector3 value) {
@@ -69,7 +49,7 @@ Status CheckSolverSnapshot(const SolverSnapshot& snapshot) {
     const SolverObstacleSnapshot& placement = snapshot.obstacles[index];
     const std::string name = Describe("obstacle", index, placement.position, placement.angle) + " (" +
                              placement.kindName + ")";
-    if (!AcceptedAngle(placement.angle)) return Failure{name + ": the angle is not a multiple of 90 in -270 … 270"};
+    if (!Grid::IsAcceptedAngle(placement.angle)) return Failure{name + ": the angle is none of 0, ±90, ±180, ±270"};
     SolverObstacle obstacle;
     obstacle.GetData(placement);
     for (Vector2Int cell : obstacle.marked) {
@@ -83,7 +63,7 @@ Status CheckSolverSnapshot(const SolverSnapshot& snapshot) {
     const SolverCarSnapshot& car = snapshot.cars[index];
     if (car.isFinishing || car.solved || car.isMoving) continue;  // not taken
     const std::string name = Describe("car", index, car.placementPosition, car.placementAngle);
-    if (!AcceptedAngle(car.placementAngle)) return Failure{name + ": the angle is not a multiple of 90 in -270 … 270"};
+    if (!Grid::IsAcceptedAngle(car.placementAngle)) return Failure{name + ": the angle is none of 0, ±90, ±180, ±270"};
     if (car.size.x < 1 || car.size.y < 1) return Failure{name + ": the kind size " + FormatCell(car.size) + " is empty"};
     if (!Representable(car.worldPosition) || !Representable(car.offset)) {
       return Failure{name + ": the world position is not a usable number"};

@@ -35,11 +35,7 @@ struct SolverSnapshot {
   std::vector<SolverObstacleSnapshot> obstacles;  // the level's placements, in authored order
 };
 
-// The placement offset and world centre of an object placed at `position` with `angle` on a
-// grid `gridHeight` rows tall (the spawner's placement rule).
-Vector3 PlacementOffset(int angle, Vector2Int size);
-Vector3 PlacementWorldPosition(Vector2Int position, int angle, Vector2Int size, int gridHeight);
-// A car standing where the spawner placed it.
+// A car standing where the spawner placed it (Grid::Place) on a grid `gridHeight` rows tall.
 SolverCarSnapshot CarAtPlacement(Vector2Int position, int angle, Vector2Int size, int gridHeight);
 
 // Content the solver's model cannot represent: a grid that is empty or absurdly large, an

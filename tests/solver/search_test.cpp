@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "content/grid.h"
 #include "solver/solver2.h"
 #include "solver_test_support.h"
 
@@ -176,7 +177,7 @@ TEST(SolverSearchTest, AMovedBlockerIsHintedByItsPlacementWhereverItStands) {
   LevelSketch level = BlockerDrivesOut();
   SolverCarSnapshot& v = level.snapshot.cars[1];
   v.placementPosition = {1, 5};
-  v.worldPosition = PlacementWorldPosition({1, 2}, 0, {1, 2}, 8);
+  v.worldPosition = Grid::Place({1, 2}, 0, {1, 2}, 8).position;
   const Answer answer = SolveNow(level.snapshot);
   ASSERT_TRUE(answer.hint.has_value());
   EXPECT_EQ(answer.hint->movable.data.position, Vector2Int(1, 5));
