@@ -2,8 +2,9 @@
 // Field mapping between saved records and their JSON text. A record type names its members
 // once, in declaration order, through a static JsonFields(self, visit) that calls
 // visit("memberName", self.member) for each; writing walks that list in order, reading looks
-// each name up in the parsed object (the last one wins when a name repeats). Members the record lacks are skipped, members the text
-// lacks keep their constructor values, null empties a list and resets a nested record.
+// each name up in the parsed object (the last one wins when a name repeats). Members the record
+// lacks are skipped, members the text lacks keep their constructor values, null empties a list
+// and resets a nested record.
 #include <cstdint>
 #include <optional>
 #include <string>
