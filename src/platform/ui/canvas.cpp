@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/game_object.h"
+#include "platform/engine/screen.h"
 #include "platform/services/log.h"
 #include "platform/ui/canvas_scaler.h"
 
@@ -30,19 +31,25 @@ const std::vector<Canvas*>& Canvas::Enabled() { return EnabledCanvases(); }
 
 void Canvas::SetScreenSize(Vector2 pixels) {
   if (pixels.x <= 0 || pixels.y <= 0) {
-    Log::Warning("canvas '{}' was given a screen of {}x{} pixels; kept {}x{}", gameObject()->name, pixels.x, pixels.y,
-                 screenSize_.x, screenSize_.y);
+    Log::Warning("canvas '{}' was given a screen of {}x{} pixels; kept its own size", gameObject()->name, pixels.x,
+                 pixels.y);
     return;
   }
   screenSize_ = pixels;
+  screenSizeSet_ = true;
+}
+
+Vector2 Canvas::screenSize() const {
+  if (screenSizeSet_) return screenSize_;
+  return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
 }
 
 float Canvas::scaleFactor() const {
   CanvasScaler* scaler = gameObject()->GetComponent<CanvasScaler>();
-  return scaler ? scaler->ScaleFactorFor(screenSize_) : 1.0f;
+  return scaler ? scaler->ScaleFactorFor(screenSize()) : 1.0f;
 }
 
-Vector2 Canvas::canvasSize() const { return screenSize_ / scaleFactor(); }
+Vector2 Canvas::canvasSize() const { return screenSize() / scaleFactor(); }
 
 bool Canvas::isRootCanvas() const {
   for (const Transform* above = transform()->parent(); above; above = above->parent()) {

@@ -4,8 +4,8 @@
 // children. A canvas under another canvas is laid out and drawn as a plain rectangle of its
 // parent's tree.
 //
-// The screen size is set by whoever owns the window (the front end, or a test); until it is
-// set it is the reference size 1080 x 1920.
+// The screen size is the engine's Screen (the window, or a phone's portrait size headless),
+// unless SetScreenSize gives this canvas one of its own (tests, off-screen captures).
 #include <vector>
 
 #include "platform/engine/component.h"
@@ -25,7 +25,8 @@ class Canvas : public Component {
   static const std::vector<Canvas*>& Enabled();
 
   void SetScreenSize(Vector2 pixels);
-  Vector2 screenSize() const { return screenSize_; }
+  void ClearScreenSize() { screenSizeSet_ = false; }  // follow Screen again
+  Vector2 screenSize() const;
   // Screen pixels per canvas pixel: the CanvasScaler's on this object, else 1.
   float scaleFactor() const;
   Vector2 canvasSize() const;
@@ -39,6 +40,7 @@ class Canvas : public Component {
 
  private:
   Vector2 screenSize_{1080, 1920};
+  bool screenSizeSet_ = false;
 };
 
 }  // namespace gridlot

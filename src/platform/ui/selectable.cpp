@@ -27,7 +27,7 @@ void Selectable::RefreshLook() {
       case State::Disabled: graphic->transitionTint = colors.disabledColor; break;
     }
   }
-  ApplyStateLook(state);
+  ApplyStateLook(state, false);
 }
 
 void Selectable::OnDisable() {
@@ -37,7 +37,7 @@ void Selectable::OnDisable() {
   if (Graphic* graphic = targetGraphic.get(); graphic && transition == Transition::ColorTint) {
     graphic->transitionTint = colors.normalColor;
   }
-  ApplyStateLook(State::Normal);
+  ApplyStateLook(State::Normal, true);
 }
 
 bool Selectable::TakePressForClick() {

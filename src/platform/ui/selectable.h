@@ -39,7 +39,8 @@ class Selectable : public Component, public PointerHandler {
   void OnPointerUp(const PointerEvent& event) override;
 
  protected:
-  virtual void ApplyStateLook(State state) {}
+  // `instant`: no animation (the widget is being switched off).
+  virtual void ApplyStateLook(State state, bool instant) {}
   // The current press began while the widget was interactable; cleared by TakePressForClick.
   bool TakePressForClick();
 

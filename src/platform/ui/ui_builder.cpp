@@ -24,11 +24,16 @@ Vector2 AnchorPoint(Anchor anchor) {
 }
 }  // namespace
 
-Canvas* UiBuilder::MakeCanvas(std::string name, int sorting_order, Vector2 screen_size) {
+Canvas* UiBuilder::MakeCanvas(std::string name, int sorting_order) {
   GameObject* object = GameObject::Create(std::move(name));
   Canvas* canvas = object->AddComponent<Canvas>();
   object->AddComponent<CanvasScaler>();
   canvas->sortingOrder = sorting_order;
+  return canvas;
+}
+
+Canvas* UiBuilder::MakeCanvas(std::string name, int sorting_order, Vector2 screen_size) {
+  Canvas* canvas = MakeCanvas(std::move(name), sorting_order);
   canvas->SetScreenSize(screen_size);
   return canvas;
 }

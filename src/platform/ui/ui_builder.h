@@ -41,8 +41,10 @@ class UiBuilder {
   explicit UiBuilder(Transform* parent) : parent_(parent) {}
   explicit UiBuilder(const Component* parent) : parent_(parent->transform()) {}
 
-  // A root canvas with a scaler to the 1080 x 1920 portrait reference.
-  static Canvas* MakeCanvas(std::string name, int sorting_order = 0, Vector2 screen_size = {1080, 1920});
+  // A root canvas with a scaler to the 1080 x 1920 portrait reference, on the engine's Screen
+  // unless given a screen size of its own.
+  static Canvas* MakeCanvas(std::string name, int sorting_order = 0);
+  static Canvas* MakeCanvas(std::string name, int sorting_order, Vector2 screen_size);
   // Sets anchors, pivot, position and size for one of the anchor presets.
   static void Place(RectTransform* rect, Anchor anchor, Vector2 position, Vector2 size);
   static CanvasGroup* AddGroup(Component* widget, float alpha = 1.0f);

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/engine/time.h"
 #include "platform/services/log.h"
 #include "ui_fixture.h"
 
@@ -160,8 +161,13 @@ TEST_F(EventSystemTest, APressedButtonShrinksAndTintsUntilReleasedOrDraggedAway)
   int clicks = 0;
   LabelledButton made = CountingButton(ui(), "Next", {100, 100}, {200, 100}, &clicks);
   Rect resting = made.button->gameObject()->GetComponent<RectTransform>()->CanvasRect();
+  Time::SetTimeScale(0);  // a paused game: the feedback runs in real time
   Press({100, 75});
-  driver.Frame();
+  driver.Frames(2);
+  float shrinking = made.button->gameObject()->GetComponent<RectTransform>()->feedbackScale;
+  EXPECT_LT(shrinking, 1.0f) << "shrinks over a few frames";
+  EXPECT_GT(shrinking, 0.95f);
+  driver.Advance(0.2);
   Rect pressed = made.button->gameObject()->GetComponent<RectTransform>()->CanvasRect();
   EXPECT_TRUE(made.button->isPressed());
   EXPECT_NEAR(pressed.width, resting.width * 0.95f, 0.01f);
@@ -170,6 +176,7 @@ TEST_F(EventSystemTest, APressedButtonShrinksAndTintsUntilReleasedOrDraggedAway)
   EXPECT_EQ(made.image->transitionTint, made.button->colors.pressedColor);
   Move({300, 500});  // off the button
   driver.Frame();
+  driver.Advance(0.2);
   EXPECT_FALSE(made.button->isPressed());
   EXPECT_EQ(made.image->transitionTint, made.button->colors.normalColor);
   Release({300, 500});

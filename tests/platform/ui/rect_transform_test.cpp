@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/screen.h"
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/ui_builder.h"
 
@@ -34,6 +35,21 @@ TEST(CanvasScalerTest, MatchesTheScreensShape) {
     EXPECT_NEAR(canvas->canvasSize().x, c.canvas.x, 0.01f);
     EXPECT_NEAR(canvas->canvasSize().y, c.canvas.y, 0.01f);
   }
+}
+
+TEST(CanvasScalerTest, ACanvasFollowsTheEngineScreenUnlessGivenItsOwnSize) {
+  Engine engine;
+  Screen::SetSize(1280, 720);
+  Canvas* canvas = UiBuilder::MakeCanvas("Canvas");
+  EXPECT_FLOAT_EQ(canvas->scaleFactor(), 0.375f);
+  Screen::SetSize(540, 960);  // the window was resized
+  EXPECT_FLOAT_EQ(canvas->scaleFactor(), 0.5f);
+  canvas->SetScreenSize({1080, 1920});
+  EXPECT_FLOAT_EQ(canvas->scaleFactor(), 1.0f);
+  canvas->ClearScreenSize();
+  EXPECT_FLOAT_EQ(canvas->scaleFactor(), 0.5f);
+  Screen::ResetToHeadless();
+  EXPECT_FLOAT_EQ(canvas->scaleFactor(), 1.0f);
 }
 
 TEST(CanvasScalerTest, OtherMatchModesAndAnUnscaledCanvas) {
