@@ -41,6 +41,9 @@ class Slider : public Selectable, public DragHandler {
 
   void UpdateVisuals();
 
+ protected:
+  void ApplyStateLook(State state, bool instant) override { UpdateVisuals(); }
+
  private:
   float ClampValue(float value) const;
   void Set(float value, bool notify);

@@ -1,6 +1,7 @@
 #pragma once
 // An on/off widget: a click flips isOn and raises onValueChanged. The checkmark graphic is
-// drawn only while on. In a group, switching on switches the group's other toggles off.
+// drawn only while on (kept in step every frame). In a group, switching on switches the
+// group's other toggles off.
 #include "platform/engine/object.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_event.h"
@@ -24,6 +25,9 @@ class Toggle : public Selectable {
   void Awake() override;
   void OnDestroy() override;
   void OnPointerClick(const PointerEvent& event) override;
+
+ protected:
+  void ApplyStateLook(State state, bool instant) override { ShowCheckmark(); }
 
  private:
   void Set(bool on, bool notify);

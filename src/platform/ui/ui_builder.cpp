@@ -138,7 +138,7 @@ Toggle* UiBuilder::MakeToggle(std::string name, Anchor anchor, Vector2 position,
   mark->raycastTarget = false;
   toggle->graphic = mark;
   toggle->SetIsOnWithoutNotify(is_on);
-  mark->SetEnabled(is_on);
+  toggle->RefreshLook();
   return toggle;
 }
 
