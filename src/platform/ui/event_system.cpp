@@ -123,7 +123,10 @@ void EventSystem::FrameUpdate() {
 }
 
 void EventSystem::PointerDown(Vector2 position) {
-  if (press_.active) PointerUp(position);  // a release was lost: end that press first
+  if (press_.active) {  // a release was lost: end that press first, without a click
+    press_.eligibleForClick = false;
+    PointerUp(position);
+  }
   Graphic* hit = GraphicAt(position);
   bool hit_widget = hit != nullptr;
   Component* handler = NearestAbove<PointerHandler>(hit);

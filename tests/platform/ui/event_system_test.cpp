@@ -81,6 +81,20 @@ TEST_F(EventSystemTest, PressAndReleaseInOneFrameIsAClick) {
   EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(EventSystemTest, APressWhoseReleaseWasLostEndsWithoutAClickWhenTheNextPressComes) {
+  int clicks = 0;
+  CountingButton(ui(), "Next", {100, 100}, {200, 100}, &clicks);
+  Press({300, 500});
+  driver.Frame();
+  Press({100, 75});  // the play field's press never saw its release
+  driver.Frame();
+  Press({100, 75});  // nor did the button's
+  Release({100, 75});
+  driver.Frame();
+  EXPECT_EQ(field.calls, (Calls{"press 300,500", "release 100,75"}));
+  EXPECT_EQ(clicks, 1) << "only the last press, which was released, clicks";
+}
+
 TEST_F(EventSystemTest, TheTopmostOfOverlappingWidgetsWins) {
   int under = 0, over = 0, child = 0, top_canvas = 0;
   // A later sibling draws over an earlier one.
