@@ -1,11 +1,16 @@
-// RealSolve on a crowded 15 × 15 lot where no single swipe frees a car, and on the largest
-// shipped level (by car count) when the assets hold levels.
+// RealSolve on crowded 15 × 15 lots where no single swipe frees a car, and on the largest
+// shipped level (by car count).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "content/content_loader.h"
 #include "crowded_lot.h"
 #include "platform/services/main_thread_queue.h"
+#include "solver/level_snapshot.h"
 #include "solver/solver2.h"
 
 namespace gridlot::bench {
@@ -23,23 +28,12 @@ CrowdedLot NoPlanLot(uint32_t seed) {
   return {};
 }
 
-// Of the random lots with 40+ cars that no single swipe clears, the one whose hint takes the
-// longest to find.
-CrowdedLot SlowestLotWithPlan() {
-  CrowdedLot slowest;
-  double slowestSeconds = -1;
-  for (uint32_t seed = 1; seed <= 100; ++seed) {
-    CrowdedLot lot = BuildCrowdedLot(seed, 56);
-    if (lot.oneMoveFrees || lot.snapshot.cars.size() < 40 || !FindHint(lot.snapshot)) continue;
-    const auto start = std::chrono::steady_clock::now();
-    for (int repeat = 0; repeat < 10; ++repeat) FindHint(lot.snapshot);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (seconds > slowestSeconds) {
-      slowestSeconds = seconds;
-      slowest = lot;
-    }
-  }
-  return slowest;
+// A 56-car lot (seed 43) that no single swipe clears and whose hint, found late in the search,
+// was the slowest of the first 400 seeds when they were tried.
+CrowdedLot SlowLotWithPlan() {
+  CrowdedLot lot = BuildCrowdedLot(43, 56);
+  if (lot.oneMoveFrees || lot.snapshot.cars.size() < 40 || !FindHint(lot.snapshot)) return {};
+  return lot;
 }
 
 int Bollards(const SolverSnapshot& snapshot) {
@@ -71,12 +65,12 @@ void BM_RealSolve_CrowdedLot_NoPlan(benchmark::State& state) {
 }
 BENCHMARK(BM_RealSolve_CrowdedLot_NoPlan)->Unit(benchmark::kMicrosecond);
 
-void BM_RealSolve_CrowdedLot_SlowestWithPlan(benchmark::State& state) {
-  static const CrowdedLot lot = SlowestLotWithPlan();
+void BM_RealSolve_CrowdedLot_SlowWithPlan(benchmark::State& state) {
+  static const CrowdedLot lot = SlowLotWithPlan();
   if (lot.snapshot.cars.empty()) return state.SkipWithError("no crowded lot with a plan was found");
   RunRealSolve(state, lot.snapshot);
 }
-BENCHMARK(BM_RealSolve_CrowdedLot_SlowestWithPlan)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RealSolve_CrowdedLot_SlowWithPlan)->Unit(benchmark::kMicrosecond);
 
 // Snapshot to first state, search and the posted answer, as one hint request costs.
 void BM_SolveOnThisThread_CrowdedLot_NoPlan(benchmark::State& state) {
@@ -90,6 +84,29 @@ void BM_SolveOnThisThread_CrowdedLot_NoPlan(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SolveOnThisThread_CrowdedLot_NoPlan)->Unit(benchmark::kMicrosecond);
+
+// The shipped level with the most cars (then the largest grid), turn 0.
+std::optional<SolverSnapshot> LargestShippedLevel(std::string& name) {
+  const ContentLoadResult loaded = ContentLoader::LoadAll(GRIDLOT_ASSETS_DIR);
+  if (!loaded) return std::nullopt;
+  const Level* largest = nullptr;
+  for (const std::unique_ptr<Level>& level : loaded.Value()->levelDatabase.ownedLevels) {
+    const auto key = [](const Level& l) { return std::pair(l.movableObjects.size(), l.size.x * l.size.y); };
+    if (!largest || key(*level) > key(*largest)) largest = level.get();
+  }
+  if (!largest) return std::nullopt;
+  name = largest->name;
+  return SnapshotFromLevel(*largest, 0);
+}
+
+void BM_RealSolve_LargestShippedLevel(benchmark::State& state) {
+  static std::string name;
+  static const std::optional<SolverSnapshot> snapshot = LargestShippedLevel(name);
+  if (!snapshot) return state.SkipWithError("no shipped level could be loaded");
+  state.SetLabel(name);
+  RunRealSolve(state, *snapshot);
+}
+BENCHMARK(BM_RealSolve_LargestShippedLevel)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace gridlot::bench
