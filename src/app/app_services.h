@@ -1,6 +1,7 @@
 #pragma once
 // The outside services the application talks to, chosen once at start-up: the desktop build
 // writes JSON lines into the data folder, tests install recorders.
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -16,10 +17,17 @@ class AttributionTracker {
   virtual void TrackRevenue(std::string_view token, double revenue, std::string_view currency) = 0;
 };
 
+class LocalNotificationService;
+class PreferencesStore;
+
 struct AppServices {
   AnalyticsService* analytics = nullptr;        // the analytics service (text parameters)
   AnalyticsService* engineAnalytics = nullptr;  // the engine's own analytics (typed parameters)
   AttributionTracker* attribution = nullptr;
+  LocalNotificationService* notifications = nullptr;
+  PreferencesStore* preferences = nullptr;
+  std::filesystem::path dataFolder;  // the player data folder (the skin store file lives there)
+  bool recordAvailable = false;  // the player record's store is set up (DataManager::UseServices)
 
   static AppServices& Current();
   // Tests and the bootstrap install their services; nullptr slots drop what is sent to them.
