@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <set>
 
 #include "content/content_readers.h"
@@ -21,6 +22,7 @@ void ReadTutorials(const nlohmann::json& document, const std::string& file,
     TutorialInfo tutorial;
     std::string path;
     if (tutorial_reader.String("level", path, Presence::Required)) {
+      path = std::filesystem::path(path).lexically_normal().generic_string();
       auto found = levels_by_path.find(path);
       if (found == levels_by_path.end()) {
         tutorial_reader.Error("level", "\"" + path + "\" is not a level of database.json");
