@@ -17,15 +17,21 @@ SolverSnapshot SnapshotFromLevel(const Level& level, int turn) {
     snapshot.cars.push_back(
         CarAtPlacement(placement.Position(), placement.Angle(), placement.MovableObject()->Size(), level.Size().y));
   }
+  snapshot.obstacles = SnapshotObstacles(level);
+  return snapshot;
+}
+
+std::vector<SolverObstacleSnapshot> SnapshotObstacles(const Level& level) {
+  std::vector<SolverObstacleSnapshot> obstacles;
+  obstacles.reserve(level.ObstacleDatas().size());
   for (const ObstacleData& placement : level.ObstacleDatas()) {
     if (!placement.Obstacle()) {
-      Log::Warning("SnapshotFromLevel: {}: an obstacle placement without a kind is left out", level.name);
+      Log::Warning("SnapshotObstacles: {}: an obstacle placement without a kind is left out", level.name);
       continue;
     }
-    snapshot.obstacles.push_back(
-        {placement.Obstacle()->name, placement.Position(), placement.Angle(), placement.Obstacle()->Size()});
+    obstacles.push_back({placement.Obstacle()->name, placement.Position(), placement.Angle(), placement.Obstacle()->Size()});
   }
-  return snapshot;
+  return obstacles;
 }
 
 }  // namespace gridlot

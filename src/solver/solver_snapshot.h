@@ -1,7 +1,10 @@
 #pragma once
 // What the hint solver reads from the running level, as plain values: the live cars (placement
 // record, where they stand now, their flags), the level's obstacle placements, its size and the
-// turn counter. The session fills it from the live field; `gridlot hint` from an authored level.
+// turn counter. From the live field, per MovableController m of the spawner's list:
+//   {m.Data.position, m.Data.angle, m.Data.MovableObject()->Size(), m's world position,
+//    m.offset, m.IsFinishing, m.solved, m.isMoving}
+// and SnapshotObstacles(current level); `gridlot hint` uses SnapshotFromLevel.
 #include <string>
 #include <vector>
 

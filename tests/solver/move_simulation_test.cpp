@@ -56,6 +56,10 @@ TEST_F(MoveSimulationTest, ACarFurtherAlongStopsItOneCellShort) {
   EXPECT_FALSE(moved.map({3, 5}));
   EXPECT_EQ(moved.NameText(moved.nameMap({2, 5})), "M_(3, 5)");
   EXPECT_EQ(moved.movables().size(), 2u);
+  // The leading line that stopped it, and the one it would lead with going right.
+  EXPECT_EQ(a->GetMarkPosInfront(Direction::left, {1, 5}), (std::vector<Vector2Int>{{0, 5}}));
+  EXPECT_EQ(a->GetMarkPosInfront(Direction::right, {4, 5}), (std::vector<Vector2Int>{{4, 5}}));
+  EXPECT_TRUE(a->GetMarkPosInfront(Direction::up, {4, 5}).empty());
 }
 
 TEST_F(MoveSimulationTest, ACarRightAgainstAnotherGivesNoState) {
