@@ -14,9 +14,9 @@ bool KeyLess(uint64_t a_first, uint64_t a_second, uint64_t b_first, uint64_t b_s
   return a_first != b_first ? a_first < b_first : a_second < b_second;
 }
 
-Collision MakeCollision(const TouchingPair& touching, bool seen_from_first) {
+Collision MakeCollision(Collider* first, Collider* second, const TouchingContacts& touching, bool seen_from_first) {
   Collision collision;
-  Collider* other = seen_from_first ? touching.second : touching.first;
+  Collider* other = seen_from_first ? second : first;
   collision.collider = other;
   collision.rigidbody = other->attachedRigidbody();
   collision.gameObject = collision.rigidbody ? collision.rigidbody->gameObject() : other->gameObject();
@@ -35,7 +35,7 @@ Collision MakeCollision(const TouchingPair& touching, bool seen_from_first) {
 }
 }  // namespace
 
-void TouchingPair::AddPoint(const ContactPoint& point) {
+void TouchingContacts::AddPoint(const ContactPoint& point) {
   if (pointCount < static_cast<int>(points.size())) {
     points[pointCount++] = point;
     return;
@@ -46,22 +46,16 @@ void TouchingPair::AddPoint(const ContactPoint& point) {
   if (point.separation < shallowest->separation) *shallowest = point;
 }
 
-void ContactTracker::Update(std::vector<TouchingPair>& touching) {
+void ContactTracker::Update(std::vector<TouchingPair>& touching, const ContactReader& read_contacts) {
   std::sort(touching.begin(), touching.end(), [](const TouchingPair& a, const TouchingPair& b) {
     return KeyLess(a.firstId, a.secondId, b.firstId, b.secondId);
   });
-  // Merge duplicates (one pair reported by several manifolds).
-  size_t kept = 0;
-  for (size_t i = 0; i < touching.size(); ++i) {
-    if (kept > 0 && touching[kept - 1].firstId == touching[i].firstId &&
-        touching[kept - 1].secondId == touching[i].secondId) {
-      for (int p = 0; p < touching[i].pointCount; ++p) touching[kept - 1].AddPoint(touching[i].points[p]);
-      continue;
-    }
-    if (kept != i) touching[kept] = touching[i];
-    ++kept;
-  }
-  touching.resize(kept);
+  touching.erase(std::unique(touching.begin(), touching.end(),
+                             [](const TouchingPair& a, const TouchingPair& b) {
+                               return a.firstId == b.firstId && a.secondId == b.secondId;
+                             }),
+                 touching.end());
+  contacts_.clear();
 
   nextPairs_.clear();
   size_t old_index = 0, new_index = 0;
@@ -92,25 +86,27 @@ void ContactTracker::Update(std::vector<TouchingPair>& touching) {
     begun.second = now.second;
     begun.trigger = now.trigger;
     nextPairs_.push_back(begun);
-    QueueBegin(now);
+    QueueBegin(now, read_contacts);
   }
   pairs_.swap(nextPairs_);
   DeliverQueued();
 }
 
-ContactTracker::Event ContactTracker::MakeEvent(EventKind kind, const TouchingPair& touching) const {
-  Event event{kind, touching.firstId, touching.secondId, touching.first, touching.second};
-  event.touching = &touching;
-  return event;
+ContactTracker::Event ContactTracker::MakeEvent(EventKind kind, const TouchingPair& touching) {
+  return Event{kind, touching.firstId, touching.secondId, touching.first, touching.second};
 }
 
-void ContactTracker::QueueBegin(const TouchingPair& touching) {
+void ContactTracker::QueueBegin(const TouchingPair& touching, const ContactReader& read_contacts) {
   if (touching.trigger) {
     queue_.push_back(MakeEvent(EventKind::TriggerEnter, touching));
     queue_.push_back(MakeEvent(EventKind::TriggerStay, touching));
-  } else {
-    queue_.push_back(MakeEvent(EventKind::CollisionEnter, touching));
+    return;
   }
+  // Read now, before any callback can change the world the points come from.
+  Event event = MakeEvent(EventKind::CollisionEnter, touching);
+  event.contacts = static_cast<int>(contacts_.size());
+  read_contacts(touching, contacts_.emplace_back());
+  queue_.push_back(event);
 }
 
 ContactTracker::Event ContactTracker::ExitOf(const Pair& pair) {
@@ -169,7 +165,7 @@ void ContactTracker::Deliver(const Event& event) {
     if (event.kind == EventKind::TriggerEnter) pair->entered[side] = true;
     if (event.kind == EventKind::TriggerStay && !pair->entered[side]) continue;
     if (event.kind == EventKind::CollisionEnter) {
-      Collision collision = MakeCollision(*event.touching, side == 0);
+      Collision collision = MakeCollision(event.first.get(), event.second.get(), contacts_[event.contacts], side == 0);
       DeliverToSide(event.kind, self, other, &collision);
     } else {
       DeliverToSide(event.kind, self, other, nullptr);

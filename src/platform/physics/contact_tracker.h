@@ -15,6 +15,7 @@
 // it was told of the enter.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/engine/object.h"
@@ -26,13 +27,18 @@ class Collider;
 class Component;
 class GameObject;
 
-// One step's contact between two colliders, seen from `first` (the one with the smaller id).
+// One step's contact between two colliders; `first` is the one with the smaller id.
 struct TouchingPair {
   Collider* first = nullptr;
   Collider* second = nullptr;
   uint64_t firstId = 0;
   uint64_t secondId = 0;
   bool trigger = false;
+  const void* source = nullptr;  // the world's handle for reading the contact points
+};
+
+// The contact points of a pair, seen from `first`.
+struct TouchingContacts {
   int pointCount = 0;
   std::array<ContactPoint, 4> points;  // normal from second towards first
   Vector3 relativeVelocity;            // first's velocity minus second's
@@ -42,9 +48,12 @@ struct TouchingPair {
 
 class ContactTracker {
  public:
-  // Diffs this step's pairs (any order, duplicates merged) against the last step's and
+  // Reads the contact points of a pair that begins touching (only those are read).
+  using ContactReader = std::function<void(const TouchingPair&, TouchingContacts&)>;
+
+  // Diffs this step's pairs (any order, duplicates dropped) against the last step's and
   // delivers the events. Reorders `touching`.
-  void Update(std::vector<TouchingPair>& touching);
+  void Update(std::vector<TouchingPair>& touching, const ContactReader& read_contacts);
   // The collider is leaving the world: its pairs end now, trigger pairs with OnTriggerExit.
   void ColliderRemoved(uint64_t id);
   void Clear();
@@ -66,12 +75,12 @@ class ContactTracker {
     uint64_t secondId;
     Ref<Collider> first;
     Ref<Collider> second;
-    const TouchingPair* touching = nullptr;  // contact data of a collision enter, valid during Update
-    bool exitTo[2] = {false, false};         // the sides an exit goes to
+    int contacts = -1;                // index in contacts_ of a collision enter
+    bool exitTo[2] = {false, false};  // the sides an exit goes to
   };
 
-  Event MakeEvent(EventKind kind, const TouchingPair& touching) const;
-  void QueueBegin(const TouchingPair& touching);
+  static Event MakeEvent(EventKind kind, const TouchingPair& touching);
+  void QueueBegin(const TouchingPair& touching, const ContactReader& read_contacts);
   static bool OwesExit(const Pair& pair) { return pair.trigger && (pair.entered[0] || pair.entered[1]); }
   static Event ExitOf(const Pair& pair);
   void DeliverQueued();
@@ -84,6 +93,7 @@ class ContactTracker {
   std::vector<Pair> pairs_;  // sorted by (firstId, secondId)
   std::vector<Pair> nextPairs_;
   std::vector<Event> queue_;
+  std::vector<TouchingContacts> contacts_;  // of this step's collision enters
   bool delivering_ = false;
 };
 

@@ -65,7 +65,9 @@ void PhysicsWorld::PhysicsStep(float step_seconds) {
   world_->stepSimulation(step_seconds, 0, step_seconds);  // exactly one step of step_seconds
   WriteBackBodies();
   CollectTouchingPairs();
-  contacts_.Update(touching_);
+  contacts_.Update(touching_, [this](const TouchingPair& pair, TouchingContacts& contacts) {
+    ReadContacts(pair, contacts);
+  });
 }
 
 void PhysicsWorld::SetGravity(Vector3 gravity) {

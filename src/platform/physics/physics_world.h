@@ -99,9 +99,11 @@ class PhysicsWorld final : public EngineSystem {
   void Place(ColliderProxy& proxy, const OrientedBox& box, BodyProxy* owner, Rigidbody* follows);
   void Unplace(ColliderProxy& proxy);
   void RefilterStandalone(ColliderProxy& proxy);
+  void WakeBodiesAround(const btCollisionObject& object);
   void RefilterAll();
   void WriteBackBodies();
   void CollectTouchingPairs();
+  void ReadContacts(const TouchingPair& pair, TouchingContacts& contacts) const;
 
   // Filtering shared by the step and the queries.
   int CollisionMaskOf(int layer) const;

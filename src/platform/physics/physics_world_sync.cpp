@@ -150,6 +150,24 @@ void PhysicsWorld::SyncCollider(ColliderProxy& proxy, bool resolve_owner) {
     proxy.layer = layer;
     RefilterStandalone(proxy);
   }
+  if (!follows) WakeBodiesAround(*proxy.object);
+}
+
+void PhysicsWorld::WakeBodiesAround(const btCollisionObject& object) {
+  // Two sleeping objects are never tested against each other, and a static shape always
+  // sleeps: a body asleep where a static shape appears or arrives must wake to notice it.
+  struct Waker : btBroadphaseAabbCallback {
+    bool process(const btBroadphaseProxy* proxy) override {
+      auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
+      if (other->getUserIndex() == kBodyObject && !other->isStaticOrKinematicObject() && !other->isActive()) {
+        other->activate(true);
+      }
+      return true;
+    }
+  } waker;
+  btVector3 low, high;
+  object.getCollisionShape()->getAabb(object.getWorldTransform(), low, high);
+  broadphase_->aabbTest(low, high, waker);
 }
 
 void PhysicsWorld::Place(ColliderProxy& proxy, const OrientedBox& box, BodyProxy* owner, Rigidbody* follows) {
@@ -181,6 +199,7 @@ void PhysicsWorld::Place(ColliderProxy& proxy, const OrientedBox& box, BodyProxy
   // Static shapes sleep: two of them never make a pair (nor events), as in the engine the game
   // was written for. A trigger that follows a body stays awake.
   object.forceActivationState(follows ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+  if (!follows) WakeBodiesAround(object);
 }
 
 void PhysicsWorld::Unplace(ColliderProxy& proxy) {
@@ -239,46 +258,58 @@ void PhysicsWorld::CollectTouchingPairs() {
   for (int m = 0; m < manifold_count; ++m) {
     const btPersistentManifold* manifold = dispatcher_->getManifoldByIndexInternal(m);
     const int point_count = manifold->getNumContacts();
-    TouchingPair* current = nullptr;
-    for (int p = 0; p < point_count; ++p) {
-      const btManifoldPoint& point = manifold->getContactPoint(p);
-      // Manifolds keep points a little apart; only touching or overlapping ones count.
-      if (point.getDistance() > 0) continue;
-      ColliderProxy* a = ProxyOf(manifold->getBody0(), point.m_index0);
-      ColliderProxy* b = ProxyOf(manifold->getBody1(), point.m_index1);
-      if (!a || !b || a == b) continue;
-      const Rigidbody* owner_a = a->body ? a->body->rigidbody : a->follows;
-      const Rigidbody* owner_b = b->body ? b->body->rigidbody : b->follows;
-      if (owner_a && owner_a == owner_b) continue;  // shapes of one body never touch each other
-      if (IsLayerPairIgnored(a->layer, b->layer)) continue;
-      const bool a_first = a->id < b->id;
-      ColliderProxy* first = a_first ? a : b;
-      ColliderProxy* second = a_first ? b : a;
-      if (!current || current->firstId != first->id || current->secondId != second->id) {
-        touching_.emplace_back();
-        current = &touching_.back();
-        current->first = first->collider;
-        current->second = second->collider;
-        current->firstId = first->id;
-        current->secondId = second->id;
-        current->trigger = first->placedAsTrigger || second->placedAsTrigger;
-        const btVector3 at = (point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f;
-        auto velocity_at = [&at](const ColliderProxy& proxy) {
-          const BodyProxy* body = proxy.body ? proxy.body : (proxy.follows ? proxy.follows->proxy_ : nullptr);
-          if (!body) return btVector3(0, 0, 0);
-          return body->body->getVelocityInLocalPoint(at - body->body->getCenterOfMassPosition());
-        };
-        current->relativeVelocity = FromBullet(velocity_at(*first) - velocity_at(*second));
-      }
-      ContactPoint contact;
-      contact.point = FromBullet((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
-      // Bullet's normal points from body 1 towards body 0.
-      contact.normal = FromBullet(a_first ? point.m_normalWorldOnB : -point.m_normalWorldOnB);
-      contact.separation = point.getDistance();
-      contact.thisCollider = first->collider;
-      contact.otherCollider = second->collider;
-      current->AddPoint(contact);
+    // Manifolds keep points a little apart; only touching or overlapping ones count. All the
+    // points of a manifold belong to one pair of shapes (compound children have their own).
+    int touching_point = -1;
+    for (int p = 0; p < point_count && touching_point < 0; ++p) {
+      if (manifold->getContactPoint(p).getDistance() <= 0) touching_point = p;
     }
+    if (touching_point < 0) continue;
+    const btManifoldPoint& point = manifold->getContactPoint(touching_point);
+    ColliderProxy* a = ProxyOf(manifold->getBody0(), point.m_index0);
+    ColliderProxy* b = ProxyOf(manifold->getBody1(), point.m_index1);
+    if (!a || !b || a == b) continue;
+    const Rigidbody* owner_a = a->body ? a->body->rigidbody : a->follows;
+    const Rigidbody* owner_b = b->body ? b->body->rigidbody : b->follows;
+    if (owner_a && owner_a == owner_b) continue;  // shapes of one body never touch each other
+    if (IsLayerPairIgnored(a->layer, b->layer)) continue;
+    if (a->id > b->id) std::swap(a, b);
+    TouchingPair& pair = touching_.emplace_back();
+    pair.first = a->collider;
+    pair.second = b->collider;
+    pair.firstId = a->id;
+    pair.secondId = b->id;
+    pair.trigger = a->placedAsTrigger || b->placedAsTrigger;
+    pair.source = manifold;
+  }
+}
+
+void PhysicsWorld::ReadContacts(const TouchingPair& pair, TouchingContacts& contacts) const {
+  const auto* manifold = static_cast<const btPersistentManifold*>(pair.source);
+  auto velocity_at = [](const ColliderProxy& proxy, const btVector3& at) {
+    const BodyProxy* body = proxy.body ? proxy.body : (proxy.follows ? proxy.follows->proxy_ : nullptr);
+    if (!body) return btVector3(0, 0, 0);
+    return body->body->getVelocityInLocalPoint(at - body->body->getCenterOfMassPosition());
+  };
+  for (int p = 0; p < manifold->getNumContacts(); ++p) {
+    const btManifoldPoint& point = manifold->getContactPoint(p);
+    if (point.getDistance() > 0) continue;
+    ColliderProxy* a = ProxyOf(manifold->getBody0(), point.m_index0);
+    ColliderProxy* b = ProxyOf(manifold->getBody1(), point.m_index1);
+    if (!a || !b) continue;
+    const bool a_first = a->collider == pair.first;
+    const ColliderProxy& first = a_first ? *a : *b;
+    const ColliderProxy& second = a_first ? *b : *a;
+    const btVector3 at = (point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f;
+    if (contacts.pointCount == 0) contacts.relativeVelocity = FromBullet(velocity_at(first, at) - velocity_at(second, at));
+    ContactPoint contact;
+    contact.point = FromBullet(at);
+    // Bullet's normal points from body 1 towards body 0.
+    contact.normal = FromBullet(a_first ? point.m_normalWorldOnB : -point.m_normalWorldOnB);
+    contact.separation = point.getDistance();
+    contact.thisCollider = first.collider;
+    contact.otherCollider = second.collider;
+    contacts.AddPoint(contact);
   }
 }
 

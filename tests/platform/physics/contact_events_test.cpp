@@ -168,6 +168,29 @@ TEST_F(PhysicsTest, DestroyingATriggerWhileACarIsInsideGivesTheCarAnExitAfterThe
   EXPECT_EQ(physics.touchingPairCount(), 0);
 }
 
+// Static shapes never wake anything by themselves, so one that appears around (or is moved onto)
+// a sleeping car must wake it, or the two would never be tested against each other.
+TEST_F(PhysicsTest, StaticShapesAppearingOrArrivingAtASleepingCarAreNoticed) {
+  GameObject* car = Box("Car", {0, 0.25f, 0}, kCarSize, BodyKind::LockedDynamic, kCarLayer);
+  GameObject* road = Box("Road", {0, 0.25f, 0}, {2, 0.5f, 2}, BodyKind::Static, 0, true);
+  GameObject* bollard = Box("Bollard", {5, 0.25f, 0}, kCarSize, BodyKind::Static, kObstacleLayer);
+  road->GetComponent<BoxCollider>()->SetEnabled(false);
+  ContactRecorder* car_log = Record(car);
+  driver.Frames(150);
+  ASSERT_TRUE(car->GetComponent<Rigidbody>()->IsSleeping());
+  ASSERT_TRUE(car_log->lines.empty());
+
+  road->GetComponent<BoxCollider>()->SetEnabled(true);
+  driver.Frame();
+  EXPECT_EQ(car_log->Count("enter"), 1);
+  driver.Frames(150);
+  ASSERT_TRUE(car->GetComponent<Rigidbody>()->IsSleeping());
+
+  bollard->transform().SetPosition({0.5f, 0.25f, 0});
+  driver.Frame();
+  EXPECT_EQ(car_log->Count("collision"), 1);
+}
+
 // A callback that switches off its own shape (a car turned by an arrow) ends the pair it is in
 // and the pairs still queued for that shape in the same step. The arrow, whose turn to hear of
 // the enter had not come, hears nothing.
