@@ -117,22 +117,23 @@ void PhysicsWorld::SyncCollider(ColliderProxy& proxy, bool resolve_owner) {
   const btVector3 half_extents = HalfExtentsOf(box);
   if (proxy.body) {
     BodyProxy& body = *proxy.body;
-    if (!NearlyEqual(half_extents, proxy.halfExtents)) {
-      proxy.halfExtents = half_extents;
-      proxy.shape = MakeBoxShape(half_extents);
-      body.compoundChanged = true;
-    }
     btTransform local_pose = PoseInBody(*body.rigidbody, box);
-    if (!NearlyEqual(local_pose, proxy.localPose)) {
-      proxy.localPose = local_pose;
-      if (!body.compoundChanged) {
-        body.compound->updateChildTransform(proxy.childIndex, local_pose, true);
-        world_->updateSingleAabb(body.body.get());
-      }
-    }
+    const bool pose_changed = !NearlyEqual(local_pose, proxy.localPose);
+    proxy.localPose = local_pose;
     if (layer != proxy.layer) {
       proxy.layer = layer;
       body.compoundChanged = true;
+    }
+    if (!NearlyEqual(half_extents, proxy.halfExtents)) {
+      // A new box at once: the compound must never hold the box it replaces.
+      proxy.halfExtents = half_extents;
+      auto old_shape = std::move(proxy.shape);
+      proxy.shape = MakeBoxShape(half_extents);
+      RebuildCompound(body);
+    } else if (pose_changed && !body.compoundChanged) {
+      // Children placed this sync join at the rebuild; the ones already in keep their index.
+      body.compound->updateChildTransform(proxy.childIndex, local_pose, true);
+      world_->updateSingleAabb(body.body.get());
     }
     return;
   }

@@ -1,6 +1,8 @@
 // Contact and trigger events, derived from Bullet's contacts and delivered after each step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/engine/game_object.h"
 #include "physics_fixture.h"
 
@@ -65,6 +67,25 @@ TEST_F(PhysicsTest, DrivenCarMeetingParkedOneReportsOneContactEachPerMeeting) {
     EXPECT_EQ(seen_by_parked.gameObject, mover);
     EXPECT_NEAR(seen_by_parked.GetContact(0).normal.x, 1.0f, 1e-4f);
   }
+}
+
+TEST_F(PhysicsTest, TwoKinematicCarsDrivenIntoEachOtherReportOneContactEachOnce) {
+  GameObject* west = Box("West", {0, 0.25f, 0}, kCarSize, BodyKind::Kinematic, kCarLayer);
+  GameObject* east = Box("East", {4, 0.25f, 0}, kCarSize, BodyKind::Kinematic, kCarLayer);
+  ContactRecorder* west_log = Record(west);
+  ContactRecorder* east_log = Record(east);
+  int stride = 0;
+  EveryStep(west, [&] {
+    // They close in by 0.25 a step and keep pushing into each other long after they meet:
+    // apart by 4 - 0.25 n, they first overlap at n = 13 (0.75 < 0.9).
+    const float travelled = kStride * float(std::min(stride++, 20));
+    west->transform().SetPosition({travelled, 0.25f, 0});
+    east->transform().SetPosition({4 - travelled, 0.25f, 0});
+  });
+  const long first = step() + 1;
+  driver.Frames(30);
+  EXPECT_EQ(west_log->lines, (std::vector<std::string>{Line(first + 13, "collision", "East")}));
+  EXPECT_EQ(east_log->lines, (std::vector<std::string>{Line(first + 13, "collision", "West")}));
 }
 
 TEST_F(PhysicsTest, CarCrossingRoadTriggerGetsEnterStayOnEveryStepInsideThenExit) {

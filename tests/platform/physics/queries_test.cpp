@@ -199,6 +199,38 @@ TEST_F(QueryTest, QueriesFindShapesWhereTheirTransformsPutThemNow) {
   EXPECT_NEAR(button->GetComponent<BoxCollider>()->bounds().size().x, 3, 1e-4f);
 }
 
+TEST_F(QueryTest, ShapesOfABodyAreFoundAtTheirNewSizeAfterAResizeOrRescale) {
+  GameObject* truck = GameObject::Create("Truck");
+  truck->transform().SetPosition({5, 0, 0});
+  auto* body = truck->AddComponent<Rigidbody>();
+  body->SetIsKinematic(true);
+  GameObject* cab = GameObject::Create("Cab", &truck->transform());
+  cab->transform().SetLocalPosition({0, 0, 1});
+  auto* cab_shape = cab->AddComponent<BoxCollider>();
+  auto* bed_shape = truck->AddComponent<BoxCollider>();
+  const int mask = Physics::AllLayers;
+  auto top_at = [&](float x, float z) {
+    RaycastHit hit;
+    return Physics::Raycast(Ray({x, 10, z}, {0, -1, 0}), 20, mask, hit) ? 10 - hit.distance : -1.0f;
+  };
+  EXPECT_NEAR(top_at(5, 1), 0.5f, 1e-3f);
+  EXPECT_NEAR(top_at(5, 0), 0.5f, 1e-3f);
+
+  cab_shape->SetSize({1, 3, 1});
+  EXPECT_NEAR(top_at(5, 1), 1.5f, 1e-3f);
+  EXPECT_NEAR(top_at(5, 0), 0.5f, 1e-3f);
+  driver.Frame();
+
+  truck->transform().SetLocalScale({2, 2, 2});  // the cab moves to z = 2 and doubles
+  EXPECT_NEAR(top_at(5, 2), 3.0f, 1e-3f);
+  EXPECT_NEAR(top_at(5, 0), 1.0f, 1e-3f);
+  bed_shape->SetCenter({0, 1, 0});
+  EXPECT_NEAR(top_at(5, 0), 3.0f, 1e-3f);
+  driver.Frame();
+  EXPECT_EQ(Physics::OverlapBox({5, 2, 2}, {0.1f, 0.1f, 0.1f}), std::vector<Collider*>{cab_shape});
+  (void)body;
+}
+
 TEST_F(QueryTest, SwitchedOffAndDestroyedShapesLeaveTheQueries) {
   const int mask = LayerMask::Of(kCarLayer);
   auto near_car_hit = [&] {
