@@ -151,6 +151,7 @@ void MovableController::RedirectBy(Collider* arrow) {
   auto still_mine = [self, generation] { return self && self->motionGeneration_ == generation; };
 
   isMoving = false;
+  isRedirecting_ = true;
   SetCollisionShapeEnabled(false);
   if (!ApproximatelyEqual(movementDirection, f) && !ApproximatelyEqual(movementDirection, -f)) {
     Tween::Rotate(transform(), Quaternion::LookRotation(f), kSidewaysRedirectSeconds).SetEase(Ease::Linear);
@@ -163,6 +164,7 @@ void MovableController::RedirectBy(Collider* arrow) {
         .SetEase(Ease::Linear)
         .OnComplete([self, f, still_mine] {
           if (!still_mine()) return;
+          self->isRedirecting_ = false;
           self->isMoving = true;
           self->movementDirection = f;
           self->isMovingBackwards = !ApproximatelyEqual(f, self->Forward());
@@ -174,6 +176,7 @@ void MovableController::RedirectBy(Collider* arrow) {
         .SetEase(Ease::Linear)
         .OnComplete([self, f, still_mine] {
           if (!still_mine()) return;
+          self->isRedirecting_ = false;
           self->movementDirection = f;
           self->isMovingBackwards = !ApproximatelyEqual(f, self->Forward());
           self->isMoving = true;

@@ -135,6 +135,7 @@ void MovableController::Disable() {
 void MovableController::StopRoutinesAndMotion() {
   StopAllRoutines();
   ++motionGeneration_;
+  isRedirecting_ = false;
   Tween::Kill(transform());
   if (collidablePart) Tween::Kill(collidablePart);
   magnetTween_.Kill();

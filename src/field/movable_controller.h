@@ -93,6 +93,8 @@ class MovableController final : public Component {
   void Collide(Vector3 direction);
   // Ends the car's routines and animations where they stand (the field is being cleared).
   void StopRoutinesAndMotion();
+  // Driving, bumping back, being turned by an arrow or on the way out.
+  bool IsInMotion() const { return isMoving || isCollisionMovement || IsFinishing || isRedirecting_; }
 
   Vector3 Position() const;
   void SetPosition(Vector3 position);
@@ -139,6 +141,7 @@ class MovableController final : public Component {
   Quaternion collidableRestRotation_ = Quaternion::identity();
   TweenHandle magnetTween_;
   bool carriedByMagnet_ = false;
+  bool isRedirecting_ = false;  // an arrow's turn or back-off is running
   Ref<GameObject> parentBeforeMagnet_;
 };
 

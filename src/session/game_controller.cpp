@@ -59,6 +59,7 @@ void GameController::Start() {
 }
 
 const Level* GameController::GetCurrentLevel() {
+  if (instance && instance->playOnlyLevel) return instance->playOnlyLevel;
   const gridlot::LevelDatabase* database = LevelDatabase();
   if (!database) return nullptr;
   const std::vector<const Level*>& list = database->LevelsOfMode(gameMode);

@@ -30,6 +30,8 @@ class GameController final : public Component {
   const gridlot::GameConfigurations* gameConfigurations = nullptr;
   const EnvironmentSkinProduct* environmentSkinProduct = nullptr;
   GameObject* magnet = nullptr;
+  // When set, the level played instead of the database's choice (tools and tests playing one file).
+  const Level* playOnlyLevel = nullptr;
 
   const Level* level = nullptr;
   int star = 0, currentCombo = 0, carFreed = 0, longCarFreed = 0;

@@ -1,0 +1,155 @@
+#include "scenes/environment_builder.h"
+
+#include <algorithm>
+
+#include "content/environment_skin_product.h"
+#include "content/level.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/tween.h"
+#include "platform/physics/box_collider.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "scenes/placeholder_visuals.h"
+#include "session/ui_touch_handler.h"
+
+namespace gridlot {
+
+namespace {
+
+constexpr float kFloorDepth = 0.5f;
+constexpr float kFloorTop = -0.05f;  // just under the cars' colliders
+constexpr float kTriggerHeight = 1.0f;
+
+GameObject* MakeRoadTrigger(const char* name, Transform* parent) {
+  GameObject* road = GameObject::Create(name, parent);
+  road->tag = "Road";
+  auto* volume = road->AddComponent<BoxCollider>();
+  volume->SetIsTrigger(true);
+  return road;
+}
+
+void PlaceBox(GameObject* object, Vector3 min, Vector3 max) {
+  object->transform().SetPosition((min + max) / 2);
+  object->GetComponent<BoxCollider>()->SetSize(max - min);
+}
+
+}  // namespace
+
+ParkingLotEnvironment* BuildEnvironment(const EnvironmentSkinProduct* skin) {
+  GameObject* root = GameObject::Create("Environment");
+  auto* environment = root->AddComponent<ParkingLotEnvironment>();
+  environment->skin = skin;
+  Transform* parent = &root->transform();
+
+  GameObject* lot = GameObject::Create("Lot", parent);
+  lot->tag = "Floor";
+  environment->floor = lot->AddComponent<BoxCollider>();
+  // The renderer's lot builder dresses the lot and road; these planes stand in until then.
+  GameObject* lot_surface = GameObject::Create("LotSurface", parent);
+  environment->lotSurface = lot_surface;
+  environment->lotRenderer = AttachSurfaceVisual(*lot_surface);
+  GameObject* road_surface = GameObject::Create("RoadSurface", parent);
+  environment->roadSurface = road_surface;
+  environment->roadRenderer = AttachSurfaceVisual(*road_surface);
+
+  environment->topRoad = MakeRoadTrigger("topRoad", parent);
+  environment->rightRoad = MakeRoadTrigger("rightRoad", parent);
+  environment->bottomRoad = MakeRoadTrigger("bottomRoad", parent);
+  environment->leftRoad = MakeRoadTrigger("leftRoad", parent);
+  environment->topRoadEndPoint = &GameObject::Create("topRoadEndPoint", parent)->transform();
+  environment->rightRoadEndPoint = &GameObject::Create("rightRoadEndPoint", parent)->transform();
+  environment->bottomRoadEndPoint = &GameObject::Create("bottomRoadEndPoint", parent)->transform();
+  environment->leftOutRoadEndPoint = &GameObject::Create("leftOutRoadEndPoint", parent)->transform();
+
+  GameObject* start = GameObject::Create("StartPanel", parent);
+  start->AddComponent<Canvas>()->sortingOrder = 10;
+  environment->startPanel = start->AddComponent<CanvasGroup>();
+  environment->startPanel->alpha = 0;
+  GameObject* shade = GameObject::Create("Shade", &start->transform());
+  auto* shade_image = shade->AddComponent<Image>();
+  shade_image->color = Color::FromHex(0x000000, 0.25f);
+  shade_image->raycastTarget = false;  // the first tap goes through to the play field
+  if (RectTransform* rect = shade->GetComponent<RectTransform>()) rect->Stretch();
+
+  environment->winCanvas = GameObject::Create("WinCanvas", parent);
+  environment->winCanvas->AddComponent<Canvas>()->sortingOrder = 20;
+  environment->winCanvas->SetActive(false);
+  return environment;
+}
+
+void ParkingLotEnvironment::LayOut(Vector2Int lotSize) {
+  laidOutSize = lotSize;
+  const float width = float(lotSize.x), height = float(lotSize.y);
+  const float road = kRoadWidth;
+  const float top = kTriggerHeight;
+
+  floor->transform()->SetPosition({width / 2, kFloorTop - kFloorDepth / 2, height / 2});
+  floor->SetSize({width + 2 * road, kFloorDepth, height + 2 * road});
+
+  // Top and bottom take the corners, so a car leaving at a corner column still meets a road.
+  PlaceBox(topRoad.get(), {-road, 0, height}, {width + road, top, height + road});
+  PlaceBox(bottomRoad.get(), {-road, 0, -road}, {width + road, top, 0});
+  PlaceBox(rightRoad.get(), {width, 0, 0}, {width + road, top, height});
+  PlaceBox(leftRoad.get(), {-road, 0, 0}, {0, top, height});
+
+  // Traffic goes round clockwise seen from above: north side east, east side south, and so on.
+  const float reach = kEndPointReach + std::max(width, height);
+  topRoadEndPoint->SetPosition({width + reach, 0, height + kLaneOffset});
+  rightRoadEndPoint->SetPosition({width + kLaneOffset, 0, -reach});
+  bottomRoadEndPoint->SetPosition({-reach, 0, -kLaneOffset});
+  leftOutRoadEndPoint->SetPosition({-kLaneOffset, 0, height + reach});
+
+  const Color lot_colour = skin ? skin->lotColor : Color::FromHex(0xC9CDD2);
+  const Color road_colour = skin ? skin->roadColor : Color::FromHex(0x5B6168);
+  lotSurface->transform().SetPosition({width / 2, 0.0f, height / 2});
+  SetPlaneVisual(*lotRenderer, width, height, lot_colour);
+  roadSurface->transform().SetPosition({width / 2, -0.01f, height / 2});
+  SetPlaneVisual(*roadRenderer, width + 2 * road, height + 2 * road, road_colour);
+}
+
+void ParkingLotEnvironment::Init(const Level& level, bool clear) {
+  if (level.size != laidOutSize) LayOut(level.size);
+  Tween::Kill(startPanel);
+  if (!clear) {
+    startPanel->alpha = 0;
+    startPanel->gameObject()->SetActive(false);
+    return;
+  }
+  // The home screen: the panel fades in, then the first touch may start play.
+  startPanel->gameObject()->SetActive(true);
+  startPanel->alpha = 0;
+  CanvasGroup* panel = startPanel;
+  Tween::Fade(panel, [panel] { return panel->alpha; }, [panel](float alpha) { panel->alpha = alpha; }, 1.0f,
+              kStartPanelFadeSeconds)
+      .OnComplete([] { UITouchHandler::Enabled = true; });
+}
+
+void ParkingLotEnvironment::InitFrom(const LevelEnvironment& previous) {
+  if (auto* lot = dynamic_cast<const ParkingLotEnvironment*>(&previous)) LayOut(lot->laidOutSize);
+  if (previous.startPanel && startPanel) {
+    startPanel->alpha = previous.startPanel->alpha;
+    startPanel->gameObject()->SetActive(previous.startPanel->gameObject()->activeSelf());
+  }
+}
+
+void ParkingLotEnvironment::FirstTap() {
+  CanvasGroup* panel = startPanel;
+  Tween::Kill(panel);
+  Tween::Fade(panel, [panel] { return panel->alpha; }, [panel](float alpha) { panel->alpha = alpha; }, 0.0f,
+              kStartPanelFadeSeconds)
+      .OnComplete([panel] { panel->gameObject()->SetActive(false); });
+}
+
+void ParkingLotEnvironment::NewLevelTransition(const Level& level) {
+  if (level.size != laidOutSize) LayOut(level.size);
+}
+
+void ParkingLotEnvironment::BlendToClear() {}
+
+void ParkingLotEnvironment::HideWinCanvas() {
+  if (winCanvas) winCanvas->SetActive(false);
+}
+
+}  // namespace gridlot

@@ -1,0 +1,47 @@
+#pragma once
+// The level environment, as code: the lot (its floor tagged "Floor"), the road round it with
+// one "Road" trigger per side (topRoad, rightRoad, bottomRoad and leftRoad), the four end points
+// far enough along the road that a leaving car is out of view before it gets there, the home
+// screen's start panel and the win canvas. Everything is laid out again for each level's size.
+#include "session/level_environment.h"
+
+namespace gridlot {
+
+class EnvironmentSkinProduct;
+class GameObject;
+class MeshRenderer;
+class BoxCollider;
+
+class ParkingLotEnvironment final : public LevelEnvironment {
+ public:
+  static constexpr float kRoadWidth = 5.0f;   // of each road trigger, from the lot's edge outwards
+  static constexpr float kLaneOffset = 2.5f;  // the lane's centre line from the lot's edge
+  // How far past the lot the end points lie along the road: well beyond what the game view shows.
+  static constexpr float kEndPointReach = 60.0f;
+  static constexpr float kStartPanelFadeSeconds = 0.3f;
+
+  const EnvironmentSkinProduct* skin = nullptr;
+  Ref<GameObject> leftRoad;
+  BoxCollider* floor = nullptr;
+  GameObject* winCanvas = nullptr;
+  GameObject* lotSurface = nullptr;
+  GameObject* roadSurface = nullptr;
+  MeshRenderer* lotRenderer = nullptr;
+  MeshRenderer* roadRenderer = nullptr;
+  Vector2Int laidOutSize{0, 0};
+
+  void Init(const Level& level, bool clear) override;
+  void InitFrom(const LevelEnvironment& previous) override;
+  void FirstTap() override;
+  void NewLevelTransition(const Level& level) override;
+  void BlendToClear() override;
+  void HideWinCanvas() override;
+
+  // Places the floor, triggers and end points round a lot of that size.
+  void LayOut(Vector2Int lotSize);
+};
+
+// A new environment object for the skin (the lot colours), not yet laid out.
+ParkingLotEnvironment* BuildEnvironment(const EnvironmentSkinProduct* skin);
+
+}  // namespace gridlot

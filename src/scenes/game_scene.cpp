@@ -1,0 +1,59 @@
+#include "scenes/game_scene.h"
+
+#include "content/content.h"
+#include "field/camera_controller.h"
+#include "field/level_objects_spawner.h"
+#include "field/level_pool_handler.h"
+#include "platform/engine/game_object.h"
+#include "platform/ui/event_system.h"
+#include "scenes/camera_rig_builder.h"
+#include "scenes/car_template_builder.h"
+#include "scenes/environment_builder.h"
+#include "scenes/obstacle_template_builder.h"
+#include "session/game_controller.h"
+#include "session/level_controller.h"
+#include "session/meta_game_stubs.h"
+#include "session/ui_touch_handler.h"
+
+namespace gridlot {
+
+GameScene BuildGameScene(const GameSceneSetup& setup) {
+  GameScene scene;
+  const Content& content = *setup.content;
+  const CarSkinProduct* car_skin = stand_in::SkinSelection::SelectedCarSkin(content.productDatabase);
+  const EnvironmentSkinProduct* environment_skin =
+      stand_in::SkinSelection::SelectedEnvironmentSkin(content.productDatabase);
+
+  scene.camera = BuildCameraRig();
+
+  GameObject* events = GameObject::Create("EventSystem");
+  scene.eventSystem = events->AddComponent<EventSystem>();
+  GameObject* touch = GameObject::Create("PlayArea");
+  scene.touchHandler = touch->AddComponent<UITouchHandler>();
+
+  LevelController::environmentFactory = [](const EnvironmentSkinProduct* skin) -> LevelEnvironment* {
+    return BuildEnvironment(skin);
+  };
+  GameObject* lifecycle = GameObject::Create("LevelController");
+  scene.levelController = lifecycle->AddComponent<LevelController>();
+  lifecycle->AddComponent<LevelObjectsSpawner>();
+  scene.pools = lifecycle->AddComponent<LevelPoolHandler>();
+  scene.pools->levelDatabase = &content.levelDatabase;
+  scene.pools->movableFactory = MakeCarFactory(car_skin);
+  scene.pools->obstacleFactory = MakeObstacleFactory(content.levelDatabase, environment_skin);
+
+  GameObject* magnet = GameObject::Create("Magnet");
+  magnet->transform().SetPosition({0, 100, 0});
+
+  GameObject* controller = GameObject::Create("GameController");
+  scene.gameController = controller->AddComponent<GameController>();
+  scene.gameController->levelDatabase = &content.levelDatabase;
+  scene.gameController->gameConfigurations =
+      setup.gameConfigurations ? setup.gameConfigurations : &content.gameConfigurations;
+  scene.gameController->environmentSkinProduct = environment_skin;
+  scene.gameController->magnet = magnet;
+  scene.gameController->playOnlyLevel = setup.playOnlyLevel;
+  return scene;
+}
+
+}  // namespace gridlot

@@ -1,0 +1,178 @@
+#include "scenes/visuals/car_visual.h"
+
+#include <algorithm>
+#include <map>
+#include <tuple>
+
+#include "scenes/visuals/visual_parts.h"
+
+namespace gridlot {
+
+namespace {
+
+using visual_parts::Shade;
+
+constexpr float kClearance = 0.1f;  // ground to the bottom of the body
+const Color kTyre = Color::FromHex(0x2A2D33);
+const Color kHub = Color::FromHex(0xC9CED6);
+const Color kHeadlight = Color::FromHex(0xFFF6C8);
+const Color kTailLight = Color::FromHex(0xE0443A);
+const Color kCrownGold = Color::FromHex(0xFFD23F);
+const Color kCrownGem = Color::FromHex(0xE8344E);
+const Color kCrossRed = Color::FromHex(0xE53935);
+const Color kSirenBlue = Color::FromHex(0x2F7BFF);
+
+// The measures every part is placed from.
+struct CarFrame {
+  float width, length;         // body footprint
+  float bodyTop, bodyHeight;   // top of the body block, its height
+  float cabinLength, cabinCentre, cabinHeight, cabinTop;
+  float wheelRadius;
+};
+
+CarFrame FrameFor(const CarModel& model, Vector2Int size) {
+  CarFrame f;
+  f.width = std::max(0.2f, float(size.x) - 2 * model.inset);
+  f.length = std::max(0.3f, float(size.y) - 2 * model.inset);
+  f.bodyHeight = std::max(0.15f, model.bodyHeight * 0.8f);
+  f.bodyTop = kClearance + f.bodyHeight;
+  f.cabinLength = std::clamp(model.cabinLength, 0.1f, 1.0f) * f.length;
+  f.cabinCentre = std::clamp(model.cabinShift * f.length, -(f.length - f.cabinLength) / 2, (f.length - f.cabinLength) / 2);
+  f.cabinHeight = std::max(0.05f, model.cabinHeight);
+  f.cabinTop = f.bodyTop + f.cabinHeight;
+  f.wheelRadius = size.x >= 2 ? 0.21f : 0.165f;
+  return f;
+}
+
+Mesh PaintMesh(const CarFrame& f) {
+  Mesh paint;
+  const float radius = std::min(0.12f, f.width * 0.15f);
+  paint.Append(Mesh::RoundedBox({f.width, f.bodyHeight, f.length}, radius, 3), Vector3{0, kClearance + f.bodyHeight / 2, 0});
+  // A raised hood line: a slightly narrower slab on top of the body gives it a chunky toy shape.
+  paint.Append(Mesh::RoundedBox({f.width - 0.04f, 0.06f, f.length - 0.06f}, 0.03f, 2, Shade(Color::White(), 1.0f)),
+               Vector3{0, f.bodyTop, 0});
+  // The roof over the glass band.
+  paint.Append(Mesh::RoundedBox({f.width - 0.12f, 0.07f, f.cabinLength + 0.03f}, 0.035f, 2),
+               Vector3{0, f.cabinTop + 0.02f, f.cabinCentre});
+  return paint;
+}
+
+void AddWheels(Mesh& details, const CarFrame& f, Vector2Int size) {
+  const Mesh tyre = Mesh::Cylinder(f.wheelRadius, 0.14f, 14, kTyre, Shading::Flat);
+  const Mesh hub = Mesh::Cylinder(f.wheelRadius * 0.5f, 0.02f, 10, kHub, Shading::Flat);
+  const Quaternion sideways = Quaternion::Euler(0, 0, 90);
+  const float x = f.width / 2 - 0.05f;
+  const float z = f.length / 2 - f.wheelRadius - (size.y >= 3 ? 0.2f : 0.12f);
+  for (float side : {-1.0f, 1.0f}) {
+    for (float end : {-1.0f, 1.0f}) {
+      details.Append(tyre, Vector3{side * x, f.wheelRadius, end * z}, sideways);
+      details.Append(hub, Vector3{side * (x + 0.07f), f.wheelRadius, end * z}, sideways);
+    }
+  }
+}
+
+void AddLights(Mesh& details, const CarFrame& f, const CarModel& model) {
+  const float y = kClearance + f.bodyHeight * 0.62f;
+  const float front = f.length / 2, x = f.width * 0.3f;
+  const Mesh headlight = Mesh::RoundedBox({0.16f, 0.09f, 0.05f}, 0.025f, 1, kHeadlight);
+  const Mesh tail = Mesh::RoundedBox({0.14f, 0.07f, 0.04f}, 0.02f, 1, kTailLight);
+  for (float side : {-1.0f, 1.0f}) {
+    details.Append(headlight, Vector3{side * x, y, front + 0.005f});
+    details.Append(tail, Vector3{side * x, y, -front - 0.005f});
+  }
+  // Bumpers in the trim colour.
+  const Mesh bumper = Mesh::RoundedBox({f.width * 0.92f, 0.08f, 0.07f}, 0.03f, 1, model.accentColor);
+  details.Append(bumper, Vector3{0, kClearance + 0.06f, front});
+  details.Append(bumper, Vector3{0, kClearance + 0.06f, -front});
+}
+
+void AddCrown(Mesh& details, const CarFrame& f) {
+  const float base = f.cabinTop + 0.055f;
+  const float radius = std::min(0.17f, f.width * 0.22f);
+  details.Append(Mesh::Cylinder(radius, 0.09f, 12, kCrownGold, Shading::Flat), Vector3{0, base + 0.045f, f.cabinCentre});
+  for (int i = 0; i < 5; ++i) {
+    const float angle = 2 * Mathf::PI * float(i) / 5;
+    const Vector3 at{std::cos(angle) * radius * 0.8f, base + 0.09f + 0.07f, f.cabinCentre + std::sin(angle) * radius * 0.8f};
+    details.Append(Mesh::Cone(0.055f, 0.0f, 0.14f, 6, kCrownGold, Shading::Flat), at);
+    details.Append(Mesh::Sphere(0.028f, 4, 6, kCrownGem, Shading::Flat), at + Vector3{0, 0.08f, 0});
+  }
+}
+
+void AddAmbulanceMarks(Mesh& details, const CarFrame& f, const CarModel& model) {
+  // A red cross on the roof and on both sides, a red stripe along the sides, a light bar.
+  const float roof = f.cabinTop + 0.06f;
+  details.Append(Mesh::Box({0.32f, 0.012f, 0.1f}, kCrossRed), Vector3{0, roof, f.cabinCentre - 0.02f});
+  details.Append(Mesh::Box({0.1f, 0.012f, 0.32f}, kCrossRed), Vector3{0, roof, f.cabinCentre - 0.02f});
+  const float side_y = kClearance + f.bodyHeight * 0.55f, side_z = -f.length * 0.22f;
+  for (float side : {-1.0f, 1.0f}) {
+    const float x = side * (f.width / 2 + 0.004f);
+    details.Append(Mesh::Box({0.012f, 0.22f, 0.07f}, kCrossRed), Vector3{x, side_y, side_z});
+    details.Append(Mesh::Box({0.012f, 0.07f, 0.22f}, kCrossRed), Vector3{x, side_y, side_z});
+    details.Append(Mesh::Box({0.012f, 0.05f, f.length * 0.9f}, model.accentColor), Vector3{x, kClearance + 0.1f, 0});
+  }
+  const float bar_z = f.cabinCentre + f.cabinLength / 2 - 0.08f;
+  details.Append(Mesh::RoundedBox({f.width * 0.55f, 0.05f, 0.1f}, 0.02f, 1, Color::FromHex(0x3A3F47)), Vector3{0, roof + 0.02f, bar_z});
+  details.Append(Mesh::RoundedBox({f.width * 0.24f, 0.07f, 0.09f}, 0.03f, 2, kCrossRed), Vector3{-f.width * 0.14f, roof + 0.07f, bar_z});
+  details.Append(Mesh::RoundedBox({f.width * 0.24f, 0.07f, 0.09f}, 0.03f, 2, kSirenBlue), Vector3{f.width * 0.14f, roof + 0.07f, bar_z});
+}
+
+Mesh DetailMesh(const CarFrame& f, const CarModel& model, Vector2Int size) {
+  Mesh details;
+  const float glass_radius = std::min(0.08f, f.cabinHeight * 0.4f);
+  details.Append(Mesh::RoundedBox({f.width - 0.16f, f.cabinHeight + 0.02f, f.cabinLength}, glass_radius, 2, model.cabinColor),
+                 Vector3{0, f.bodyTop + f.cabinHeight / 2, f.cabinCentre});
+  AddWheels(details, f, size);
+  AddLights(details, f, model);
+  if (model.hasCrown) AddCrown(details, f);
+  if (model.hasCross || model.hasLightBar) AddAmbulanceMarks(details, f, model);
+  return details;
+}
+
+// Meshes depend on the shape and the fixed colours, never on the body colour.
+using CarMeshKey = std::tuple<int, int, float, float, float, float, float, bool, bool, bool, uint32_t, uint32_t>;
+
+uint32_t Packed(Color c) {
+  auto byte = [](float v) { return uint32_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+  return byte(c.r) << 24 | byte(c.g) << 16 | byte(c.b) << 8 | byte(c.a);
+}
+
+std::pair<SharedMesh, SharedMesh> CarMeshes(const CarModel& model, Vector2Int size) {
+  static std::map<CarMeshKey, std::pair<SharedMesh, SharedMesh>> cache;
+  const CarMeshKey key{size.x, size.y, model.bodyHeight, model.cabinHeight, model.cabinLength, model.cabinShift,
+                       model.inset, model.hasCrown, model.hasCross, model.hasLightBar, Packed(model.cabinColor),
+                       Packed(model.accentColor)};
+  auto found = cache.find(key);
+  if (found != cache.end()) return found->second;
+  const CarFrame frame = FrameFor(model, size);
+  auto meshes = std::make_pair(Share(PaintMesh(frame)), Share(DetailMesh(frame, model, size)));
+  cache.emplace(key, meshes);
+  return meshes;
+}
+
+}  // namespace
+
+void CarVisual::SetBodyColor(Color color) const {
+  if (body) body->material()->SetColor(color);
+}
+
+CarVisual BuildCarVisual(Transform* parent, const CarModel& model, Color body_color, Vector2Int size) {
+  auto [paint, detail] = CarMeshes(model, size);
+  CarVisual visual;
+  visual.root = GameObject::Create("CarVisual", parent);
+  visual.body = visual_parts::AddMeshChild(&visual.root->transform(), "Body", paint,
+                                           MakeMaterial(ShaderKind::Lit, body_color), visual_parts::CastsShadow::Yes);
+  visual.details = visual_parts::AddMeshChild(&visual.root->transform(), "Details", detail,
+                                              visual_parts::VertexColorMaterial());
+  GameObject* exhaust = GameObject::Create("Exhaust", &visual.root->transform());
+  const CarFrame frame = FrameFor(model, size);
+  exhaust->transform().SetLocalPosition({frame.width * 0.28f, 0.16f, -frame.length / 2 - 0.06f});
+  visual.exhaust = exhaust->AddComponent<ParticleSystem>(ParticleKind::Exhaust);
+  return visual;
+}
+
+Color PickBodyColor(const CarModel& model, int index) {
+  if (model.bodyPalette.empty()) return Color::FromHex(0xE84A3C);
+  return model.bodyPalette[size_t(std::max(0, index)) % model.bodyPalette.size()];
+}
+
+}  // namespace gridlot

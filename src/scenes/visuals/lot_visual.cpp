@@ -1,0 +1,114 @@
+#include "scenes/visuals/lot_visual.h"
+
+#include <cmath>
+
+#include "scenes/visuals/visual_parts.h"
+
+namespace gridlot {
+
+namespace {
+
+using visual_parts::Mix;
+using visual_parts::Shade;
+
+constexpr float kLineHeight = 0.003f;  // paint floats just above its surface
+const Color kMarking = Color::FromHex(0xF2F2EE);
+const Color kKerb = Color::FromHex(0xDADDE1);
+
+// A flat strip of paint from `from` to `to` (x, z), `thickness` wide.
+void AddPaint(Mesh& mesh, Vector2 from, Vector2 to, float thickness, Color color) {
+  const Vector2 along = to - from;
+  const float length = along.magnitude();
+  if (length < 1e-4f) return;
+  const float angle = std::atan2(along.x, along.y) * Mathf::Rad2Deg;
+  const Vector2 middle = (from + to) * 0.5f;
+  mesh.Append(Mesh::Plane(thickness, length, color), Vector3{middle.x, kLineHeight, middle.y}, Quaternion::Euler(0, angle, 0));
+}
+
+void AddRect(Mesh& mesh, float x0, float z0, float x1, float z1, float y, Color color) {
+  if (x1 <= x0 || z1 <= z0) return;
+  mesh.Append(Mesh::Plane(x1 - x0, z1 - z0, color), Vector3{(x0 + x1) / 2, y, (z0 + z1) / 2});
+}
+
+void AddKerb(Mesh& mesh, Vector2 from, Vector2 to) {
+  const Vector2 along = to - from;
+  const float length = along.magnitude();
+  if (length < 1e-4f) return;
+  const float angle = std::atan2(along.x, along.y) * Mathf::Rad2Deg;
+  const Vector2 middle = (from + to) * 0.5f;
+  mesh.Append(Mesh::Box({0.16f, 0.06f, length}, kKerb), Vector3{middle.x, 0.03f, middle.y}, Quaternion::Euler(0, angle, 0));
+}
+
+void AddDashes(Mesh& mesh, Vector2 from, Vector2 to) {
+  const float dash = 0.42f, gap = 0.34f;
+  const Vector2 along = to - from;
+  const float length = along.magnitude();
+  const Vector2 unit = along / length;
+  for (float at = gap / 2; at + dash <= length; at += dash + gap) {
+    AddPaint(mesh, from + unit * at, from + unit * (at + dash), 0.07f, kMarking);
+  }
+}
+
+Mesh LotMesh(int width, int height, const LotColors& colors) {
+  Mesh mesh;
+  const float w = float(width), h = float(height);
+  AddRect(mesh, 0, 0, w, h, 0, colors.lot);
+  const Color soft_line = Mix(colors.lot, colors.line, 0.8f);
+  for (int x = 1; x < width; ++x) AddPaint(mesh, {float(x), 0}, {float(x), h}, 0.04f, soft_line);
+  for (int z = 1; z < height; ++z) AddPaint(mesh, {0, float(z)}, {w, float(z)}, 0.04f, soft_line);
+  // A bright border frames the lot against the road.
+  const float border = 0.08f;
+  AddPaint(mesh, {border / 2, 0}, {border / 2, h}, border, colors.line);
+  AddPaint(mesh, {w - border / 2, 0}, {w - border / 2, h}, border, colors.line);
+  AddPaint(mesh, {0, border / 2}, {w, border / 2}, border, colors.line);
+  AddPaint(mesh, {0, h - border / 2}, {w, h - border / 2}, border, colors.line);
+  return mesh;
+}
+
+Mesh RoadMesh(int width, int height, const LotColors& colors, const LotLayout& layout) {
+  Mesh mesh;
+  const float w = float(width), h = float(height), r = layout.roadWidth, reach = layout.streetReach;
+  // North and south streets run on both ways; the west and east lanes join them.
+  AddRect(mesh, -reach, h, w + reach, h + r, 0, colors.road);
+  AddRect(mesh, -reach, -r, w + reach, 0, 0, colors.road);
+  AddRect(mesh, -r, 0, 0, h, 0, colors.road);
+  AddRect(mesh, w, 0, w + r, h, 0, colors.road);
+  const float d = layout.dividerOffset;
+  AddDashes(mesh, {-reach, h + d}, {w + reach, h + d});
+  AddDashes(mesh, {-reach, -d}, {w + reach, -d});
+  AddDashes(mesh, {-d, -d + 0.4f}, {-d, h + d - 0.4f});
+  AddDashes(mesh, {w + d, -d + 0.4f}, {w + d, h + d - 0.4f});
+  // Kerbs on every outer edge.
+  AddKerb(mesh, {-reach, h + r + 0.08f}, {w + reach, h + r + 0.08f});
+  AddKerb(mesh, {-reach, -r - 0.08f}, {w + reach, -r - 0.08f});
+  AddKerb(mesh, {-r - 0.08f, 0}, {-r - 0.08f, h});
+  AddKerb(mesh, {w + r + 0.08f, 0}, {w + r + 0.08f, h});
+  AddKerb(mesh, {-reach, h - 0.08f}, {-r - 0.16f, h - 0.08f});
+  AddKerb(mesh, {w + r + 0.16f, h - 0.08f}, {w + reach, h - 0.08f});
+  AddKerb(mesh, {-reach, 0.08f}, {-r - 0.16f, 0.08f});
+  AddKerb(mesh, {w + r + 0.16f, 0.08f}, {w + reach, 0.08f});
+  return mesh;
+}
+
+Mesh GroundMesh(int width, int height, const LotColors& colors, const LotLayout& layout) {
+  Mesh mesh;
+  const float w = float(width), h = float(height);
+  AddRect(mesh, w / 2 - layout.groundSize / 2, h / 2 - layout.groundSize / 2, w / 2 + layout.groundSize / 2,
+          h / 2 + layout.groundSize / 2, -0.02f, colors.ground);
+  return mesh;
+}
+
+}  // namespace
+
+LotVisual BuildLotVisual(Transform* parent, int width, int height, const LotColors& colors, const LotLayout& layout) {
+  LotVisual visual;
+  visual.root = GameObject::Create("LotVisual", parent);
+  Transform* root = &visual.root->transform();
+  const SharedMaterial& material = visual_parts::VertexColorMaterial();
+  visual.ground = visual_parts::AddMeshChild(root, "Ground", Share(GroundMesh(width, height, colors, layout)), material);
+  visual.road = visual_parts::AddMeshChild(root, "Road", Share(RoadMesh(width, height, colors, layout)), material);
+  visual.lot = visual_parts::AddMeshChild(root, "Lot", Share(LotMesh(width, height, colors)), material);
+  return visual;
+}
+
+}  // namespace gridlot

@@ -1,0 +1,224 @@
+#include "scenes/visuals/obstacle_visual.h"
+
+#include <cmath>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "platform/engine/time.h"
+#include "scenes/visuals/visual_parts.h"
+
+namespace gridlot {
+
+namespace {
+
+using visual_parts::AddMeshChild;
+using visual_parts::CastsShadow;
+using visual_parts::Shade;
+using visual_parts::VertexColorMaterial;
+
+const Color kDarkGrey = Color::FromHex(0x3A3F47);
+const Color kSteel = Color::FromHex(0xB8BEC6);
+const Color kHole = Color::FromHex(0x2E3237);
+const Color kRim = Color::FromHex(0x7C828A);
+
+std::string Key(const char* what, const ObstacleModel& model, Vector2Int size) {
+  auto hex = [](Color c) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02x%02x%02x", int(c.r * 255 + 0.5f), int(c.g * 255 + 0.5f), int(c.b * 255 + 0.5f));
+    return std::string(text);
+  };
+  return std::string(what) + "/" + std::to_string(size.x) + "x" + std::to_string(size.y) + "/" + hex(model.color) +
+         hex(model.accentColor) + "/" + std::to_string(model.height);
+}
+
+// One mesh per look, shared by every obstacle that has it.
+SharedMesh Cached(const std::string& key, const std::function<Mesh()>& build) {
+  static std::map<std::string, SharedMesh> cache;
+  auto found = cache.find(key);
+  if (found != cache.end()) return found->second;
+  return cache.emplace(key, Share(build())).first->second;
+}
+
+Mesh ConeMesh(const ObstacleModel& model) {
+  const float height = std::max(0.2f, model.height);
+  const float base = 0.06f, cone = height - base;
+  Mesh mesh;
+  mesh.Append(Mesh::RoundedBox({0.56f, base, 0.56f}, 0.03f, 1, Shade(model.color, 0.8f)), Vector3{0, base / 2, 0});
+  mesh.Append(Mesh::Cone(0.23f, 0.05f, cone, 16, model.color, Shading::Flat), Vector3{0, base + cone / 2, 0});
+  // The white band: a short ring standing just proud of the cone's surface.
+  const float band_low = base + cone * 0.42f, band_high = base + cone * 0.62f;
+  auto radius_at = [&](float y) { return 0.23f + (0.05f - 0.23f) * (y - base) / cone + 0.006f; };
+  mesh.Append(Mesh::Cone(radius_at(band_low), radius_at(band_high), band_high - band_low, 16, model.accentColor, Shading::Flat),
+              Vector3{0, (band_low + band_high) / 2, 0});
+  mesh.Append(Mesh::Sphere(0.05f, 4, 8, model.color, Shading::Flat), Vector3{0, height - 0.01f, 0});
+  return mesh;
+}
+
+Mesh BarrierMesh(const ObstacleModel& model, Vector2Int size) {
+  const float length = float(size.y) - 0.3f, top = std::max(0.3f, model.height);
+  const float board_height = 0.2f, board_y = top - board_height / 2;
+  Mesh mesh;
+  // Striped board along z: alternating main and accent blocks.
+  const int stripes = std::max(3, size.y * 3) | 1;
+  const float stripe = length / float(stripes);
+  for (int i = 0; i < stripes; ++i) {
+    const Color color = i % 2 == 0 ? model.color : model.accentColor;
+    mesh.Append(Mesh::Box({0.12f, board_height, stripe}, color), Vector3{0, board_y, -length / 2 + stripe * (float(i) + 0.5f)});
+  }
+  mesh.Append(Mesh::RoundedBox({0.14f, 0.04f, length + 0.04f}, 0.015f, 1, Color::White()), Vector3{0, top + 0.01f, 0});
+  // Legs with feet, one per cell.
+  for (int i = 0; i < size.y; ++i) {
+    const float z = -float(size.y) / 2 + float(i) + 0.5f;
+    mesh.Append(Mesh::Box({0.06f, board_y, 0.06f}, kSteel), Vector3{0, board_y / 2, z});
+    mesh.Append(Mesh::RoundedBox({0.5f, 0.06f, 0.14f}, 0.025f, 1, kDarkGrey), Vector3{0, 0.03f, z});
+  }
+  return mesh;
+}
+
+float PostX(int index, Vector2Int size) { return -float(size.x) / 2 + float(index) + 0.5f; }
+
+Mesh BollardBaseMesh(Vector2Int size) {
+  Mesh mesh;
+  for (int i = 0; i < size.x; ++i) {
+    mesh.Append(Mesh::Cylinder(0.23f, 0.012f, 16, kRim), Vector3{PostX(i, size), 0.006f, 0});
+    mesh.Append(Mesh::Cylinder(0.175f, 0.012f, 16, kHole), Vector3{PostX(i, size), 0.009f, 0});
+  }
+  return mesh;
+}
+
+Mesh BollardPostsMesh(const ObstacleModel& model, Vector2Int size) {
+  // Tops stay a hair below the ground when sunk by their full height, so nothing flickers.
+  const float height = std::max(0.05f, model.height) - 0.012f;
+  Mesh mesh;
+  for (int i = 0; i < size.x; ++i) {
+    const float x = PostX(i, size);
+    mesh.Append(Mesh::Cylinder(0.15f, height, 16, model.color), Vector3{x, height / 2, 0});
+    if (model.startingColor == BollardColor::Green) {
+      // Green: a white ring round the top and a rounded cap.
+      mesh.Append(Mesh::Torus(0.15f, 0.045f, 16, 8, model.accentColor), Vector3{x, height - 0.04f, 0});
+      mesh.Append(Mesh::Sphere(0.13f, 6, 12, model.color), Vector3{x, height, 0}, Quaternion::identity(), Vector3{1, 0.45f, 1});
+    } else if (model.startingColor == BollardColor::Red) {
+      // Red: a dark band and a flat, square-edged cap.
+      mesh.Append(Mesh::Cylinder(0.155f, 0.08f, 16, model.accentColor), Vector3{x, height * 0.62f, 0});
+      mesh.Append(Mesh::Cylinder(0.17f, 0.05f, 16, Shade(model.color, 0.85f), Shading::Flat), Vector3{x, height - 0.02f, 0});
+    } else {
+      mesh.Append(Mesh::Sphere(0.15f, 4, 10, model.accentColor), Vector3{x, height, 0}, Quaternion::identity(), Vector3{1, 0.3f, 1});
+    }
+  }
+  return mesh;
+}
+
+Mesh ArrowMesh(const ObstacleModel& model) {
+  Mesh mesh;
+  mesh.Append(Mesh::RoundedBox({0.84f, 0.014f, 0.84f}, 0.007f, 1, model.color), Vector3{0, 0.007f, 0});
+  mesh.Append(Mesh::Chevron(0.58f, 0.42f, 0.17f, 0.012f, model.accentColor), Vector3{0, 0.018f, 0.08f});
+  mesh.Append(Mesh::Chevron(0.4f, 0.28f, 0.13f, 0.012f, Shade(model.accentColor, 0.92f)), Vector3{0, 0.018f, -0.22f});
+  return mesh;
+}
+
+struct RobotMeshes {
+  SharedMesh legs, body, arm;
+};
+
+RobotMeshes RobotParts(const ObstacleModel& model) {
+  const std::string key = Key("robot", model, {1, 1});
+  const float scale = std::max(0.4f, model.height) / 0.8f;
+  RobotMeshes parts;
+  parts.legs = Cached(key + "/legs", [&] {
+    Mesh mesh;
+    for (float side : {-1.0f, 1.0f}) {
+      mesh.Append(Mesh::Cylinder(0.05f, 0.16f, 8, kDarkGrey, Shading::Flat), Vector3{side * 0.1f, 0.1f, 0} * scale);
+      mesh.Append(Mesh::RoundedBox({0.12f, 0.06f, 0.18f}, 0.025f, 1, kDarkGrey), Vector3{side * 0.1f, 0.03f, 0.02f} * scale);
+    }
+    return mesh;
+  });
+  parts.body = Cached(key + "/body", [&] {
+    Mesh mesh;
+    const Color face = Color::FromHex(0x263241), eye = Color::FromHex(0x7CF3FF);
+    mesh.Append(Mesh::RoundedBox(Vector3{0.4f, 0.3f, 0.32f} * scale, 0.08f * scale, 3, model.color), Vector3{0, 0.33f, 0} * scale);
+    mesh.Append(Mesh::RoundedBox(Vector3{0.18f, 0.1f, 0.02f} * scale, 0.02f * scale, 1, model.accentColor), Vector3{0, 0.34f, 0.16f} * scale);
+    mesh.Append(Mesh::RoundedBox(Vector3{0.38f, 0.26f, 0.3f} * scale, 0.09f * scale, 3, model.accentColor), Vector3{0, 0.62f, 0} * scale);
+    mesh.Append(Mesh::RoundedBox(Vector3{0.3f, 0.14f, 0.03f} * scale, 0.05f * scale, 2, face), Vector3{0, 0.63f, 0.145f} * scale);
+    for (float side : {-1.0f, 1.0f}) {
+      mesh.Append(Mesh::Sphere(0.03f * scale, 4, 8, eye), Vector3{side * 0.065f, 0.64f, 0.165f} * scale);
+    }
+    mesh.Append(Mesh::Cylinder(0.012f * scale, 0.1f * scale, 6, kDarkGrey), Vector3{0, 0.79f, 0} * scale);
+    mesh.Append(Mesh::Sphere(0.035f * scale, 4, 8, Color::FromHex(0xFF5A5F)), Vector3{0, 0.85f, 0} * scale);
+    return mesh;
+  });
+  parts.arm = Cached(key + "/arm", [&] {
+    Mesh mesh;
+    mesh.Append(Mesh::RoundedBox(Vector3{0.07f, 0.2f, 0.08f} * scale, 0.03f * scale, 2, model.color), Vector3{0, -0.08f, 0} * scale);
+    mesh.Append(Mesh::Sphere(0.045f * scale, 4, 8, model.accentColor), Vector3{0, -0.19f, 0} * scale);
+    return mesh;
+  });
+  return parts;
+}
+
+void BuildRobot(ObstacleVisual& visual, const ObstacleModel& model) {
+  const float scale = std::max(0.4f, model.height) / 0.8f;
+  const RobotMeshes parts = RobotParts(model);
+  Transform* collidable = &visual.collidablePart->transform();
+  visual.renderers.push_back(AddMeshChild(collidable, "Legs", parts.legs, VertexColorMaterial()));
+  GameObject* body = GameObject::Create("Body", collidable);
+  auto* body_renderer = body->AddComponent<MeshRenderer>(parts.body, VertexColorMaterial());
+  body_renderer->castShadows = true;
+  visual.renderers.push_back(body_renderer);
+  auto* motion = visual.root->AddComponent<RobotIdleMotion>();
+  motion->body = &body->transform();
+  for (float side : {-1.0f, 1.0f}) {
+    MeshRenderer* arm = AddMeshChild(&body->transform(), side < 0 ? "LeftArm" : "RightArm", parts.arm, VertexColorMaterial());
+    arm->transform()->SetLocalPosition(Vector3{side * 0.24f, 0.44f, 0} * scale);
+    (side < 0 ? motion->leftArm : motion->rightArm) = arm->transform();
+    visual.renderers.push_back(arm);
+  }
+}
+
+}  // namespace
+
+ObstacleVisual BuildObstacleVisual(Transform* parent, const ObstacleModel& model, Vector2Int size) {
+  ObstacleVisual visual;
+  visual.root = GameObject::Create("ObstacleVisual", parent);
+  visual.collidablePart = GameObject::Create("CollidablePart", &visual.root->transform());
+  Transform* collidable = &visual.collidablePart->transform();
+  switch (model.type) {
+    case ObstacleModelType::Cone:
+      visual.renderers.push_back(AddMeshChild(collidable, "Cone", Cached(Key("cone", model, size), [&] { return ConeMesh(model); }),
+                                              VertexColorMaterial(), CastsShadow::Yes));
+      break;
+    case ObstacleModelType::Barrier:
+      visual.renderers.push_back(AddMeshChild(collidable, "Barrier",
+                                              Cached(Key("barrier", model, size), [&] { return BarrierMesh(model, size); }),
+                                              VertexColorMaterial(), CastsShadow::Yes));
+      break;
+    case ObstacleModelType::Bollard: {
+      visual.renderers.push_back(AddMeshChild(&visual.root->transform(), "Sockets",
+                                              Cached(Key("bollard-base", model, size), [&] { return BollardBaseMesh(size); }),
+                                              VertexColorMaterial()));
+      visual.movablePart = GameObject::Create("MovablePart", collidable);
+      MeshRenderer* posts = AddMeshChild(&visual.movablePart->transform(), "Posts",
+                                         Cached(Key("bollard-posts", model, size), [&] { return BollardPostsMesh(model, size); }),
+                                         VertexColorMaterial(), model.height > 0.1f ? CastsShadow::Yes : CastsShadow::No);
+      visual.renderers.push_back(posts);
+      break;
+    }
+    case ObstacleModelType::Robot: BuildRobot(visual, model); break;
+    case ObstacleModelType::Arrow:
+      visual.renderers.push_back(AddMeshChild(collidable, "Arrow", Cached(Key("arrow", model, size), [&] { return ArrowMesh(model); }),
+                                              VertexColorMaterial()));
+      break;
+  }
+  return visual;
+}
+
+void RobotIdleMotion::Update() {
+  phase_ += Time::deltaTime() * stepsPerSecond * 2 * Mathf::PI;
+  if (phase_ > 2 * Mathf::PI * 1000) phase_ -= 2 * Mathf::PI * 1000;
+  if (body) body->SetLocalPosition({0, bobHeight * std::fabs(std::sin(phase_)), 0});
+  const float swing = 28.0f * std::sin(phase_);
+  if (leftArm) leftArm->SetLocalEulerAngles({swing, 0, 0});
+  if (rightArm) rightArm->SetLocalEulerAngles({-swing, 0, 0});
+}
+
+}  // namespace gridlot
