@@ -77,6 +77,7 @@ class Rigidbody final : public Component {
   // move, and its transform gets the pose after the step); a dynamic body is put there.
   void MovePosition(Vector3 position);
   void MoveRotation(Quaternion rotation);
+  // The body's pose: its transform's (a MovePosition shows after the step).
   Vector3 position() const;
   Quaternion rotation() const;
 
