@@ -1,5 +1,7 @@
 #include "content/grid.h"
 
+#include <cassert>
+
 #include "content/movable_object_data.h"
 #include "content/obstacle_data.h"
 
@@ -49,10 +51,12 @@ WorldPlacement Place(Vector2Int cell, int angle, Vector2Int kind_size, int grid_
 }
 
 WorldPlacement Place(const MovableObjectData& placement, int grid_height) {
+  assert(placement.movableObject != nullptr && "Grid::Place: a car placement without a kind");
   return Place(placement.position, placement.angle, placement.movableObject->size, grid_height);
 }
 
 WorldPlacement Place(const ObstacleData& placement, int grid_height) {
+  assert(placement.obstacle != nullptr && "Grid::Place: an obstacle placement without a kind");
   return Place(placement.position, placement.angle, placement.obstacle->size, grid_height);
 }
 
@@ -90,10 +94,12 @@ std::vector<Vector2Int> CoveredCells(Vector2Int cell, int angle, Vector2Int kind
 }
 
 std::vector<Vector2Int> CoveredCells(const MovableObjectData& placement) {
+  assert(placement.movableObject != nullptr && "Grid::CoveredCells: a car placement without a kind");
   return CoveredCells(placement.position, placement.angle, placement.movableObject->size);
 }
 
 std::vector<Vector2Int> CoveredCells(const ObstacleData& placement) {
+  assert(placement.obstacle != nullptr && "Grid::CoveredCells: an obstacle placement without a kind");
   return CoveredCells(placement.position, placement.angle, placement.obstacle->size);
 }
 

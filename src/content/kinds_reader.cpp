@@ -15,11 +15,13 @@ void ReadEditorTexture(const JsonObjectReader& kind_reader, EditorTexture& textu
   reader.Float("verticalOffset", texture.verticalOffset, Presence::Optional);
 }
 
+constexpr int kLargestKindSide = 16;
+
 bool ReadKindSize(const JsonObjectReader& reader, Vector2Int& size) {
   if (!reader.IntPair("size", size, Presence::Required)) return false;
-  if (size.x < 1 || size.y < 1) {
-    reader.Error("size", "width and length must be at least 1, found [" + std::to_string(size.x) + ", " +
-                             std::to_string(size.y) + "]");
+  if (size.x < 1 || size.y < 1 || size.x > kLargestKindSide || size.y > kLargestKindSide) {
+    reader.Error("size", "width and length must be 1 to " + std::to_string(kLargestKindSide) + ", found [" +
+                             std::to_string(size.x) + ", " + std::to_string(size.y) + "]");
     return false;
   }
   return true;

@@ -30,8 +30,16 @@ bool ReadAngle(const JsonObjectReader& reader, int& angle) {
 }
 
 // Marks the cells of one placement in `owners` (one label per cell, empty when free).
-void MarkFootprint(const std::vector<Vector2Int>& cells, Vector2Int grid_size, const std::string& label,
+void MarkFootprint(Vector2Int anchor, int angle, Vector2Int kind_size, Vector2Int grid_size, const std::string& label,
                    const std::string& file, std::vector<std::string>& owners, ContentErrors& errors) {
+  // The anchor is always covered; checking it first keeps far-off numbers out of the arithmetic.
+  if (!Grid::IsInside(anchor, grid_size)) {
+    errors.Add(file, label,
+               "footprint reaches cell " + CellText(anchor) + ", outside the " + std::to_string(grid_size.x) + " x " +
+                   std::to_string(grid_size.y) + " grid");
+    return;
+  }
+  const std::vector<Vector2Int> cells = Grid::CoveredCells(anchor, angle, kind_size);
   bool reported_outside = false;
   for (Vector2Int cell : cells) {
     if (!Grid::IsInside(cell, grid_size)) {
@@ -104,7 +112,9 @@ Level ReadLevel(const nlohmann::json& document, const std::string& name, const s
       ok = placement_reader.IntPair("position", placement.position, Presence::Required) && ok;
       ok = ReadAngle(placement_reader, placement.angle) && ok;
       if (!ok) continue;
-      if (size_ok) MarkFootprint(Grid::CoveredCells(placement), level.size, label, file, owners, errors);
+      if (size_ok)
+        MarkFootprint(placement.position, placement.angle, placement.obstacle->size, level.size, label, file, owners,
+                      errors);
       level.obstacles.push_back(placement);
     }
   }
@@ -132,7 +142,9 @@ Level ReadLevel(const nlohmann::json& document, const std::string& name, const s
       ok = placement_reader.IntPair("position", placement.position, Presence::Required) && ok;
       ok = ReadAngle(placement_reader, placement.angle) && ok;
       if (!ok) continue;
-      if (size_ok) MarkFootprint(Grid::CoveredCells(placement), level.size, label, file, owners, errors);
+      if (size_ok)
+        MarkFootprint(placement.position, placement.angle, placement.movableObject->size, level.size, label, file,
+                      owners, errors);
       level.movableObjects.push_back(placement);
     }
   }

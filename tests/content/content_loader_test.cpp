@@ -148,6 +148,8 @@ TEST_F(BrokenContent, EachKindOfLevelErrorNamesFileAndMember) {
       {"level_unknown_kind.json", level + ": movableObjects[2].kind: unknown car kind \"Car9x9\""},
       {"level_obstacle_as_car.json", level + ": movableObjects[0].kind: \"Cone1x1\" is an obstacle kind, not a car kind"},
       {"level_outside_grid.json", level + ": movableObjects[1]: footprint reaches cell (4, 6), outside the 5 x 6 grid"},
+      {"level_far_off_position.json",
+       level + ": movableObjects[0]: footprint reaches cell (2147483647, -2147483648), outside the 5 x 6 grid"},
       {"level_overlap.json", level + ": movableObjects[1]: cell (2, 3) is already covered by movableObjects[0]"},
       {"level_car_on_arrow.json", level + ": movableObjects[0]: cell (1, 2) is already covered by obstacles[0]"},
       {"level_bad_angle.json", level + ": movableObjects[0].angle: 45 is not a multiple of 90"},
