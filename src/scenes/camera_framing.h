@@ -12,7 +12,7 @@ enum class CameraShot { Game, Menu };
 struct CameraFraming {
   float pitch = 60.0f;          // degrees below the horizon
   float fieldOfView = 38.0f;    // vertical, degrees
-  float lane = 1.5f;            // road round the lot that must stay in view
+  float lane = 0.8f;            // road round the lot that must stay in view at the near corners
   float carHeight = 1.0f;       // the tops of cars on the far row stay in view too
   float sideMargin = 0.02f;     // share of the half width kept free at each side
   float topMargin = 0.22f;      // share of the half height kept free at the top (HUD)

@@ -133,6 +133,17 @@ bool HeadlessPlay::Drag(Vector2Int placement, Vector2 drag) {
   return Turn() > turn_before;
 }
 
+bool HeadlessPlay::Tap(Vector2Int placement) {
+  const MovableController* car = Car(placement);
+  if (!car) return false;
+  const Vector2 press = ScreenPoint(car->Position() + Vector3::up() * kPressHeight);
+  Input::InjectPointerDown(press.x, press.y);
+  Frame();
+  Input::InjectPointerUp(press.x, press.y);
+  Frame();
+  return true;
+}
+
 void HeadlessPlay::Frame() { driver_->Frame(); }
 
 void HeadlessPlay::Advance(double seconds) { driver_->Advance(seconds); }

@@ -54,6 +54,8 @@ class HeadlessPlay {
   bool Swipe(Vector2Int placement, Direction direction);
   // The same gesture with any drag, in screen pixels (x right, y up).
   bool Drag(Vector2Int placement, Vector2 drag);
+  // A press and release on the car without moving (the destroy-car pick). False without the car.
+  bool Tap(Vector2Int placement);
 
   void Frame();
   void Advance(double seconds);

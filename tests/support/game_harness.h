@@ -88,6 +88,7 @@ class GameHarness {
 
   bool Swipe(Vector2Int placement, Direction direction) { return play_->Swipe(placement, direction); }
   bool Drag(Vector2Int placement, Vector2 drag) { return play_->Drag(placement, drag); }
+  bool Tap(Vector2Int placement) { return play_->Tap(placement); }
   void Frame() { play_->Frame(); }
   void Advance(double seconds) { play_->Advance(seconds); }
   bool RunUntil(const std::function<bool()>& done, double maxSeconds = 30) { return play_->RunUntil(done, maxSeconds); }

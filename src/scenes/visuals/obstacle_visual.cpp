@@ -64,9 +64,8 @@ Mesh BarrierMesh(const ObstacleModel& model, Vector2Int size) {
   const float stripe = length / float(stripes);
   for (int i = 0; i < stripes; ++i) {
     const Color color = i % 2 == 0 ? model.color : model.accentColor;
-    mesh.Append(Mesh::Box({0.12f, board_height, stripe}, color), Vector3{0, board_y, -length / 2 + stripe * (float(i) + 0.5f)});
+    mesh.Append(Mesh::Box({0.2f, board_height, stripe}, color), Vector3{0, board_y, -length / 2 + stripe * (float(i) + 0.5f)});
   }
-  mesh.Append(Mesh::RoundedBox({0.14f, 0.04f, length + 0.04f}, 0.015f, 1, Color::White()), Vector3{0, top + 0.01f, 0});
   // Legs with feet, one per cell.
   for (int i = 0; i < size.y; ++i) {
     const float z = -float(size.y) / 2 + float(i) + 0.5f;
