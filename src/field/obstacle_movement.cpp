@@ -59,7 +59,9 @@ Routine ObstacleController::Movement() {
       co_await WaitForSeconds{step.duration};
       co_await WaitForNextFrame{};
     } else {
-      co_await WaitUntil{[step] { return step.CheckStartMovement(CurrentTurn()); }};
+      // Named: g++ 12 destroys a braced temporary awaitable twice across the suspension.
+      const WaitUntil turn_reached{[step] { return step.CheckStartMovement(CurrentTurn()); }};
+      co_await turn_reached;
       switchPending_ = true;
       co_await WaitForSeconds{kAfterTurnSeconds};
       co_await WaitForNextFrame{};

@@ -153,7 +153,9 @@ Routine GameController::ReplayRobots() {
     robot->RobotSetMoving(false);
     Tween::Move(robot->transform(), robot->originalPosition, kRobotReturnSeconds);
   }
-  co_await WaitWhile{[] { return LevelController::isReplaying; }};
+  // Named: g++ 12 destroys a braced temporary awaitable twice across the suspension.
+  const WaitWhile replaying{[] { return LevelController::isReplaying; }};
+  co_await replaying;
   if (level && level->time > 0) {
     timeLeft = level->time;
     countingTime = true;

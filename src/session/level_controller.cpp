@@ -111,7 +111,9 @@ Routine LevelController::InitLevelWithTransition(const Level& level) {
     instance->StartRoutine(LevelObjectsSpawner::SpawnBounceObstacles([obstacles_done] { *obstacles_done = true; }));
   }
   co_await LevelObjectsSpawner::SpawnBounceCars();
-  co_await WaitUntil{[obstacles_done] { return *obstacles_done; }};
+  // Named: g++ 12 destroys a braced temporary awaitable twice across the suspension.
+  const WaitUntil obstacles_settled{[obstacles_done] { return *obstacles_done; }};
+  co_await obstacles_settled;
   SetInputEnabled(true);
   stand_in::TutorialController::Init(*CurrentLevel);
 }
@@ -151,7 +153,8 @@ Routine LevelController::Finish(bool loadNextLevel, bool quickHideCurrentLevel) 
   if (Environment) Environment->BlendToClear();
   if (CameraController::instance && CurrentLevel) CameraController::instance->ChangeAngleToMenuPosition(*CurrentLevel);
   co_await WaitForSeconds{quickHideCurrentLevel ? kQuickHideWaitSeconds : kHideWaitSeconds};
-  co_await WaitUntil{[cars_hidden, obstacles_hidden] { return *cars_hidden && *obstacles_hidden; }};
+  const WaitUntil both_hidden{[cars_hidden, obstacles_hidden] { return *cars_hidden && *obstacles_hidden; }};
+  co_await both_hidden;
   if (GameController::instance) GameController::instance->LoadLevel(true);
   isFinishingLevel = false;
 }
