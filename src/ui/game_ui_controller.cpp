@@ -1,0 +1,283 @@
+#include "ui/game_ui_controller.h"
+
+#include <string>
+
+#include "app/application_controller.h"
+#include "content/game_information.h"
+#include "content/level_database.h"
+#include "content/movable_object.h"
+#include "field/level_objects_spawner.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/invoke.h"
+#include "platform/engine/screen.h"
+#include "platform/engine/tween.h"
+#include "platform/services/format.h"
+#include "platform/services/log.h"
+#include "progress/data_manager.h"
+#include "session/game_controller.h"
+#include "session/level_controller.h"
+#include "ui/localised_text.h"
+#include "ui/ui_audio.h"
+
+namespace gridlot {
+
+namespace {
+
+void SetShown(const Ref<GameObject>& object, bool shown) {
+  if (GameObject* target = object.get()) target->SetActive(shown);
+}
+
+template <class Widget>
+void SetShown(const Ref<Widget>& widget, bool shown) {
+  if (Widget* target = widget.get()) target->gameObject()->SetActive(shown);
+}
+
+RectTransform* RectOf(const Ref<Button>& button) {
+  Button* target = button.get();
+  return target ? target->gameObject()->GetComponent<RectTransform>() : nullptr;
+}
+
+// The singular term below two (0 and 1 both read "move").
+std::string MovesText(int moves) { return LocalisedFormat(moves < 2 ? "UI/move X" : "UI/moves X", moves); }
+
+TweenHandle FadeGroup(CanvasGroup* group, float to, float seconds) {
+  return Tween::Fade(
+      group, [group] { return group->alpha; }, [group](float alpha) { group->alpha = alpha; }, to, seconds);
+}
+
+}  // namespace
+
+// First frame and safe area.
+
+void GameUIController::Start() { StartRoutine(FirstFrame()); }
+
+Routine GameUIController::FirstFrame() {
+  co_await WaitForNextFrame{};
+  FitSafeArea(safeAreaPanel.get(), false);
+  TakeSettingPosition();
+  SetShown(btnNext, false);
+  SetShown(btnPrevious, false);
+}
+
+void GameUIController::TakeSettingPosition() {
+  if (settingPositionTaken_) return;
+  if (RectTransform* setting = RectOf(btnSetting)) {
+    btnSettingPosition = setting->anchoredPosition;
+    settingPositionTaken_ = true;
+  }
+}
+
+void GameUIController::FitSafeArea(RectTransform* panel, bool isIos) {
+  if (!panel) return;
+  panel->Stretch();
+  const float width = static_cast<float>(Screen::width());
+  const float height = static_cast<float>(Screen::height());
+  if (!isIos || width / height >= 0.56f) return;
+  const ScreenRect safe = Screen::safeArea();
+  const float panelHeight = panel->rect().height;
+  Vector2 lower = panel->offsetMin();
+  Vector2 upper = panel->offsetMax();
+  lower.y = panelHeight * (safe.y / height);
+  upper.y = panelHeight * ((safe.y + safe.height) / height) - panelHeight;
+  panel->SetOffsetMin(lower);
+  panel->SetOffsetMax(upper);
+}
+
+// Counters.
+
+void GameUIController::SetLevelText(GameMode gameMode, int level) {
+  const char* term = gameMode != GameMode::NormalLevel ? "UI/CHALLENGE X" : "UI/LEVEL X";
+  if (Text* text = levelText.get()) text->text = LocalisedFormat(term, level + 1);
+}
+
+std::string GameUIController::TimeText(int second) { return FormatComposite("{0:00}:{1:00}", second / 60, second % 60); }
+
+void GameUIController::SetTimeText(bool haveTimeLimit, int second) {
+  if (!haveTimeLimit) {
+    SetShown(timeBar, false);
+    return;
+  }
+  SetShown(timeBar, true);
+  if (Text* text = txtTime.get()) text->text = TimeText(second);
+}
+
+void GameUIController::SetMoveUsed(bool haveLimitMove, int moveUsed, int maximumMove, int ambulanceMoveLeft,
+                                   bool haveAmbulance, bool animateText) {
+  GameController* game = GameController::instance;
+  if (Text* text = moveText.get()) text->text = Localised("Moves:") + std::to_string(game ? game->turn() : 0);
+
+  std::string movesLeft;
+  if (haveAmbulance) {
+    SetShown(ambulance, true);
+    if (Text* text = ambulanceText.get()) text->text = "1/1";
+    movesLeft = MovesText(ambulanceMoveLeft);
+  } else {
+    SetShown(ambulance, false);
+    if (haveLimitMove) {
+      movesLeft = MovesText(maximumMove - moveUsed);
+    } else if (game && game->thisLevelHaveAmbulance && !LevelObjectsSpawner::obstacles.empty()) {
+      movesLeft = Localised("UI/Free All Car");
+    }
+  }
+
+  Text* text = moveLeftText.get();
+  if (text) text->text = movesLeft;
+  if (text && (haveAmbulance || haveLimitMove) && animateText) {
+    Transform* punched = text->transform();
+    Tween::Kill(punched);
+    Tween::Scale(punched, kMoveTextPunchScale, kMoveTextPunchSeconds).OnComplete([punched] {
+      Tween::Scale(punched, 1.0f, kMoveTextPunchSeconds);
+    });
+  }
+  SetShown(moveLeftContainer, !movesLeft.empty());
+}
+
+void GameUIController::SetSpecificCarTypeCount(int id, int levelCount, int currentCount, int conditionCount) {
+  const int stillToFree = currentCount + conditionCount - levelCount;
+  if (conditionCount <= 0 || stillToFree < 0) {
+    SetShown(specificCarType, false);
+    return;
+  }
+  if (Image* icon = specificCarTypeIcon.get()) {
+    const LevelDatabase* database = GameController::LevelDatabase();
+    const MovableObject* kind = database ? database->GetMovableObject(id) : nullptr;
+    if (kind) icon->sprite = kind->Icon(selectedCarSkinId ? selectedCarSkinId() : 1);
+  }
+  SetShown(specificCarType, true);
+  if (Text* text = specificCarTypeText.get()) {
+    text->text = std::to_string(stillToFree) + "/" + std::to_string(conditionCount);
+  }
+}
+
+// Red dots and mission.
+
+void GameUIController::RefreshMission() {
+  SetShown(btnBuildCar, hasLockedPieceBuiltCarSkin && hasLockedPieceBuiltCarSkin());
+  RefreshMissionRedDot();
+}
+
+void GameUIController::RefreshMissionRedDot() {
+  const DataManager& record = DataManager::Instance();
+  bool completedNotReceived = false;
+  if (gameInformation && record.missionData && record.missionData->missions) {
+    const auto& infos = gameInformation->missionInfos;
+    for (const MissionDataItem& mission : *record.missionData->missions) {
+      if (mission.isReceived || mission.index < 0 || mission.index >= int(infos.size())) continue;
+      if (mission.currentValue >= infos[size_t(mission.index)].target) completedNotReceived = true;
+    }
+  }
+  const bool shown = completedNotReceived && record.CurrentLevelId > 2;
+  SetShown(redDotBuildCarButton, shown);
+  SetShown(collectBuildCarButton, shown);
+}
+
+void GameUIController::SetRedDotChallenge(bool active) { SetShown(redDotChallenge, active); }
+
+void GameUIController::SetRedDotStoreButton(bool active) { SetShown(redDotStoreButton, active); }
+
+void GameUIController::ShowToastNewChallenge() {
+  GameObject* toast = newChallengeToast.get();
+  if (!toast) return;
+  toast->SetActive(true);
+  StopRoutine(newChallengeToastHide_);  // a second toast stays for its own full time
+  Ref<GameObject> shown = toast;
+  newChallengeToastHide_ = Invoke(this, [shown] {
+    if (GameObject* object = shown.get()) object->SetActive(false);
+  }, kNewChallengeToastSeconds);
+}
+
+// Mode layout.
+
+void GameUIController::RefreshUINormalOrChallengeMode() {
+  TakeSettingPosition();  // before the first frame the authored place is still where it stands
+  RectTransform* setting = RectOf(btnSetting);
+  if (GameController::gameMode == GameMode::NormalLevel) {
+    SetShown(backOfChallengeMode, false);
+    SetShown(starContainer, true);
+    SetShown(comboBar, true);
+    SetShown(btnChallenge, true);
+    if (setting) setting->anchoredPosition = btnSettingPosition;
+  } else {
+    SetShown(starContainer, false);
+    SetShown(comboBar, false);
+    SetShown(btnChallenge, false);
+    SetShown(backOfChallengeMode, true);
+    if (RectTransform* challenge = RectOf(btnChallenge); setting && challenge) {
+      setting->anchoredPosition = challenge->anchoredPosition;
+    }
+  }
+}
+
+// Challenge list and garage.
+
+void GameUIController::OnChallengeClicked() {
+  UiAudio::PlayButtonSound();
+  RefreshUINormalOrChallengeMode();
+  if (hideChallengeUnlockedPanel) hideChallengeUnlockedPanel();
+  PopupBaseController* panel = challengePanelController.get();
+  if (!panel) {
+    Log::Warning("GameUIController: no challenge panel to open");
+    return;
+  }
+  panel->Show(nullptr);
+  panel->onCloseClicked = [this] { LeaveChallengeListClosed(); };
+}
+
+void GameUIController::LeaveChallengeListClosed() {
+  // Leaving a challenge, or a normal level already cleared, loads the next normal level at once;
+  // a normal level that still has cars goes on unchanged.
+  if (GameController::gameMode != GameMode::NormalLevel || LevelObjectsSpawner::MovablesCount() == 0) {
+    GameController::gameMode = GameMode::NormalLevel;
+    LevelController::FinishLevel(true, true);
+  }
+  RefreshUINormalOrChallengeMode();
+  if (PopupBaseController* panel = challengePanelController.get()) panel->onCloseClicked = nullptr;
+}
+
+void GameUIController::ShowPopupGarage(std::function<void()> onPopupGarageClosed) {
+  PopupBaseController* garage = popupGarageController.get();
+  if (!garage) {
+    Log::Warning("GameUIController: no garage to open");
+    return;
+  }
+  if (CanvasGroup* hud = canvasGroup.get()) {
+    FadeGroup(hud, 0.0f, kGarageFadeOutSeconds);
+    hud->interactable = false;
+    hud->blocksRaycasts = false;
+  }
+  garage->Show(nullptr);
+  Ref<CanvasGroup> hudGroup = canvasGroup.get();
+  garage->onClosed = [this, hudGroup, onPopupGarageClosed = std::move(onPopupGarageClosed)] {
+    if (CanvasGroup* hud = hudGroup.get()) {
+      hud->interactable = true;
+      hud->blocksRaycasts = true;
+      FadeGroup(hud, 1.0f, kGarageFadeInSeconds);
+    }
+    if (onPopupGarageClosed) onPopupGarageClosed();
+    RefreshMissionRedDot();
+  };
+}
+
+// Button handlers.
+
+void GameUIController::OnSettingClicked() {
+  UiAudio::PlayButtonSound();
+  if (PopupBaseController* settings = popupSettingController.get()) settings->Show(nullptr);
+}
+
+void GameUIController::OnStoreClicked() {
+  UiAudio::PlayButtonSound();
+  if (PopupBaseController* store = storePanelController.get()) store->Show(nullptr);
+}
+
+void GameUIController::OnBuildCarClicked() {
+  ApplicationController::Instance()->LogEvent("build_car_button");
+  ShowPopupGarage(nullptr);
+}
+
+void GameUIController::OnBackInChallengeClicked() {
+  UiAudio::PlayButtonSound();
+  OnChallengeClicked();
+}
+
+}  // namespace gridlot
