@@ -210,3 +210,31 @@ TEST_F(RoutineTest, InvokeIsStoppedWithItsOwner) {
 
 }  // namespace
 }  // namespace gridlot
+
+namespace gridlot {
+namespace {
+
+// A condition captured by value is released once, whatever the compiler does with the
+// temporaries of a co_await expression.
+TEST_F(RoutineTest, BracedConditionWaitsReleaseTheirCapturesOnce) {
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ < 13
+  GTEST_SKIP() << "g++ 12 miscompiles temporaries inside co_await; the project builds with clang++";
+#endif
+  auto shared = std::make_shared<int>(0);
+  auto routine = [](std::shared_ptr<int> flag, RoutineTest* t) -> Routine {
+    co_await WaitUntil{[flag] { return *flag == 1; }};
+    co_await WaitWhile{[flag] { return *flag == 1; }};
+    t->log.push_back("done");
+  };
+  owner->StartRoutine(routine(shared, this));
+  driver.Frame();
+  *shared = 1;
+  driver.Frame();
+  *shared = 2;
+  driver.Frames(2);
+  EXPECT_EQ(log, (std::vector<std::string>{"done"}));
+  EXPECT_EQ(shared.use_count(), 1);
+}
+
+}  // namespace
+}  // namespace gridlot
