@@ -19,7 +19,7 @@ Material* MeshRenderer::material() {
 
 Bounds MeshRenderer::bounds() const {
   const Matrix4x4 world = gameObject()->transform().localToWorldMatrix();
-  if (!mesh_) return Bounds(world.MultiplyPoint(Vector3::zero()), Vector3::zero());
+  if (!mesh_) return Bounds{world.MultiplyPoint(Vector3::zero()), Vector3::zero()};
   return mesh_->bounds().Transformed(world);
 }
 
