@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "field/field_feedback.h"
+#include "field/field_tags.h"
 #include "field/movable_controller.h"
 #include "field/obstacle_controller.h"
 #include "field/session_calls.h"
@@ -52,7 +53,7 @@ void MovableController::OnCollisionEnter(const Collision& collision) {
         AddMissionBump(MissionType::BumbObstacle);
       }
     }
-  } else if (!(collision.collider && collision.collider->gameObject()->CompareTag("WorldSpaceButton"))) {
+  } else if (!(collision.collider && collision.collider->gameObject()->CompareTag(kWorldSpaceButtonTag))) {
     MovableController* car = other ? other->GetComponent<MovableController>() : nullptr;
     if (car && !car->IsTilting && !car->isMoving) car->Collide(movementDirection);
   }
@@ -124,13 +125,13 @@ void MovableController::Collide(Vector3 direction) {
 }
 
 void MovableController::OnTriggerEnter(Collider* other) {
-  if (!other || !other->gameObject()->CompareTag("Road")) return;
+  if (!other || !other->gameObject()->CompareTag(kRoadTag)) return;
   if (!isMoving || IsFinishing || isCollisionMovement) return;
   TouchRoad(other->gameObject());
 }
 
 void MovableController::OnTriggerStay(Collider* other) {
-  if (!other || !other->gameObject()->CompareTag("RedirectingArrow")) return;
+  if (!other || !other->gameObject()->CompareTag(kRedirectingArrowTag)) return;
   if (!isMoving || IsFinishing || isCollisionMovement) return;
   RedirectBy(other);
 }

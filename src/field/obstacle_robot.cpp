@@ -1,5 +1,6 @@
 // A robot walks along its heading and turns round at anything it meets but a driving car
 // (whose own contact starts the robot-hit loss) and the floor, and at any trigger volume.
+#include "field/field_tags.h"
 #include "field/movable_controller.h"
 #include "field/obstacle_controller.h"
 #include "platform/engine/game_object.h"
@@ -25,8 +26,8 @@ void ObstacleController::OnCollisionEnter(const Collision& collision) {
   if (!isRobot || !robotMoving || isRobotTurningAround) return;
   GameObject* other = collision.gameObject;
   if (!other) return;
-  if (collision.collider && collision.collider->gameObject()->CompareTag("Floor")) return;
-  if (other->CompareTag("Floor")) return;
+  if (collision.collider && collision.collider->gameObject()->CompareTag(kFloorTag)) return;
+  if (other->CompareTag(kFloorTag)) return;
   if (MovableController* car = other->GetComponent<MovableController>(); car && car->isMoving) return;
   TurnRound();
 }

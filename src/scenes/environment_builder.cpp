@@ -4,6 +4,7 @@
 
 #include "content/environment_skin_product.h"
 #include "content/level.h"
+#include "field/field_tags.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/tween.h"
 #include "platform/physics/box_collider.h"
@@ -24,7 +25,7 @@ constexpr float kTriggerHeight = 1.0f;
 
 GameObject* MakeRoadTrigger(const char* name, Transform* parent) {
   GameObject* road = GameObject::Create(name, parent);
-  road->tag = "Road";
+  road->tag = kRoadTag;
   auto* volume = road->AddComponent<BoxCollider>();
   volume->SetIsTrigger(true);
   return road;
@@ -44,7 +45,7 @@ ParkingLotEnvironment* BuildEnvironment(const EnvironmentSkinProduct* skin) {
   Transform* parent = &root->transform();
 
   GameObject* lot = GameObject::Create("Lot", parent);
-  lot->tag = "Floor";
+  lot->tag = kFloorTag;
   environment->floor = lot->AddComponent<BoxCollider>();
   // The renderer's lot builder dresses the lot and road; these planes stand in until then.
   GameObject* lot_surface = GameObject::Create("LotSurface", parent);
@@ -83,16 +84,18 @@ void ParkingLotEnvironment::LayOut(Vector2Int lotSize) {
   laidOutSize = lotSize;
   const float width = float(lotSize.x), height = float(lotSize.y);
   const float road = kRoadWidth;
+  const float strip = kRoadTriggerDepth;
   const float top = kTriggerHeight;
 
   floor->transform()->SetPosition({width / 2, kFloorTop - kFloorDepth / 2, height / 2});
   floor->SetSize({width + 2 * road, kFloorDepth, height + 2 * road});
 
-  // Top and bottom take the corners, so a car leaving at a corner column still meets a road.
-  PlaceBox(topRoad.get(), {-road, 0, height}, {width + road, top, height + road});
-  PlaceBox(bottomRoad.get(), {-road, 0, -road}, {width + road, top, 0});
-  PlaceBox(rightRoad.get(), {width, 0, 0}, {width + road, top, height});
-  PlaceBox(leftRoad.get(), {-road, 0, 0}, {0, top, height});
+  // Top and bottom take the corners, so a car leaving at a corner column still meets a road;
+  // they stop short of the side lanes, so cars going round the corners do not cross them.
+  PlaceBox(topRoad.get(), {-strip, 0, height}, {width + strip, top, height + strip});
+  PlaceBox(bottomRoad.get(), {-strip, 0, -strip}, {width + strip, top, 0});
+  PlaceBox(rightRoad.get(), {width, 0, 0}, {width + strip, top, height});
+  PlaceBox(leftRoad.get(), {-strip, 0, 0}, {0, top, height});
 
   // Traffic goes round clockwise seen from above: north side east, east side south, and so on.
   const float reach = kEndPointReach + std::max(width, height);

@@ -14,7 +14,10 @@ class BoxCollider;
 
 class ParkingLotEnvironment final : public LevelEnvironment {
  public:
-  static constexpr float kRoadWidth = 5.0f;   // of each road trigger, from the lot's edge outwards
+  static constexpr float kRoadWidth = 5.0f;   // of the road round the lot (its surface)
+  // Depth of each road trigger from the lot's edge: a strip that a leaving car crosses on its way
+  // to the lane and then leaves, so cars on the road raise no trigger events step after step.
+  static constexpr float kRoadTriggerDepth = 1.5f;
   static constexpr float kLaneOffset = 2.5f;  // the lane's centre line from the lot's edge
   // How far past the lot the end points lie along the road: well beyond what the game view shows.
   static constexpr float kEndPointReach = 60.0f;

@@ -8,6 +8,7 @@
 #include "field/movable_controller.h"
 #include "field/obstacle_collision_effects.h"
 #include "field/obstacle_controller.h"
+#include "field/field_tags.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/particle_system.h"
 #include "platform/physics/box_collider.h"
@@ -63,7 +64,7 @@ ObstacleController* BuildObstacleTemplate(const Obstacle& kind, const ObstacleMo
 
   if (look.isRedirectingArrow) {
     GameObject* trigger = GameObject::Create("ArrowTrigger", &root->transform());
-    trigger->tag = "RedirectingArrow";
+    trigger->tag = kRedirectingArrowTag;
     trigger->layer = kObstacleLayer;
     auto* volume = trigger->AddComponent<BoxCollider>();
     volume->SetIsTrigger(true);

@@ -138,10 +138,10 @@ void AddLights(Transform* parent) {
 }
 
 MeshRenderer* AddDarkOverlay(Transform* parent, Vector2Int lot, float road, float camera_height) {
-  const float w = float(lot.x), h = float(lot.y), height = 1.2f;
+  const float w = float(lot.x), h = float(lot.y), height = 2.6f;  // above every prop
   GameObject* overlay = GameObject::Create("DarkOverlay", parent);
   overlay->transform().SetLocalPosition({w / 2, height, h / 2});
-  auto material = MakeMaterial(ShaderKind::DarkOverlay, Color{0.02f, 0.03f, 0.08f, 0.94f});
+  auto material = MakeMaterial(ShaderKind::DarkOverlay, Color{0.02f, 0.03f, 0.08f, 0.96f});
   const float base = std::min(w, h) / 2;
   const float radius = base * (1 - height / camera_height);
   material->SetFloat("_FogRadius", radius);
@@ -153,7 +153,7 @@ MeshRenderer* AddDarkOverlay(Transform* parent, Vector2Int lot, float road, floa
   GameObject* spot = GameObject::Create("SpotLight", parent);
   spot->transform().SetLocalPosition({light.x, 6.0f, light.z});
   spot->transform().SetLocalRotation(Quaternion::LookRotation(Vector3::down(), Vector3::forward()));
-  Light* spot_light = spot->AddComponent<Light>(LightType::Spot, Color{1.0f, 0.95f, 0.85f, 1}, 1.3f);
+  Light* spot_light = spot->AddComponent<Light>(LightType::Spot, Color{1.0f, 0.95f, 0.85f, 1}, 0.6f);
   spot_light->spotAngle = 50;
   spot_light->range = 12;
   return renderer;

@@ -44,16 +44,19 @@ CarFrame FrameFor(const CarModel& model, Vector2Int size) {
   return f;
 }
 
+// The glass cabin narrows toward the roof, so its sloped windows show from above.
+Vector2 CabinBottom(const CarFrame& f) { return {f.width - 0.1f, f.cabinLength}; }
+Vector2 CabinTop(const CarFrame& f) {
+  return {std::max(0.1f, f.width - 0.3f), std::max(0.1f, f.cabinLength - std::min(0.3f, f.cabinLength * 0.35f))};
+}
+
 Mesh PaintMesh(const CarFrame& f) {
   Mesh paint;
   const float radius = std::min(0.12f, f.width * 0.15f);
   paint.Append(Mesh::RoundedBox({f.width, f.bodyHeight, f.length}, radius, 3), Vector3{0, kClearance + f.bodyHeight / 2, 0});
-  // A raised hood line: a slightly narrower slab on top of the body gives it a chunky toy shape.
-  paint.Append(Mesh::RoundedBox({f.width - 0.04f, 0.06f, f.length - 0.06f}, 0.03f, 2, Shade(Color::White(), 1.0f)),
-               Vector3{0, f.bodyTop, 0});
-  // The roof over the glass band.
-  paint.Append(Mesh::RoundedBox({f.width - 0.12f, 0.07f, f.cabinLength + 0.03f}, 0.035f, 2),
-               Vector3{0, f.cabinTop + 0.02f, f.cabinCentre});
+  // The roof over the glass, a little wider than the cabin's top.
+  const Vector2 top = CabinTop(f);
+  paint.Append(Mesh::RoundedBox({top.x + 0.04f, 0.07f, top.y + 0.04f}, 0.035f, 2), Vector3{0, f.cabinTop + 0.02f, f.cabinCentre});
   return paint;
 }
 
@@ -88,13 +91,13 @@ void AddLights(Mesh& details, const CarFrame& f, const CarModel& model) {
 
 void AddCrown(Mesh& details, const CarFrame& f) {
   const float base = f.cabinTop + 0.055f;
-  const float radius = std::min(0.17f, f.width * 0.22f);
-  details.Append(Mesh::Cylinder(radius, 0.09f, 12, kCrownGold, Shading::Flat), Vector3{0, base + 0.045f, f.cabinCentre});
+  const float radius = std::min(0.2f, f.width * 0.25f);
+  details.Append(Mesh::Cylinder(radius, 0.1f, 12, kCrownGold, Shading::Flat), Vector3{0, base + 0.05f, f.cabinCentre});
   for (int i = 0; i < 5; ++i) {
     const float angle = 2 * Mathf::PI * float(i) / 5;
-    const Vector3 at{std::cos(angle) * radius * 0.8f, base + 0.09f + 0.07f, f.cabinCentre + std::sin(angle) * radius * 0.8f};
-    details.Append(Mesh::Cone(0.055f, 0.0f, 0.14f, 6, kCrownGold, Shading::Flat), at);
-    details.Append(Mesh::Sphere(0.028f, 4, 6, kCrownGem, Shading::Flat), at + Vector3{0, 0.08f, 0});
+    const Vector3 at{std::cos(angle) * radius * 0.8f, base + 0.1f + 0.085f, f.cabinCentre + std::sin(angle) * radius * 0.8f};
+    details.Append(Mesh::Cone(0.065f, 0.0f, 0.17f, 6, kCrownGold, Shading::Flat), at);
+    details.Append(Mesh::Sphere(0.034f, 4, 6, kCrownGem, Shading::Flat), at + Vector3{0, 0.095f, 0});
   }
 }
 
@@ -118,9 +121,8 @@ void AddAmbulanceMarks(Mesh& details, const CarFrame& f, const CarModel& model) 
 
 Mesh DetailMesh(const CarFrame& f, const CarModel& model, Vector2Int size) {
   Mesh details;
-  const float glass_radius = std::min(0.08f, f.cabinHeight * 0.4f);
-  details.Append(Mesh::RoundedBox({f.width - 0.16f, f.cabinHeight + 0.02f, f.cabinLength}, glass_radius, 2, model.cabinColor),
-                 Vector3{0, f.bodyTop + f.cabinHeight / 2, f.cabinCentre});
+  details.Append(Mesh::TaperedBox(CabinBottom(f), CabinTop(f), f.cabinHeight + 0.02f, model.cabinColor),
+                 Vector3{0, f.bodyTop + f.cabinHeight / 2 - 0.01f, f.cabinCentre});
   AddWheels(details, f, size);
   AddLights(details, f, model);
   if (model.hasCrown) AddCrown(details, f);

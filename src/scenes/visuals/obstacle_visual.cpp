@@ -44,14 +44,15 @@ Mesh ConeMesh(const ObstacleModel& model) {
   const float height = std::max(0.2f, model.height);
   const float base = 0.06f, cone = height - base;
   Mesh mesh;
-  mesh.Append(Mesh::RoundedBox({0.56f, base, 0.56f}, 0.03f, 1, Shade(model.color, 0.8f)), Vector3{0, base / 2, 0});
-  mesh.Append(Mesh::Cone(0.23f, 0.05f, cone, 16, model.color, Shading::Flat), Vector3{0, base + cone / 2, 0});
+  const float bottom_radius = 0.3f, top_radius = 0.06f;
+  mesh.Append(Mesh::RoundedBox({0.74f, base, 0.74f}, 0.03f, 1, Shade(model.color, 0.8f)), Vector3{0, base / 2, 0});
+  mesh.Append(Mesh::Cone(bottom_radius, top_radius, cone, 16, model.color, Shading::Flat), Vector3{0, base + cone / 2, 0});
   // The white band: a short ring standing just proud of the cone's surface.
   const float band_low = base + cone * 0.42f, band_high = base + cone * 0.62f;
-  auto radius_at = [&](float y) { return 0.23f + (0.05f - 0.23f) * (y - base) / cone + 0.006f; };
+  auto radius_at = [&](float y) { return bottom_radius + (top_radius - bottom_radius) * (y - base) / cone + 0.006f; };
   mesh.Append(Mesh::Cone(radius_at(band_low), radius_at(band_high), band_high - band_low, 16, model.accentColor, Shading::Flat),
               Vector3{0, (band_low + band_high) / 2, 0});
-  mesh.Append(Mesh::Sphere(0.05f, 4, 8, model.color, Shading::Flat), Vector3{0, height - 0.01f, 0});
+  mesh.Append(Mesh::Sphere(0.065f, 4, 8, model.color, Shading::Flat), Vector3{0, height - 0.01f, 0});
   return mesh;
 }
 
@@ -86,24 +87,26 @@ Mesh BollardBaseMesh(Vector2Int size) {
   return mesh;
 }
 
-Mesh BollardPostsMesh(const ObstacleModel& model, Vector2Int size) {
-  // Tops stay a hair below the ground when sunk by their full height, so nothing flickers.
-  const float height = std::max(0.05f, model.height) - 0.012f;
+// One post; the row is one renderer per post so each casts its own round shadow.
+Mesh BollardPostMesh(const ObstacleModel& model) {
+  // The top stays a hair below the ground when sunk by its full height, so nothing flickers.
+  const float top = std::max(0.05f, model.height) - 0.012f;
   Mesh mesh;
-  for (int i = 0; i < size.x; ++i) {
-    const float x = PostX(i, size);
-    mesh.Append(Mesh::Cylinder(0.15f, height, 16, model.color), Vector3{x, height / 2, 0});
-    if (model.startingColor == BollardColor::Green) {
-      // Green: a white ring round the top and a rounded cap.
-      mesh.Append(Mesh::Torus(0.15f, 0.045f, 16, 8, model.accentColor), Vector3{x, height - 0.04f, 0});
-      mesh.Append(Mesh::Sphere(0.13f, 6, 12, model.color), Vector3{x, height, 0}, Quaternion::identity(), Vector3{1, 0.45f, 1});
-    } else if (model.startingColor == BollardColor::Red) {
-      // Red: a dark band and a flat, square-edged cap.
-      mesh.Append(Mesh::Cylinder(0.155f, 0.08f, 16, model.accentColor), Vector3{x, height * 0.62f, 0});
-      mesh.Append(Mesh::Cylinder(0.17f, 0.05f, 16, Shade(model.color, 0.85f), Shading::Flat), Vector3{x, height - 0.02f, 0});
-    } else {
-      mesh.Append(Mesh::Sphere(0.15f, 4, 10, model.accentColor), Vector3{x, height, 0}, Quaternion::identity(), Vector3{1, 0.3f, 1});
-    }
+  if (model.startingColor == BollardColor::Green) {
+    // Green: a rounded cap with a white ring round it.
+    const float cap = 0.13f * 0.45f, shaft = top - cap;
+    mesh.Append(Mesh::Cylinder(0.15f, shaft, 16, model.color), Vector3{0, shaft / 2, 0});
+    mesh.Append(Mesh::Sphere(0.13f, 6, 12, model.color), Vector3{0, shaft, 0}, Quaternion::identity(), Vector3{1, 0.45f, 1});
+    mesh.Append(Mesh::Torus(0.15f, 0.045f, 16, 8, model.accentColor), Vector3{0, shaft - 0.03f, 0});
+  } else if (model.startingColor == BollardColor::Red) {
+    // Red: a dark band and a flat, square-edged cap.
+    mesh.Append(Mesh::Cylinder(0.15f, top, 16, model.color), Vector3{0, top / 2, 0});
+    mesh.Append(Mesh::Cylinder(0.155f, 0.08f, 16, model.accentColor), Vector3{0, top * 0.62f, 0});
+    mesh.Append(Mesh::Cylinder(0.17f, 0.05f, 16, Shade(model.color, 0.85f), Shading::Flat), Vector3{0, top - 0.025f, 0});
+  } else {
+    const float cap = 0.15f * 0.3f, shaft = std::max(0.01f, top - cap);
+    mesh.Append(Mesh::Cylinder(0.15f, shaft, 16, model.color), Vector3{0, shaft / 2, 0});
+    mesh.Append(Mesh::Sphere(0.15f, 4, 10, model.accentColor), Vector3{0, shaft, 0}, Quaternion::identity(), Vector3{1, 0.3f, 1});
   }
   return mesh;
 }
@@ -127,29 +130,29 @@ RobotMeshes RobotParts(const ObstacleModel& model) {
   parts.legs = Cached(key + "/legs", [&] {
     Mesh mesh;
     for (float side : {-1.0f, 1.0f}) {
-      mesh.Append(Mesh::Cylinder(0.05f, 0.16f, 8, kDarkGrey, Shading::Flat), Vector3{side * 0.1f, 0.1f, 0} * scale);
-      mesh.Append(Mesh::RoundedBox({0.12f, 0.06f, 0.18f}, 0.025f, 1, kDarkGrey), Vector3{side * 0.1f, 0.03f, 0.02f} * scale);
+      mesh.Append(Mesh::Cylinder(0.06f, 0.16f, 8, kDarkGrey, Shading::Flat), Vector3{side * 0.12f, 0.1f, 0} * scale);
+      mesh.Append(Mesh::RoundedBox({0.15f, 0.06f, 0.22f}, 0.025f, 1, kDarkGrey), Vector3{side * 0.12f, 0.03f, 0.02f} * scale);
     }
     return mesh;
   });
   parts.body = Cached(key + "/body", [&] {
     Mesh mesh;
     const Color face = Color::FromHex(0x263241), eye = Color::FromHex(0x7CF3FF);
-    mesh.Append(Mesh::RoundedBox(Vector3{0.4f, 0.3f, 0.32f} * scale, 0.08f * scale, 3, model.color), Vector3{0, 0.33f, 0} * scale);
-    mesh.Append(Mesh::RoundedBox(Vector3{0.18f, 0.1f, 0.02f} * scale, 0.02f * scale, 1, model.accentColor), Vector3{0, 0.34f, 0.16f} * scale);
-    mesh.Append(Mesh::RoundedBox(Vector3{0.38f, 0.26f, 0.3f} * scale, 0.09f * scale, 3, model.accentColor), Vector3{0, 0.62f, 0} * scale);
-    mesh.Append(Mesh::RoundedBox(Vector3{0.3f, 0.14f, 0.03f} * scale, 0.05f * scale, 2, face), Vector3{0, 0.63f, 0.145f} * scale);
+    mesh.Append(Mesh::RoundedBox(Vector3{0.52f, 0.32f, 0.4f} * scale, 0.1f * scale, 3, model.color), Vector3{0, 0.34f, 0} * scale);
+    mesh.Append(Mesh::RoundedBox(Vector3{0.22f, 0.12f, 0.02f} * scale, 0.02f * scale, 1, model.accentColor), Vector3{0, 0.35f, 0.2f} * scale);
+    mesh.Append(Mesh::RoundedBox(Vector3{0.5f, 0.3f, 0.4f} * scale, 0.11f * scale, 3, model.accentColor), Vector3{0, 0.64f, 0} * scale);
+    mesh.Append(Mesh::RoundedBox(Vector3{0.4f, 0.17f, 0.03f} * scale, 0.06f * scale, 2, face), Vector3{0, 0.65f, 0.195f} * scale);
     for (float side : {-1.0f, 1.0f}) {
-      mesh.Append(Mesh::Sphere(0.03f * scale, 4, 8, eye), Vector3{side * 0.065f, 0.64f, 0.165f} * scale);
+      mesh.Append(Mesh::Sphere(0.04f * scale, 4, 8, eye), Vector3{side * 0.09f, 0.66f, 0.215f} * scale);
     }
-    mesh.Append(Mesh::Cylinder(0.012f * scale, 0.1f * scale, 6, kDarkGrey), Vector3{0, 0.79f, 0} * scale);
-    mesh.Append(Mesh::Sphere(0.035f * scale, 4, 8, Color::FromHex(0xFF5A5F)), Vector3{0, 0.85f, 0} * scale);
+    mesh.Append(Mesh::Cylinder(0.015f * scale, 0.12f * scale, 6, kDarkGrey), Vector3{0, 0.84f, 0} * scale);
+    mesh.Append(Mesh::Sphere(0.05f * scale, 4, 8, Color::FromHex(0xFF5A5F)), Vector3{0, 0.92f, 0} * scale);
     return mesh;
   });
   parts.arm = Cached(key + "/arm", [&] {
     Mesh mesh;
-    mesh.Append(Mesh::RoundedBox(Vector3{0.07f, 0.2f, 0.08f} * scale, 0.03f * scale, 2, model.color), Vector3{0, -0.08f, 0} * scale);
-    mesh.Append(Mesh::Sphere(0.045f * scale, 4, 8, model.accentColor), Vector3{0, -0.19f, 0} * scale);
+    mesh.Append(Mesh::RoundedBox(Vector3{0.09f, 0.22f, 0.1f} * scale, 0.04f * scale, 2, model.color), Vector3{0, -0.08f, 0} * scale);
+    mesh.Append(Mesh::Sphere(0.055f * scale, 4, 8, model.accentColor), Vector3{0, -0.2f, 0} * scale);
     return mesh;
   });
   return parts;
@@ -168,7 +171,7 @@ void BuildRobot(ObstacleVisual& visual, const ObstacleModel& model) {
   motion->body = &body->transform();
   for (float side : {-1.0f, 1.0f}) {
     MeshRenderer* arm = AddMeshChild(&body->transform(), side < 0 ? "LeftArm" : "RightArm", parts.arm, VertexColorMaterial());
-    arm->transform()->SetLocalPosition(Vector3{side * 0.24f, 0.44f, 0} * scale);
+    arm->transform()->SetLocalPosition(Vector3{side * 0.31f, 0.45f, 0} * scale);
     (side < 0 ? motion->leftArm : motion->rightArm) = arm->transform();
     visual.renderers.push_back(arm);
   }
@@ -196,10 +199,13 @@ ObstacleVisual BuildObstacleVisual(Transform* parent, const ObstacleModel& model
                                               Cached(Key("bollard-base", model, size), [&] { return BollardBaseMesh(size); }),
                                               VertexColorMaterial()));
       visual.movablePart = GameObject::Create("MovablePart", collidable);
-      MeshRenderer* posts = AddMeshChild(&visual.movablePart->transform(), "Posts",
-                                         Cached(Key("bollard-posts", model, size), [&] { return BollardPostsMesh(model, size); }),
-                                         VertexColorMaterial(), model.height > 0.1f ? CastsShadow::Yes : CastsShadow::No);
-      visual.renderers.push_back(posts);
+      const SharedMesh post = Cached(Key("bollard-post", model, {1, 1}), [&] { return BollardPostMesh(model); });
+      for (int i = 0; i < size.x; ++i) {
+        MeshRenderer* renderer = AddMeshChild(&visual.movablePart->transform(), "Post" + std::to_string(i), post,
+                                              VertexColorMaterial(), model.height > 0.1f ? CastsShadow::Yes : CastsShadow::No);
+        renderer->transform()->SetLocalPosition({PostX(i, size), 0, 0});
+        visual.renderers.push_back(renderer);
+      }
       break;
     }
     case ObstacleModelType::Robot: BuildRobot(visual, model); break;
