@@ -2,6 +2,8 @@
 // A light in the scene. Directional lights shine along their object's forward axis; spot
 // lights shine from the object's position along its forward axis within `spotAngle`.
 // The renderer uses the first two directional lights as key and fill, and up to four spots.
+// Intensity 1 is a full key light: the renderer balances it against the ambient so that faces
+// turned to it stay short of white.
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
 

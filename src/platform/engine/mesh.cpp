@@ -211,6 +211,23 @@ Mesh Mesh::BevelledBox(Vector3 size, float bevel, Color color) {
   return Flattened(RoundedBox(size, bevel, 1, color));
 }
 
+Mesh Mesh::TaperedBox(Vector2 bottom_size, Vector2 top_size, float height, Color color) {
+  Mesh mesh;
+  const float y0 = -height * 0.5f, y1 = height * 0.5f;
+  const float bx = bottom_size.x * 0.5f, bz = bottom_size.y * 0.5f, tx = top_size.x * 0.5f, tz = top_size.y * 0.5f;
+  // Corners: b = bottom, t = top; n/s = +z/-z, e/w = +x/-x.
+  const Vector3 bsw{-bx, y0, -bz}, bse{bx, y0, -bz}, bnw{-bx, y0, bz}, bne{bx, y0, bz};
+  const Vector3 tsw{-tx, y1, -tz}, tse{tx, y1, -tz}, tnw{-tx, y1, tz}, tne{tx, y1, tz};
+  mesh.AddQuad(tsw, tnw, tne, tse, color);  // top, clockwise from above
+  mesh.AddQuad(bsw, bse, bne, bnw, color);  // bottom
+  mesh.AddQuad(bsw, tsw, tse, bse, color);  // south
+  mesh.AddQuad(bse, tse, tne, bne, color);  // east
+  mesh.AddQuad(bne, tne, tnw, bnw, color);  // north
+  mesh.AddQuad(bnw, tnw, tsw, bsw, color);  // west
+  mesh.RecalculateBounds();
+  return mesh;
+}
+
 Mesh Mesh::Cylinder(float radius, float height, int segments, Color color, Shading shading) {
   return Cone(radius, radius, height, segments, color, shading);
 }

@@ -60,6 +60,8 @@ class Mesh {
   static Mesh RoundedBox(Vector3 size, float radius, int segments = 3, Color color = Color::White());
   // A box whose edges are cut at 45 degrees by `bevel`; flat normals (chunky toy look).
   static Mesh BevelledBox(Vector3 size, float bevel, Color color = Color::White());
+  // A box whose top face (x, z sizes) differs from its bottom: cabins with sloped windows.
+  static Mesh TaperedBox(Vector2 bottom_size, Vector2 top_size, float height, Color color = Color::White());
   // Along y; caps on both ends.
   static Mesh Cylinder(float radius, float height, int segments = 16, Color color = Color::White(),
                        Shading shading = Shading::Smooth);

@@ -21,6 +21,7 @@ const ShapeCase kShapes[] = {
     {"rounded box", [] { return Mesh::RoundedBox({0.8f, 0.45f, 1.8f}, 0.12f, 3); }, {0.8f, 0.45f, 1.8f}, true},
     {"rounded box, radius larger than a side", [] { return Mesh::RoundedBox({1, 0.2f, 1}, 5.0f, 2); }, {1, 0.2f, 1}, true},
     {"bevelled box", [] { return Mesh::BevelledBox({1, 0.5f, 0.3f}, 0.05f); }, {1, 0.5f, 0.3f}, true},
+    {"tapered box", [] { return Mesh::TaperedBox({0.8f, 1.0f}, {0.5f, 0.6f}, 0.3f); }, {0.8f, 0.3f, 1.0f}, true},
     {"cylinder", [] { return Mesh::Cylinder(0.5f, 2.0f, 12); }, {1, 2, 1}, true},
     {"flat cylinder", [] { return Mesh::Cylinder(0.5f, 0.2f, 8, Color::White(), Shading::Flat); }, {1, 0.2f, 1}, false},
     {"cone", [] { return Mesh::Cone(0.5f, 0.0f, 1.0f, 16); }, {1, 1, 1}, true},
