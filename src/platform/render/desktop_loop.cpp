@@ -1,0 +1,190 @@
+#include "platform/render/desktop_loop.h"
+
+#include <SDL.h>
+
+#include <thread>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/screen.h"
+#include "platform/render/renderer.h"
+#include "platform/render/window.h"
+#include "platform/services/log.h"
+#include "platform/ui/input.h"
+
+namespace gridlot {
+
+namespace {
+using Clock = std::chrono::steady_clock;
+double Milliseconds(Clock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
+}  // namespace
+
+std::filesystem::path NextScreenshotPath(const std::filesystem::path& folder) {
+  int highest = 0;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() != 19 || name.rfind("screenshot_", 0) != 0 || name.substr(15) != ".png") continue;
+    int number = 0;
+    bool digits = true;
+    for (char c : name.substr(11, 4)) {
+      if (c < '0' || c > '9') digits = false;
+      number = number * 10 + (c - '0');
+    }
+    if (digits) highest = std::max(highest, number);
+  }
+  char name[32];
+  std::snprintf(name, sizeof name, "screenshot_%04d.png", highest + 1);
+  return folder / name;
+}
+
+DesktopLoop::DesktopLoop(Window& window, Engine& engine, Renderer& renderer, DesktopLoopOptions options)
+    : window_(window), engine_(engine), renderer_(renderer), options_(std::move(options)) {
+  renderer_.AttachTo(engine_);
+  SyncScreenSize();
+}
+
+void DesktopLoop::SyncScreenSize() {
+  const int width = window_.drawableWidth(), height = window_.drawableHeight();
+  if (width != Screen::width() || height != Screen::height()) Screen::SetSize(width, height);
+  renderer_.SetPresentSize(width, height);
+}
+
+void DesktopLoop::Pause(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  if (paused) {
+    engine_.SendApplicationFocus(false);
+    engine_.SendApplicationPause(true);
+  } else {
+    engine_.SendApplicationPause(false);
+    engine_.SendApplicationFocus(true);
+  }
+}
+
+void DesktopLoop::HandleEvent(const SDL_Event& event) {
+  // Mouse points to drawable pixels, y up from the bottom.
+  const auto pointer = [this](int x, int y, float& px, float& py) {
+    const float scale_x = float(window_.drawableWidth()) / float(std::max(1, window_.width()));
+    const float scale_y = float(window_.drawableHeight()) / float(std::max(1, window_.height()));
+    px = float(x) * scale_x;
+    py = float(window_.drawableHeight()) - float(y) * scale_y;
+  };
+  float x = 0, y = 0;
+  switch (event.type) {
+    case SDL_QUIT:
+      Pause(true);
+      quit_ = true;
+      break;
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          Pause(true);
+          quit_ = true;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: Pause(true); break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+          minimised_ = true;
+          Pause(true);
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+          minimised_ = false;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          minimised_ = false;
+          Pause(false);
+          break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED: SyncScreenSize(); break;
+        default: break;
+      }
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (event.button.button != SDL_BUTTON_LEFT) break;
+      pointer(event.button.x, event.button.y, x, y);
+      pointerHeld_ = true;
+      Input::InjectPointerDown(x, y);
+      break;
+    case SDL_MOUSEMOTION:
+      if (!pointerHeld_) break;
+      pointer(event.motion.x, event.motion.y, x, y);
+      Input::InjectPointerMove(x, y);
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.button != SDL_BUTTON_LEFT || !pointerHeld_) break;
+      pointer(event.button.x, event.button.y, x, y);
+      pointerHeld_ = false;
+      Input::InjectPointerUp(x, y);
+      break;
+    case SDL_KEYDOWN:
+      if (event.key.repeat) break;
+      switch (event.key.keysym.sym) {
+        case SDLK_ESCAPE:
+        case SDLK_BACKSPACE:
+        case SDLK_AC_BACK: Input::InjectBackKey(); break;
+        case SDLK_F11: window_.ToggleFullscreen(); break;
+        case SDLK_F12: screenshotWanted_ = true; break;
+        default: break;
+      }
+      break;
+    default: break;
+  }
+}
+
+void DesktopLoop::Frame(float seconds) {
+  SyncScreenSize();
+  engine_.Tick(seconds);  // the renderer draws and presents as the engine's last step
+  if (screenshotWanted_) {
+    screenshotWanted_ = false;
+    if (auto saved = SaveNumberedScreenshot()) Log::Info("screenshot written: {}", saved.Value().string());
+    else Log::Error("screenshot failed: {}", saved.ErrorMessage());
+  }
+  window_.Swap();
+}
+
+Result<std::filesystem::path> DesktopLoop::SaveNumberedScreenshot() {
+  const std::filesystem::path path = NextScreenshotPath(options_.screenshotFolder);
+  if (Status saved = renderer_.SaveScreenshot(path, ImageAlpha::Opaque); !saved) return Failure{saved.ErrorMessage()};
+  return path;
+}
+
+DesktopLoopReport DesktopLoop::Run() {
+  DesktopLoopReport report;
+  const Clock::time_point started = options_.startedAt.value_or(Clock::now());
+  const Clock::duration frame_budget = std::chrono::duration_cast<Clock::duration>(
+      std::chrono::duration<double>(1.0 / std::max(1.0, options_.maxFramesPerSecond)));
+  Clock::time_point previous = Clock::now();
+  double frame_total = 0, draw_total = 0;
+  SDL_Event event;
+  while (!quit_) {
+    while (SDL_PollEvent(&event)) HandleEvent(event);
+    if (quit_) break;
+    if (minimised_) {
+      // Nothing to show: wait for the window to come back without spinning.
+      SDL_WaitEventTimeout(nullptr, 100);
+      previous = Clock::now();
+      continue;
+    }
+    const Clock::time_point frame_start = Clock::now();
+    const float seconds = std::min(options_.longestFrameSeconds,
+                                   float(std::chrono::duration<double>(frame_start - previous).count()));
+    previous = frame_start;
+    Frame(seconds);
+    const Clock::time_point frame_end = Clock::now();
+    if (report.frames == 0) report.firstFrameMilliseconds = Milliseconds(frame_end - started);
+    ++report.frames;
+    frame_total += Milliseconds(frame_end - frame_start);
+    draw_total += renderer_.stats().cpuMilliseconds;
+    report.lastDrawCalls = renderer_.stats().drawCalls;
+    if (options_.frameLimit > 0 && report.frames >= options_.frameLimit) break;
+    const Clock::duration spent = frame_end - frame_start;
+    if (spent < frame_budget) std::this_thread::sleep_for(frame_budget - spent);
+  }
+  if (report.frames > 0) {
+    report.meanFrameMilliseconds = frame_total / double(report.frames);
+    report.meanDrawMilliseconds = draw_total / double(report.frames);
+  }
+  return report;
+}
+
+}  // namespace gridlot

@@ -1,0 +1,108 @@
+#pragma once
+// The desktop OpenGL renderer. Each engine frame it draws every active MeshRenderer seen by
+// each enabled Camera (oldest camera first) into an offscreen frame, then copies that frame to
+// the window when one is set.
+//
+// Implemented features:
+//  [x] lit (key + fill + hemisphere ambient + up to four spot lights) and unlit materials
+//  [x] identical meshes with the same shader drawn as one instanced call
+//  [x] soft contact shadows on the ground under renderers that cast shadows
+//  [x] transparent pass, farthest first; the dark overlay with its round lit hole
+//  [x] CPU particles as camera-facing quads
+//  [x] read-back, PNG screenshots, transparent background (alpha 0 where nothing was drawn)
+//  [ ] the widget tree (drawn by a later pass)
+#include <memory>
+#include <vector>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/math.h"
+#include "platform/render/gl_flavor.h"
+#include "platform/render/image.h"
+#include "platform/services/result.h"
+
+namespace gridlot {
+
+struct RenderStats {
+  int drawCalls = 0;     // glDraw* calls in the last frame
+  int instances = 0;     // mesh instances drawn (shadow blobs included)
+  int triangles = 0;
+  int particles = 0;
+  int cameras = 0;
+  double cpuMilliseconds = 0;  // CPU time of the last frame's drawing (GL work is queued, not waited for)
+};
+
+// Light intensities are in the engine's units: 1 is a full key light.
+struct LightingSettings {
+  // Used when the scene has no directional lights: a warm key from the upper left of the
+  // screen (north-west, high) and a cool fill from the front right.
+  Vector3 keyDirection = Vector3{0.55f, -1.25f, -0.45f}.normalized();  // the way the light travels
+  Color keyColor{1.0f, 0.93f, 0.80f, 1};
+  float keyIntensity = 1.0f;
+  Vector3 fillDirection = Vector3{-0.6f, -0.45f, 0.65f}.normalized();
+  Color fillColor{0.72f, 0.82f, 1.0f, 1};
+  float fillIntensity = 0.4f;
+  // Hemisphere ambient, always applied.
+  Color skyAmbient{0.50f, 0.53f, 0.60f, 1};
+  Color groundAmbient{0.30f, 0.29f, 0.28f, 1};
+};
+
+struct ShadowSettings {
+  float opacity = 0.4f;          // darkness right under the object
+  float softness = 0.2f;         // world units of fade round the footprint
+  float lean = 0.25f;            // the shadow leans away from the key light by this share of the height
+  float fadeHeight = 1.5f;       // the shadow is gone when the object is this high above the ground
+  float groundHeight = 0.0f;     // world y of the ground the shadows lie on
+  Color color{0.06f, 0.08f, 0.14f, 1};
+};
+
+class Renderer final : public EngineSystem {
+ public:
+  // Needs a current GL context of that flavour; fails when a shader does not build.
+  static Result<std::unique_ptr<Renderer>> Create(GlFlavor flavor);
+  ~Renderer() override;
+
+  // Draws each frame of `engine` (as its last step). One engine at a time.
+  void AttachTo(Engine& engine);
+  void Detach();
+
+  // Multisampling of the offscreen frame (0: none). Default 4.
+  void SetSamples(int samples) { samples_ = samples; }
+  // Clear to alpha 0 instead of drawing the sky: captures of objects on nothing.
+  void SetTransparentBackground(bool transparent) { transparentBackground_ = transparent; }
+  bool transparentBackground() const { return transparentBackground_; }
+  void SetBackground(Color top, Color bottom) { backgroundTop_ = top, backgroundBottom_ = bottom; }
+  LightingSettings& lighting() { return lighting_; }
+  ShadowSettings& shadows() { return shadows_; }
+  // After drawing, copy the frame to the default framebuffer of this size (the window);
+  // 0 x 0 (the default) keeps it offscreen.
+  void SetPresentSize(int width, int height) { presentWidth_ = width, presentHeight_ = height; }
+
+  // The frame is Screen::width() x Screen::height() pixels, as the cameras assume.
+  void Render() override;
+  void RenderFrame(const Engine& engine);
+
+  const RenderStats& stats() const { return stats_; }
+  // The last frame drawn; y up from the bottom row.
+  Image ReadPixels() const;
+  Status SaveScreenshot(const std::filesystem::path& path, ImageAlpha alpha = ImageAlpha::Opaque) const;
+
+  void OnEngineDestroyed() override { engine_ = nullptr; }
+
+  struct Internals;  // GL objects and per-frame lists (renderer_passes.cpp)
+
+ private:
+  explicit Renderer(std::unique_ptr<Internals> internals);
+
+  std::unique_ptr<Internals> internals_;
+  Engine* engine_ = nullptr;
+  int samples_ = 4;
+  bool transparentBackground_ = false;
+  Color backgroundTop_ = Color::FromHex(0x9FD4F0);
+  Color backgroundBottom_ = Color::FromHex(0xDCEFD2);
+  LightingSettings lighting_;
+  ShadowSettings shadows_;
+  int presentWidth_ = 0, presentHeight_ = 0;
+  RenderStats stats_;
+};
+
+}  // namespace gridlot
