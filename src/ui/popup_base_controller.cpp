@@ -1,5 +1,6 @@
 #include "ui/popup_base_controller.h"
 
+#include <utility>
 #include <vector>
 
 #include "platform/engine/game_object.h"
@@ -39,21 +40,29 @@ BackKeyCallback PopupBaseController::CloseClickedCallback() {
 bool PopupBaseController::IsShowing() const { return gameObject()->activeInHierarchy(); }
 
 void PopupBaseController::Show(std::function<void()> onFinished) {
+  // A hide cut short by this show still reports that it ended, so the answer it carried
+  // (a notice's OK, say) is not lost; onClosed stays for the real close.
+  std::function<void()> interruptedHide;
+  if (hiding_) interruptedHide = std::exchange(onHideFinished_, nullptr);
+  hiding_ = false;
   isTemporaryHide_ = false;
   gameObject()->SetActive(true);
   StartAnimation(ShowAnimation(std::move(onFinished)));
-  if (!backButtonHandle) return;
-  if (PressBackKeyController* backKey = PressBackKeyController::instance()) {
-    backKey->RegisterNewCallback(CloseClickedCallback());
-  } else {
-    Log::Warning("popup {}: no back-key dispatcher to register with", gameObject()->name);
+  if (backButtonHandle) {
+    if (PressBackKeyController* backKey = PressBackKeyController::instance()) {
+      backKey->RegisterNewCallback(CloseClickedCallback());
+    } else {
+      Log::Warning("popup {}: no back-key dispatcher to register with", gameObject()->name);
+    }
   }
+  if (interruptedHide) interruptedHide();
 }
 
 void PopupBaseController::Hide(std::function<void()> onFinished, bool hideImeadiately) {
   isTemporaryHide_ = false;
   onHideFinished_ = std::move(onFinished);
   if (hideImeadiately) {
+    hiding_ = false;
     StopRoutine(animation_);
     KillAnimationTweens();
     gameObject()->SetActive(false);
@@ -61,6 +70,7 @@ void PopupBaseController::Hide(std::function<void()> onFinished, bool hideImeadi
     onHideFinished_ = nullptr;
     if (finished) finished();
   } else if (gameObject()->activeInHierarchy()) {
+    hiding_ = true;
     StartAnimation(HideAnimation());
   } else {
     OnHideFinished();  // already off: nothing to animate, the completion still runs
@@ -75,6 +85,7 @@ void PopupBaseController::HideTemporary(std::function<void()> onFinished) {
   onHideFinished_ = std::move(onFinished);
   isTemporaryHide_ = true;
   if (gameObject()->activeInHierarchy()) {
+    hiding_ = true;
     StartAnimation(HideAnimation());
   } else {
     OnHideFinished();
@@ -95,6 +106,7 @@ void PopupBaseController::OnCloseClickedWithAction(std::function<void()> onFinis
 void PopupBaseController::OnOpenClicked() { Show(nullptr); }
 
 void PopupBaseController::OnHideFinished() {
+  hiding_ = false;
   gameObject()->SetActive(false);
   if (!isTemporaryHide_ && onClosed) {
     std::function<void()> closed = std::move(onClosed);

@@ -11,6 +11,7 @@
 //   Hide(onFinished, true)   panel off and onFinished at once; onClosed is not fired.
 //   HideTemporary(onFinished) hides with the animation but keeps the back-key entry and does not
 //                            fire onClosed: the popup will be shown again.
+//   A Show while a hide animation runs cuts it short; that hide's onFinished runs at once.
 //
 // Animations run in scaled game time on this component. A missing backdrop or content just
 // skips its tween; with neither, an animation ends after one frame.
@@ -61,6 +62,7 @@ class PopupBaseController : public Component {
 
   std::function<void()> onHideFinished_;
   bool isTemporaryHide_ = false;
+  bool hiding_ = false;  // a hide animation is running
   RoutineHandle animation_;
 };
 

@@ -19,6 +19,7 @@ namespace {
 
 constexpr float kSingleItemChance = 0.7f;  // otherwise two
 constexpr float kDestroyCarChance = 0.6f;  // otherwise a hint
+constexpr int kChestCoinReward = 0;
 
 std::string Progress(int stars, int target) { return std::to_string(stars) + "/" + std::to_string(target); }
 
@@ -143,17 +144,16 @@ Routine PopupWinController::ChestOpening() {
   chestOpening_ = true;
   const int quantity = Random01() < kSingleItemChance ? 1 : 2;
   const HelpItemType item = Random01() < kDestroyCarChance ? HelpItemType::DestroyCar : HelpItemType::Hint;
-  const int coin = 0;
 
   if (AnimationController* animation = chestAnimation.get()) animation->Play(kChestOpeningClip);
   co_await WaitForSeconds{chestOpeningSeconds};
   if (GameObject* chestObject = chest.get()) chestObject->SetActive(false);
 
   const Ref<GameObject> chestRef = chest;
-  auto grant = [quantity, item, coin, chestRef] { GrantChest(quantity, item, coin, chestRef); };
+  auto grant = [quantity, item, chestRef] { GrantChest(quantity, item, kChestCoinReward, chestRef); };
   if (showRewardPopup) {
     Ref<PopupWinController> self = this;
-    showRewardPopup(quantity, item, coin, grant, true, [self, grant] {
+    showRewardPopup(quantity, item, kChestCoinReward, grant, true, [self, grant] {
       if (PopupWinController* popup = self.get()) popup->didWatchVideo = true;
       grant();  // the reward popup confirms afterwards, so the item is granted twice
     });

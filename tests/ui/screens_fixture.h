@@ -51,8 +51,13 @@ struct ScreensFixture : testing::Test {
     stand_in::ResetAll();
     const Status loaded = Localisation::Instance().Load(Localisation::LanguageFile(GRIDLOT_ASSETS_DIR, "en"));
     EXPECT_TRUE(loaded.IsOk()) << loaded.ErrorMessage();
-    DataManager::UseServices({&preferences});
-    AppServices::Install({&analytics, &engineAnalytics, nullptr});
+    DataManagerServices recordServices;
+    recordServices.preferences = &preferences;
+    DataManager::UseServices(recordServices);
+    AppServices serviceSlots;
+    serviceSlots.analytics = &analytics;
+    serviceSlots.engineAnalytics = &engineAnalytics;
+    AppServices::Install(serviceSlots);
     ApplicationController::Instance()->isAnalyticInited = true;  // events go out at once
     events = GameObject::Create("EventSystem")->AddComponent<EventSystem>();
     events->SetPlayFieldListener(&field);
