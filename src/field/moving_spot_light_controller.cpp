@@ -21,7 +21,7 @@ constexpr const char* kColorAlpha = "_ColorAlpha";
 
 // A sweep ends short of its edge by the lot's length over these: 1/6 before the far edge,
 // 1/12 past the near one.
-constexpr float kTowardEdge2Divisor = -5.0f;
+constexpr float kTowardEdge2Divisor = -6.0f;
 constexpr float kTowardEdge1Divisor = 12.0f;
 
 // The spot lamp's cone reaches this far beyond the fully lit circle, world units.
