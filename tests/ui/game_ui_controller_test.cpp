@@ -68,7 +68,9 @@ TEST_F(GameHudTest, TheTimePanelShowsMinutesAndSecondsOrHides) {
     hud->txtTime->text = "unchanged";
     hud->SetTimeText(test.limit, test.seconds);
     EXPECT_EQ(Shown(hud->timeBar), test.shown) << test.seconds;
-    if (test.text) EXPECT_EQ(hud->txtTime->text, test.text);
+    if (test.text) {
+      EXPECT_EQ(hud->txtTime->text, test.text);
+    }
   }
 }
 
@@ -93,7 +95,9 @@ TEST_F(GameHudTest, MoveCountersUseTheSingularBelowTwo) {
     EXPECT_EQ(hud->moveLeftText->text, test.text) << test.name;
     EXPECT_EQ(Shown(hud->moveLeftContainer), std::string(test.text) != "") << test.name;
     EXPECT_EQ(Shown(hud->ambulance), test.ambulance) << test.name;
-    if (test.ambulance) EXPECT_EQ(hud->ambulanceText->text, "1/1") << test.name;
+    if (test.ambulance) {
+      EXPECT_EQ(hud->ambulanceText->text, "1/1") << test.name;
+    }
   }
 }
 
@@ -149,7 +153,9 @@ TEST_F(GameHudTest, TheGoalPanelCountsTheCarsStillToFree) {
   for (const Case& test : cases) {
     hud->SetSpecificCarTypeCount(0, test.levelCount, test.currentCount, test.conditionCount);
     EXPECT_EQ(Shown(hud->specificCarType), test.text != nullptr) << test.name;
-    if (test.text) EXPECT_EQ(hud->specificCarTypeText->text, test.text) << test.name;
+    if (test.text) {
+      EXPECT_EQ(hud->specificCarTypeText->text, test.text) << test.name;
+    }
   }
 }
 

@@ -86,5 +86,21 @@ TEST_F(HudInGameTest, ClosingTheChallengeListDuringANormalLevelWithCarsKeepsTheL
   EXPECT_FALSE(popup->onCloseClicked) << "the close action clears itself";
 }
 
+TEST_F(HudInGameTest, ClosingTheChallengeListInAChallengeReturnsToNormalLevelsAtOnce) {
+  game.Play(level);
+  BuildScreens();
+  hud.gameUI->challengePanelController = popup;
+  GameController::gameMode = GameMode::Challenge;
+  hud.gameUI->RefreshUINormalOrChallengeMode();
+  Tap(CentreOf(hud.gameUI->backOfChallengeMode.get()));
+  ASSERT_TRUE(popup->IsShowing());
+  game.Advance(0.4);
+  BackKey();
+  EXPECT_EQ(GameController::gameMode, GameMode::NormalLevel);
+  EXPECT_TRUE(LevelController::isFinishingLevel) << "the challenge is left at once";
+  EXPECT_TRUE(hud.gameUI->btnChallenge->gameObject()->activeSelf()) << "the HUD is back in its normal look";
+  EXPECT_FALSE(hud.gameUI->backOfChallengeMode->gameObject()->activeSelf());
+}
+
 }  // namespace
 }  // namespace gridlot
