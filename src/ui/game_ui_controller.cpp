@@ -40,7 +40,9 @@ RectTransform* RectOf(const Ref<Button>& button) {
 // The singular term below two (0 and 1 both read "move").
 std::string MovesText(int moves) { return LocalisedFormat(moves < 2 ? "UI/move X" : "UI/moves X", moves); }
 
+// Replaces a fade still running on the group (the garage closed while the HUD fades out).
 TweenHandle FadeGroup(CanvasGroup* group, float to, float seconds) {
+  Tween::Kill(group);
   return Tween::Fade(
       group, [group] { return group->alpha; }, [group](float alpha) { group->alpha = alpha; }, to, seconds);
 }
