@@ -15,19 +15,13 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
-#include "scenes/placeholder_visuals.h"
+#include "scenes/template_visuals.h"
 
 namespace gridlot {
 
 namespace {
 
 constexpr float kCounterHeight = 1.4f;  // the ambulance counter floats this high over the car
-
-Color BodyColour(const CarModel* model, int paletteIndex) {
-  if (!model || model->bodyPalette.empty()) return Color::FromHex(0xE84A3C);
-  const int count = int(model->bodyPalette.size());
-  return model->bodyPalette[size_t(((paletteIndex % count) + count) % count)];
-}
 
 void AttachAmbulanceCounter(GameObject& car) {
   GameObject* panel = GameObject::Create("CanvasMove", &car.transform());
@@ -63,16 +57,14 @@ MovableController* BuildCarTemplate(const MovableObject& kind, const CarModel* m
   shape->SetCenter({0, kCarColliderLift + body_height / 2, 0});
 
   GameObject* collidable = GameObject::Create("CollidablePart", &root->transform());
-  // The body visual: the renderer's car builder dresses this part; the box stays as the body
-  // renderer whose bounds end the exit route when the car leaves the view.
-  const float inset = model ? model->inset : 0.08f;
-  MeshRenderer* renderer = AttachBoxVisual(*collidable, {width - 2 * inset, body_height, length - 2 * inset},
-                                           BodyColour(model, paletteIndex), true);
-  collidable->transform().SetLocalPosition({0, body_height / 2, 0});
-
-  GameObject* exhaust = GameObject::Create("ExhaustParticle", &root->transform());
-  exhaust->transform().SetLocalPosition({0, 0.15f, -length / 2});
-  auto* exhaust_particle = exhaust->AddComponent<ParticleSystem>(ParticleKind::Exhaust);
+  const CarLook look = DressCar(&collidable->transform(), model, paletteIndex, kind.size);
+  MeshRenderer* renderer = look.body;
+  ParticleSystem* exhaust_particle = look.exhaust;
+  if (!exhaust_particle) {
+    GameObject* exhaust = GameObject::Create("ExhaustParticle", &root->transform());
+    exhaust->transform().SetLocalPosition({0, 0.15f, -length / 2});
+    exhaust_particle = exhaust->AddComponent<ParticleSystem>(ParticleKind::Exhaust);
+  }
   GameObject* hit = GameObject::Create("HitParticle", &root->transform());
   hit->transform().SetLocalPosition({0, body_height / 2, length / 2});
   auto* hit_particle = hit->AddComponent<ParticleSystem>(ParticleKind::Hit);

@@ -12,7 +12,7 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
-#include "scenes/placeholder_visuals.h"
+#include "scenes/template_visuals.h"
 #include "session/ui_touch_handler.h"
 
 namespace gridlot {
@@ -47,13 +47,6 @@ ParkingLotEnvironment* BuildEnvironment(const EnvironmentSkinProduct* skin) {
   GameObject* lot = GameObject::Create("Lot", parent);
   lot->tag = kFloorTag;
   environment->floor = lot->AddComponent<BoxCollider>();
-  // The renderer's lot builder dresses the lot and road; these planes stand in until then.
-  GameObject* lot_surface = GameObject::Create("LotSurface", parent);
-  environment->lotSurface = lot_surface;
-  environment->lotRenderer = AttachSurfaceVisual(*lot_surface);
-  GameObject* road_surface = GameObject::Create("RoadSurface", parent);
-  environment->roadSurface = road_surface;
-  environment->roadRenderer = AttachSurfaceVisual(*road_surface);
 
   environment->topRoad = MakeRoadTrigger("topRoad", parent);
   environment->rightRoad = MakeRoadTrigger("rightRoad", parent);
@@ -104,12 +97,9 @@ void ParkingLotEnvironment::LayOut(Vector2Int lotSize) {
   bottomRoadEndPoint->SetPosition({-reach, 0, -kLaneOffset});
   leftOutRoadEndPoint->SetPosition({-kLaneOffset, 0, height + reach});
 
-  const Color lot_colour = skin ? skin->lotColor : Color::FromHex(0xC9CDD2);
-  const Color road_colour = skin ? skin->roadColor : Color::FromHex(0x5B6168);
-  lotSurface->transform().SetPosition({width / 2, 0.0f, height / 2});
-  SetPlaneVisual(*lotRenderer, width, height, lot_colour);
-  roadSurface->transform().SetPosition({width / 2, -0.01f, height / 2});
-  SetPlaneVisual(*roadRenderer, width + 2 * road, height + 2 * road, road_colour);
+  // The look of the lot, its lines, the road and the ground, made again for the new size.
+  if (surfaces) GameObject::Destroy(surfaces);
+  surfaces = DressLot(transform(), lotSize, skin);
 }
 
 void ParkingLotEnvironment::Init(const Level& level, bool clear) {

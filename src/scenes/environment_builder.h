@@ -9,7 +9,6 @@ namespace gridlot {
 
 class EnvironmentSkinProduct;
 class GameObject;
-class MeshRenderer;
 class BoxCollider;
 
 class ParkingLotEnvironment final : public LevelEnvironment {
@@ -27,10 +26,7 @@ class ParkingLotEnvironment final : public LevelEnvironment {
   Ref<GameObject> leftRoad;
   BoxCollider* floor = nullptr;
   GameObject* winCanvas = nullptr;
-  GameObject* lotSurface = nullptr;
-  GameObject* roadSurface = nullptr;
-  MeshRenderer* lotRenderer = nullptr;
-  MeshRenderer* roadRenderer = nullptr;
+  GameObject* surfaces = nullptr;  // the lot, road and ground visuals of the current size
   Vector2Int laidOutSize{0, 0};
 
   void Init(const Level& level, bool clear) override;

@@ -13,7 +13,7 @@
 #include "platform/engine/particle_system.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigidbody.h"
-#include "scenes/placeholder_visuals.h"
+#include "scenes/template_visuals.h"
 
 namespace gridlot {
 
@@ -35,13 +35,12 @@ ObstacleController* BuildObstacleTemplate(const Obstacle& kind, const ObstacleMo
   GameObject* root = GameObject::Create(kind.name);
   root->layer = kObstacleLayer;
 
-  GameObject* collidable = GameObject::Create("CollidablePart", &root->transform());
-  GameObject* movable = GameObject::Create("MovablePart", &collidable->transform());
-  const float visual_height = std::max(look.height, 0.02f);
-  GameObject* visual = GameObject::Create("Visual", &movable->transform());
-  visual->transform().SetLocalPosition({0, visual_height / 2, 0});
-  // The renderer's obstacle builder dresses this part; the box stands in until then.
-  AttachBoxVisual(*visual, {footprint.x, visual_height, footprint.z}, look.color, true);
+  const ObstacleLook dressed = DressObstacle(&root->transform(), model, kind.size);
+  GameObject* collidable = dressed.collidablePart;
+  GameObject* movable = dressed.movablePart;
+  GameObject* animated = dressed.animatedPart;
+  // The steps of a moving obstacle move this part; obstacles that do not move get an empty one.
+  if (!movable) movable = GameObject::Create("MovablePart", &collidable->transform());
 
   BoxCollider* blocking = nullptr;
   const bool blocks = look.isBlocking || look.isMoving;
@@ -76,12 +75,12 @@ ObstacleController* BuildObstacleTemplate(const Obstacle& kind, const ObstacleMo
   if (look.hasCollisionAnimation) {
     root->AddComponent<AnimationController>();
     collision_animation = root->AddComponent<ObstacleCollisionAnimation>();
-    collision_animation->animatedPart = &movable->transform();
+    collision_animation->animatedPart = &animated->transform();
   }
   ObstacleCollisionParticle* collision_particle = nullptr;
   if (look.hasCollisionParticle) {
     GameObject* effect = GameObject::Create("CollisionParticle", &root->transform());
-    effect->transform().SetLocalPosition({0, visual_height / 2, 0});
+    effect->transform().SetLocalPosition({0, std::max(look.height, 0.02f) / 2, 0});
     auto* particle = effect->AddComponent<ParticleSystem>(ParticleKind::Hit);
     collision_particle = root->AddComponent<ObstacleCollisionParticle>();
     collision_particle->particle = particle;
