@@ -53,7 +53,7 @@ Vector2 CabinTop(const CarFrame& f) {
 Mesh PaintMesh(const CarFrame& f) {
   Mesh paint;
   const float radius = std::min(0.12f, f.width * 0.15f);
-  paint.Append(Mesh::RoundedBox({f.width, f.bodyHeight, f.length}, radius, 3), Vector3{0, kClearance + f.bodyHeight / 2, 0});
+  paint.Append(Mesh::RoundedBox({f.width, f.bodyHeight, f.length}, radius, 2), Vector3{0, kClearance + f.bodyHeight / 2, 0});
   // The roof over the glass, a little wider than the cabin's top.
   const Vector2 top = CabinTop(f);
   paint.Append(Mesh::RoundedBox({top.x + 0.04f, 0.07f, top.y + 0.04f}, 0.035f, 2), Vector3{0, f.cabinTop + 0.02f, f.cabinCentre});
@@ -61,8 +61,8 @@ Mesh PaintMesh(const CarFrame& f) {
 }
 
 void AddWheels(Mesh& details, const CarFrame& f, Vector2Int size) {
-  const Mesh tyre = Mesh::Cylinder(f.wheelRadius, 0.14f, 14, kTyre, Shading::Flat);
-  const Mesh hub = Mesh::Cylinder(f.wheelRadius * 0.5f, 0.02f, 10, kHub, Shading::Flat);
+  const Mesh tyre = Mesh::Cylinder(f.wheelRadius, 0.14f, 12, kTyre, Shading::Flat);
+  const Mesh hub = Mesh::Cylinder(f.wheelRadius * 0.5f, 0.02f, 8, kHub, Shading::Flat);
   const Quaternion sideways = Quaternion::Euler(0, 0, 90);
   const float x = f.width / 2 - 0.05f;
   const float z = f.length / 2 - f.wheelRadius - (size.y >= 3 ? 0.2f : 0.12f);
@@ -77,14 +77,14 @@ void AddWheels(Mesh& details, const CarFrame& f, Vector2Int size) {
 void AddLights(Mesh& details, const CarFrame& f, const CarModel& model) {
   const float y = kClearance + f.bodyHeight * 0.62f;
   const float front = f.length / 2, x = f.width * 0.3f;
-  const Mesh headlight = Mesh::RoundedBox({0.16f, 0.09f, 0.05f}, 0.025f, 1, kHeadlight);
-  const Mesh tail = Mesh::RoundedBox({0.14f, 0.07f, 0.04f}, 0.02f, 1, kTailLight);
+  const Mesh headlight = Mesh::Box({0.16f, 0.09f, 0.05f}, kHeadlight);
+  const Mesh tail = Mesh::Box({0.14f, 0.07f, 0.04f}, kTailLight);
   for (float side : {-1.0f, 1.0f}) {
     details.Append(headlight, Vector3{side * x, y, front + 0.005f});
     details.Append(tail, Vector3{side * x, y, -front - 0.005f});
   }
   // Bumpers in the trim colour.
-  const Mesh bumper = Mesh::RoundedBox({f.width * 0.92f, 0.08f, 0.07f}, 0.03f, 1, model.accentColor);
+  const Mesh bumper = Mesh::Box({f.width * 0.92f, 0.08f, 0.07f}, model.accentColor);
   details.Append(bumper, Vector3{0, kClearance + 0.06f, front});
   details.Append(bumper, Vector3{0, kClearance + 0.06f, -front});
 }

@@ -1,0 +1,241 @@
+// Photographs of the preview field, checked where a player would notice: cars in their colours
+// where the camera sees them, the lot lighter than the road, contact shadows, the dark overlay,
+// particles, transparent captures and the draw-call budget of a full lot.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "gl_fixture.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/headless_driver.h"
+#include "platform/engine/particle_system.h"
+#include "scenes/camera_framing.h"
+#include "scenes/preview_scene.h"
+#include "scenes/visuals/car_visual.h"
+#include "scenes/visuals/lot_visual.h"
+#include "scenes/visuals/obstacle_visual.h"
+#include "scenes/visuals/visual_defaults.h"
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#include <stb/stb_image.h>
+#pragma GCC diagnostic pop
+
+namespace gridlot {
+namespace {
+
+using testing_gl::GlTest;
+
+float Luma(Color c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
+
+// Whether `seen` is `painted` under some brightness of light: the same hue and saturation.
+::testing::AssertionResult LooksPainted(Color seen, Color painted) {
+  const float dot = seen.r * painted.r + seen.g * painted.g + seen.b * painted.b;
+  const float norm = painted.r * painted.r + painted.g * painted.g + painted.b * painted.b;
+  const float light = dot / norm;
+  const float off = std::sqrt(std::pow(seen.r - light * painted.r, 2.0f) + std::pow(seen.g - light * painted.g, 2.0f) +
+                              std::pow(seen.b - light * painted.b, 2.0f));
+  if (light > 0.6f && light < 1.35f && off < 0.09f) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "seen (" << seen.r << ", " << seen.g << ", " << seen.b << ") for paint ("
+                                       << painted.r << ", " << painted.g << ", " << painted.b << "): light " << light
+                                       << ", off by " << off;
+}
+
+struct RenderTest : GlTest {
+  Engine engine;
+
+  Image Photograph() {
+    renderer().RenderFrame(engine);
+    return renderer().ReadPixels();
+  }
+  Color At(const Image& image, const Camera& camera, Vector3 world, int radius = 2) {
+    const Vector3 screen = camera.WorldToScreenPoint(world);
+    return image.MeanAround(int(screen.x), int(screen.y), radius);
+  }
+};
+
+TEST_F(RenderTest, CarsShowTheirBodyColourWhereTheCameraSeesThem) {
+  const PreviewScene scene = BuildPreviewScene();
+  const Image image = Photograph();
+  ASSERT_EQ(image.width(), 540);
+  ASSERT_EQ(image.height(), 960);
+  for (const PreviewCar& car : scene.cars) {
+    const Transform& pose = car.object->transform();
+    const Bounds body = car.visual.body->bounds();
+    // The hood: ahead of the cabin, on top of the body block.
+    const float length = car.kind == "Bus2x3" || car.kind == "Car1x3" ? 3.0f : 2.0f;
+    const Vector3 hood = pose.position() + pose.forward() * (length * 0.36f) + Vector3{0, 0.46f, 0};
+    EXPECT_TRUE(LooksPainted(At(image, *scene.camera, hood), car.bodyColor)) << car.kind << " hood";
+    if (car.kind == "VIP1x2" || car.kind == "Ambulance1x2") continue;  // crown and cross sit on the roof
+    const Vector3 roof{body.center.x, body.max().y, body.center.z};
+    EXPECT_TRUE(LooksPainted(At(image, *scene.camera, roof), car.bodyColor)) << car.kind << " roof";
+  }
+}
+
+TEST_F(RenderTest, LotIsLightGreyTheRoadDarkerAndTheGroundGreen) {
+  const PreviewScene scene = BuildPreviewScene();
+  const Image image = Photograph();
+  // Cell (4, 4) is free; the south road's travel lane; the grass below it.
+  const Color lot = At(image, *scene.camera, {4.5f, 0, 3.5f});
+  const Color road = At(image, *scene.camera, {3.0f, 0, -2.6f});
+  const Color ground = image.MeanAround(20, 8, 3);
+  EXPECT_GT(Luma(lot), 0.7f);
+  const float saturation = (std::max({lot.r, lot.g, lot.b}) - std::min({lot.r, lot.g, lot.b})) / std::max({lot.r, lot.g, lot.b});
+  EXPECT_LT(saturation, 0.1f) << "the lot is grey";
+  EXPECT_LT(Luma(road), Luma(lot) - 0.25f);
+  EXPECT_GT(ground.g, ground.r + 0.1f);
+  EXPECT_GT(ground.g, ground.b + 0.1f);
+  EXPECT_EQ(image.At(0, 0).a, 255) << "an opaque photograph";
+}
+
+TEST_F(RenderTest, CarsCastASoftShadowBesideThem) {
+  const PreviewScene scene = BuildPreviewScene();
+  const Image image = Photograph();
+  // The car on cells (3, 6) and (3, 7) faces north; east of it cell (4, 6) is free lot, and the
+  // key light from the north-west throws the shadow that way.
+  const Color beside = At(image, *scene.camera, {4.06f, 0, 1.5f}, 1);
+  const Color open_lot = At(image, *scene.camera, {4.5f, 0, 3.5f}, 1);
+  EXPECT_LT(Luma(beside), Luma(open_lot) - 0.05f);
+  EXPECT_GT(Luma(beside), 0.4f) << "soft, not black";
+}
+
+TEST_F(RenderTest, DarkModeLeavesALitCircleInNearBlackBlue) {
+  PreviewSceneOptions options;
+  options.darkMode = true;
+  const PreviewScene scene = BuildPreviewScene(options);
+  const Material& overlay = *scene.darkOverlay->sharedMaterial();
+  const Vector4 light = overlay.GetVector("_Player1_Pos");
+  const Image image = Photograph();
+  const Color lit = At(image, *scene.camera, {4.5f, 0, 3.5f});
+  // Near the top-left corner the view passes the overlay far outside the lit circle.
+  const Vector2 corner{12, float(image.height() - 12)};
+  const Ray ray = scene.camera->ScreenPointToRay(corner);
+  const float overlay_height = scene.darkOverlay->transform()->position().y;
+  const Vector3 through = ray.GetPoint((ray.origin.y - overlay_height) / -ray.direction.y);
+  ASSERT_GT(Vector2::Distance({through.x, through.z}, {light.x, light.z}), overlay.GetFloat("_FogMaxRadius"));
+  const Color dark = image.MeanAround(int(corner.x), int(corner.y), 2);
+  EXPECT_GT(Luma(lit), 0.45f) << "the car field stays visible in the circle";
+  EXPECT_LT(Luma(dark), 0.1f);
+  EXPECT_GE(dark.b, dark.r) << "blue-black";
+
+  // "_ColorAlpha" fades the whole overlay away.
+  scene.darkOverlay->sharedMaterial()->SetFloat("_ColorAlpha", 0.0f);
+  const Color faded = Photograph().MeanAround(int(corner.x), int(corner.y), 2);
+  EXPECT_GT(Luma(faded), 0.3f);
+}
+
+TEST_F(RenderTest, TransparentCaptureHasNoBackgroundButKeepsTheField) {
+  PreviewSceneOptions options;
+  options.scenery = false;
+  const PreviewScene scene = BuildPreviewScene(options);
+  renderer().SetTransparentBackground(true);
+  const Image image = Photograph();
+  EXPECT_EQ(image.At(0, image.height() - 1).a, 0) << "top-left corner";
+  EXPECT_EQ(image.At(image.width() - 1, image.height() - 1).a, 0) << "top-right corner";
+  const Vector3 lot = scene.camera->WorldToScreenPoint({4.5f, 0, 3.5f});
+  EXPECT_EQ(image.At(lot).a, 255);
+
+  const std::filesystem::path folder = std::filesystem::path(GRIDLOT_BINARY_DIR) / "render_test_output";
+  std::filesystem::remove_all(folder);
+  const std::filesystem::path with_alpha = folder / "capture.png", opaque = folder / "opaque.png";
+  ASSERT_TRUE(renderer().SaveScreenshot(with_alpha, ImageAlpha::Keep).IsOk());
+  ASSERT_TRUE(renderer().SaveScreenshot(opaque, ImageAlpha::Opaque).IsOk());
+  int width = 0, height = 0, channels = 0;
+  stbi_uc* png = stbi_load(with_alpha.string().c_str(), &width, &height, &channels, 0);
+  ASSERT_NE(png, nullptr);
+  EXPECT_EQ(channels, 4);
+  EXPECT_EQ(width, 540);
+  EXPECT_EQ(height, 960);
+  EXPECT_EQ(png[3], 0) << "the file's first row is the top of the screen, transparent";
+  // The lot pixel lands at the same place in the file, counted from the top.
+  const size_t row = size_t(height - 1 - int(lot.y)), column = size_t(lot.x);
+  EXPECT_EQ(png[(row * size_t(width) + column) * 4 + 3], 255);
+  EXPECT_EQ(png[(row * size_t(width) + column) * 4], image.At(lot).r);
+  stbi_image_free(png);
+  png = stbi_load(opaque.string().c_str(), &width, &height, &channels, 0);
+  ASSERT_NE(png, nullptr);
+  EXPECT_EQ(channels, 3);
+  stbi_image_free(png);
+}
+
+TEST_F(RenderTest, ScreenshotIntoAnUnwritableFolderNamesTheFile) {
+  BuildPreviewScene();
+  Photograph();
+  const Status saved = renderer().SaveScreenshot("/proc/gridlot/no/shot.png");
+  ASSERT_FALSE(saved.IsOk());
+  EXPECT_NE(saved.ErrorMessage().find("/proc/gridlot/no"), std::string::npos) << saved.ErrorMessage();
+}
+
+TEST_F(RenderTest, ParticlesAreDrawn) {
+  const PreviewScene scene = BuildPreviewScene();
+  const Image before = Photograph();
+  GameObject* burst = GameObject::Create("Confetti");
+  burst->transform().SetPosition({3, 1.5f, 4});
+  auto* confetti = burst->AddComponent<ParticleSystem>(ParticleKind::Confetti);
+  confetti->Emit(80);
+  const Image after = Photograph();
+  EXPECT_GE(renderer().stats().particles, 80);
+  int changed = 0;
+  for (int y = 0; y < after.height(); y += 2) {
+    for (int x = 0; x < after.width(); x += 2) changed += after.At(x, y) == before.At(x, y) ? 0 : 1;
+  }
+  EXPECT_GT(changed, 200) << "the confetti covers part of the picture";
+}
+
+TEST_F(RenderTest, AFullLotOfFortyCarsStaysWithinTheDrawCallBudget) {
+  const Vector2Int lot{15, 15};
+  Transform* root = &GameObject::Create("Field")->transform();
+  BuildLotVisual(root, lot.x, lot.y);
+  int renderers = 0;
+  const CarVisualKind kinds[] = {CarVisualKind::Car1x2, CarVisualKind::Car1x3, CarVisualKind::Car1x2,
+                                 CarVisualKind::Bus2x3, CarVisualKind::VIP1x2, CarVisualKind::Ambulance1x2};
+  for (int i = 0; i < 40; ++i) {
+    const CarVisualKind kind = kinds[i % 6];
+    const CarModel model = DefaultCarModel(kind);
+    const Vector2Int size = kind == CarVisualKind::Bus2x3 ? Vector2Int{2, 3}
+                            : kind == CarVisualKind::Car1x3 ? Vector2Int{1, 3}
+                                                            : Vector2Int{1, 2};
+    GameObject* car = GameObject::Create("Car", root);
+    car->transform().SetLocalPosition({0.5f + float(i % 8) * 1.85f, 0, 1.5f + float(i / 8) * 3.0f});
+    BuildCarVisual(&car->transform(), model, PickBodyColor(model, i), size);
+    renderers += 2;
+  }
+  for (int i = 0; i < 6; ++i) {
+    GameObject* obstacle = GameObject::Create("Obstacle", root);
+    obstacle->transform().SetLocalPosition({1.5f + float(i) * 2, 0, 14.5f});
+    const ObstacleModelType type = i % 2 ? ObstacleModelType::Cone : ObstacleModelType::Robot;
+    renderers += int(BuildObstacleVisual(&obstacle->transform(), DefaultObstacleModel(type), {1, 1}).renderers.size());
+  }
+  GameObject* camera_object = GameObject::Create("Camera");
+  auto* camera = camera_object->AddComponent<Camera>();
+  ApplyCameraPose(*camera, FrameLot(lot, camera->aspect(), CameraShot::Game));
+  Photograph();
+  const RenderStats& stats = renderer().stats();
+  EXPECT_LT(stats.drawCalls, 150);
+  EXPECT_LT(stats.drawCalls, renderers / 4) << "identical meshes are drawn together";
+  EXPECT_GE(stats.instances, renderers) << "every car and obstacle drawn, plus their shadows";
+}
+
+TEST_F(RenderTest, EveryEnabledCameraDrawsAndAHiddenObjectDoesNot) {
+  const PreviewScene scene = BuildPreviewScene();
+  Photograph();
+  const RenderStats full = renderer().stats();
+  EXPECT_EQ(full.cameras, 1);
+  const PreviewCar* bus = scene.FindCar("Bus2x3");
+  ASSERT_NE(bus, nullptr);
+  const Vector3 roof = bus->visual.body->bounds().center + Vector3{0, 0.4f, 0};
+  const Color painted = At(renderer().ReadPixels(), *scene.camera, roof);
+  bus->object->SetActive(false);
+  const Color gone = At(Photograph(), *scene.camera, roof);
+  EXPECT_TRUE(LooksPainted(painted, bus->bodyColor));
+  EXPECT_FALSE(LooksPainted(gone, bus->bodyColor)) << "a switched-off car leaves the picture";
+  EXPECT_LT(renderer().stats().instances, full.instances);
+}
+
+}  // namespace
+}  // namespace gridlot

@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/headless_driver.h"
+#include "scenes/visuals/car_visual.h"
+#include "scenes/visuals/lot_visual.h"
+#include "scenes/visuals/obstacle_visual.h"
+#include "scenes/visuals/visual_defaults.h"
+
+namespace gridlot {
+namespace {
+
+struct VisualsTest : testing::Test {
+  Engine engine;
+  Transform* parent = &GameObject::Create("Parent")->transform();
+};
+
+Bounds Around(const std::vector<MeshRenderer*>& renderers) {
+  Bounds bounds = renderers.front()->bounds();
+  for (MeshRenderer* renderer : renderers) bounds.Encapsulate(renderer->bounds());
+  return bounds;
+}
+
+TEST_F(VisualsTest, EveryCarKindStaysOnItsCellsAndStandsOnTheGround) {
+  struct KindCase {
+    CarVisualKind kind;
+    Vector2Int size;
+  };
+  const KindCase kinds[] = {{CarVisualKind::Car1x2, {1, 2}}, {CarVisualKind::Car1x3, {1, 3}},
+                            {CarVisualKind::Bus2x3, {2, 3}}, {CarVisualKind::VIP1x2, {1, 2}},
+                            {CarVisualKind::Ambulance1x2, {1, 2}}};
+  for (const KindCase& c : kinds) {
+    const CarModel model = DefaultCarModel(c.kind);
+    const CarVisual car = BuildCarVisual(parent, model, PickBodyColor(model, 0), c.size);
+    const Bounds bounds = Around({car.body, car.details});
+    const std::string name = model.name;
+    // Inside the footprint (the wheels' hubs may reach the cell edge, never past it).
+    EXPECT_LE(bounds.size().x, float(c.size.x)) << name;
+    EXPECT_LE(bounds.size().z, float(c.size.y)) << name;
+    EXPECT_GT(bounds.size().z, float(c.size.y) - 0.3f) << name << " is visibly as long as its kind";
+    EXPECT_NEAR(bounds.min().y, 0.0f, 1e-4f) << name << " wheels touch the ground";
+    EXPECT_LT(bounds.max().y, 1.3f) << name;
+    EXPECT_TRUE(car.body->castShadows) << name;
+    EXPECT_FALSE(car.exhaust->isPlaying()) << name;
+  }
+}
+
+TEST_F(VisualsTest, HeadlightsSitAtTheFrontSoTheHeadingReads) {
+  const CarModel model = DefaultCarModel(CarVisualKind::Car1x2);
+  const CarVisual car = BuildCarVisual(parent, model, Color::FromHex(0x3C8DE8), {1, 2});
+  const Mesh& details = *car.details->mesh();
+  const Color headlight = Color::FromHex(0xFFF6C8), tail = Color::FromHex(0xE0443A);
+  int headlights = 0, tails = 0;
+  for (size_t i = 0; i < details.vertexCount(); ++i) {
+    if (details.colors[i] == headlight) {
+      EXPECT_GT(details.positions[i].z, 0.8f);
+      ++headlights;
+    }
+    if (details.colors[i] == tail) {
+      EXPECT_LT(details.positions[i].z, -0.8f);
+      ++tails;
+    }
+  }
+  EXPECT_GT(headlights, 0);
+  EXPECT_GT(tails, 0);
+}
+
+TEST_F(VisualsTest, CarsOfAKindShareMeshesButEachKeepsItsOwnColour) {
+  const CarModel model = DefaultCarModel(CarVisualKind::Car1x2);
+  const CarVisual red = BuildCarVisual(parent, model, PickBodyColor(model, 0), {1, 2});
+  const CarVisual blue = BuildCarVisual(parent, model, PickBodyColor(model, 1), {1, 2});
+  EXPECT_EQ(red.body->mesh(), blue.body->mesh());
+  EXPECT_EQ(red.details->mesh(), blue.details->mesh());
+  EXPECT_EQ(red.details->sharedMaterial(), blue.details->sharedMaterial());
+  EXPECT_NE(PickBodyColor(model, 0), PickBodyColor(model, 1)) << "neighbours in the list differ";
+  red.SetBodyColor(Color::FromHex(0x00FF00));
+  EXPECT_EQ(red.body->sharedMaterial()->color(), Color::FromHex(0x00FF00));
+  EXPECT_EQ(blue.body->sharedMaterial()->color(), PickBodyColor(model, 1));
+  // The marks make different meshes.
+  const CarVisual vip = BuildCarVisual(parent, DefaultCarModel(CarVisualKind::VIP1x2), Color::FromHex(0xD4AF37), {1, 2});
+  EXPECT_NE(vip.details->mesh(), red.details->mesh());
+  EXPECT_GT(vip.details->bounds().max().y, red.details->bounds().max().y) << "the crown stands on the roof";
+}
+
+TEST_F(VisualsTest, BollardPostsSinkOutOfSightAndGreenDiffersFromRedInShape) {
+  const ObstacleVisual green =
+      BuildObstacleVisual(parent, DefaultObstacleModel(ObstacleModelType::Bollard, BollardColor::Green), {3, 1});
+  const ObstacleVisual red =
+      BuildObstacleVisual(parent, DefaultObstacleModel(ObstacleModelType::Bollard, BollardColor::Red), {3, 1});
+  ASSERT_NE(green.movablePart, nullptr);
+  ASSERT_NE(red.movablePart, nullptr);
+  std::vector<MeshRenderer*> green_posts = green.movablePart->GetComponentsInChildren<MeshRenderer>();
+  ASSERT_EQ(green_posts.size(), 3u) << "one post per cell";
+  EXPECT_NEAR(Around(green_posts).size().x, 2.0f + 2 * 0.195f, 0.02f) << "posts on the three cells' centres";
+  green.movablePart->transform().SetLocalPosition({0, -0.6f, 0});
+  EXPECT_LT(Around(green_posts).max().y, 0.0f) << "a sunk post is under the ground";
+  // Colour-blind players tell them apart by the ring.
+  const Mesh& green_post = *green_posts.front()->mesh();
+  const Mesh& red_post = *red.movablePart->GetComponentsInChildren<MeshRenderer>().front()->mesh();
+  EXPECT_GT(green_post.bounds().size().x, red_post.bounds().size().x + 0.01f);
+  EXPECT_NE(green_post.vertexCount(), red_post.vertexCount());
+}
+
+TEST_F(VisualsTest, ObstaclesHaveTheirPartsAndStayOnTheirCells) {
+  struct ObstacleCase {
+    ObstacleModelType type;
+    Vector2Int size;
+    float maxHeight;
+  };
+  const ObstacleCase cases[] = {{ObstacleModelType::Cone, {1, 1}, 0.7f},
+                                {ObstacleModelType::Barrier, {1, 3}, 0.6f},
+                                {ObstacleModelType::Robot, {1, 1}, 1.0f},
+                                {ObstacleModelType::Arrow, {1, 1}, 0.05f}};
+  for (const ObstacleCase& c : cases) {
+    const ObstacleModel model = DefaultObstacleModel(c.type);
+    const ObstacleVisual visual = BuildObstacleVisual(parent, model, c.size);
+    ASSERT_NE(visual.collidablePart, nullptr) << model.name;
+    ASSERT_FALSE(visual.renderers.empty()) << model.name;
+    const Bounds bounds = Around(visual.renderers);
+    EXPECT_LE(bounds.size().x, float(c.size.x)) << model.name;
+    EXPECT_LE(bounds.size().z, float(c.size.y)) << model.name;
+    EXPECT_LE(bounds.max().y, c.maxHeight) << model.name;
+    EXPECT_GE(bounds.min().y, -1e-4f) << model.name;
+  }
+}
+
+TEST_F(VisualsTest, RobotsKeepMovingWhileEnabled) {
+  HeadlessDriver driver(engine);
+  const ObstacleVisual robot = BuildObstacleVisual(parent, DefaultObstacleModel(ObstacleModelType::Robot), {1, 1});
+  Transform* arm = robot.root->transform().Find("CollidablePart")->Find("Body")->Find("LeftArm");
+  ASSERT_NE(arm, nullptr);
+  std::set<int> angles;
+  for (int frame = 0; frame < 20; ++frame) {
+    driver.Frame();
+    angles.insert(int(arm->localEulerAngles().x));
+  }
+  EXPECT_GT(angles.size(), 5u) << "the arms swing";
+}
+
+TEST_F(VisualsTest, LotCoversTheGridAndTheRoadCarriesTheLaneCarsDriveOn) {
+  const LotVisual lot = BuildLotVisual(parent, 6, 8);
+  const Bounds floor = lot.lot->bounds();
+  EXPECT_NEAR(floor.min().x, 0.0f, 1e-4f);
+  EXPECT_NEAR(floor.max().x, 6.0f, 1e-4f);
+  EXPECT_NEAR(floor.min().z, 0.0f, 1e-4f);
+  EXPECT_NEAR(floor.max().z, 8.0f, 1e-4f);
+  const Bounds road = lot.road->bounds();
+  // Cars leave 2.5 out from the lot's edge after their turn; the lane must be road there.
+  EXPECT_LT(road.min().z, -2.5f - 0.5f);
+  EXPECT_GT(road.max().z, 8 + 2.5f + 0.5f);
+  EXPECT_LT(road.min().x, -10.0f) << "the streets run on out of view";
+  EXPECT_LT(lot.ground->bounds().max().y, 0.0f) << "the ground lies under the road";
+}
+
+}  // namespace
+}  // namespace gridlot
