@@ -64,7 +64,8 @@ void Renderer::AttachTo(Engine& engine) {
 }
 
 void Renderer::Detach() {
-  if (engine_ && Engine::HasCurrent() && &Engine::Current() == engine_) engine_->RemoveSystem(this);
+  // engine_ is cleared when the engine goes first (OnEngineDestroyed), so it is alive here.
+  if (engine_) engine_->RemoveSystem(this);
   engine_ = nullptr;
 }
 
