@@ -68,6 +68,15 @@ CameraController::Pose CameraController::Frame(Vector2 lotSize, float pitch) con
 }
 
 void CameraController::ComputePoses(const Level& level) {
+  if (framing) {
+    const Shot game = framing(level.size, false);
+    const Shot menu = framing(level.size, true);
+    game_ = {game.position, game.rotation, {}};
+    menu_ = {menu.position, menu.rotation, {}};
+    finalPosition = game_.position;
+    finalRotation = game_.rotation;
+    return;
+  }
   const Vector2 lot{float(level.size.x), float(level.size.y)};
   game_ = Frame(lot, gamePitch);
   Pose menu = Frame(lot, menuPitch);

@@ -2,6 +2,8 @@
 // The camera rig: a perspective camera looking down at the lot from the south, with a game
 // position that frames the lot and one lane of road on each side in a portrait screen, and a
 // menu position a little higher and further back. Positions are worked out per level size.
+#include <functional>
+
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
 #include "platform/engine/tween_handle.h"
@@ -22,6 +24,14 @@ class CameraController final : public Component {
   float moveSeconds = 0.8f;  // a non-immediate change of position
   // Viewport part the framed area must fit in (room for the HUD at the top and bottom).
   float viewportLeft = 0.02f, viewportRight = 0.98f, viewportBottom = 0.13f, viewportTop = 0.86f;
+
+  struct Shot {
+    Vector3 position;
+    Quaternion rotation;
+  };
+  // The scene's framing of a lot of that size (the menu shot when `menu`); when empty the
+  // controller frames the lot itself with the settings above.
+  std::function<Shot(Vector2Int lotSize, bool menu)> framing;
 
   // The resting position of the game view of the last level given (what lights read).
   Vector3 finalPosition;

@@ -4,6 +4,7 @@
 #include "platform/engine/camera.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/light.h"
+#include "scenes/camera_framing.h"
 
 namespace gridlot {
 
@@ -19,6 +20,11 @@ CameraController* BuildCameraRig() {
   camera->nearClipPlane = 0.5f;
   camera->farClipPlane = 500.0f;
   auto* controller = rig->AddComponent<CameraController>();
+  controller->framing = [camera](Vector2Int lot_size, bool menu) {
+    const CameraPose pose = FrameLot(lot_size, camera->aspect(), menu ? CameraShot::Menu : CameraShot::Game);
+    camera->fieldOfView = pose.fieldOfView;
+    return CameraController::Shot{pose.position, pose.rotation};
+  };
 
   GameObject* key = GameObject::Create("Key Light");
   key->AddComponent<Light>(LightType::Directional, Color::FromHex(0xFFF1DC), 1.0f);

@@ -106,6 +106,11 @@ std::optional<Vector2Int> HeadlessPlay::CarCell(Vector2Int placement) const {
 
 Vector2 HeadlessPlay::ScreenPoint(Vector3 world) const { return MainCameraScreenPoint(world); }
 
+namespace {
+// A finger lands on a whole pixel.
+Vector2 TouchPoint(Vector2 screen) { return {std::round(screen.x), std::round(screen.y)}; }
+}  // namespace
+
 bool HeadlessPlay::Swipe(Vector2Int placement, Direction direction) {
   const MovableController* car = Car(placement);
   if (!car) return false;
@@ -123,7 +128,7 @@ bool HeadlessPlay::Drag(Vector2Int placement, Vector2 drag) {
   const MovableController* car = Car(placement);
   if (!car) return false;
   const int turn_before = Turn();
-  const Vector2 press = ScreenPoint(car->Position() + Vector3::up() * kPressHeight);
+  const Vector2 press = TouchPoint(ScreenPoint(car->Position() + Vector3::up() * kPressHeight));
   Input::InjectPointerDown(press.x, press.y);
   Frame();
   Input::InjectPointerMove(press.x + drag.x, press.y + drag.y);
@@ -136,7 +141,7 @@ bool HeadlessPlay::Drag(Vector2Int placement, Vector2 drag) {
 bool HeadlessPlay::Tap(Vector2Int placement) {
   const MovableController* car = Car(placement);
   if (!car) return false;
-  const Vector2 press = ScreenPoint(car->Position() + Vector3::up() * kPressHeight);
+  const Vector2 press = TouchPoint(ScreenPoint(car->Position() + Vector3::up() * kPressHeight));
   Input::InjectPointerDown(press.x, press.y);
   Frame();
   Input::InjectPointerUp(press.x, press.y);

@@ -142,9 +142,11 @@ TEST(ExitRoute, EveryEdgeJoinsTheRoadClockwise) {
     game.Play(game.Keep(LevelBuilder({7, 7}).Car("Car1x2", cell, test.angle).Build()));
     MovableController* car = game.Car(cell);
     ASSERT_TRUE(game.Swipe(cell, test.direction));
-    const std::vector<StageStart> stages = PlayRoute(game, car);
-    ASSERT_EQ(stages.size(), 3u);
-    EXPECT_NEAR(Mathf::DeltaAngle(stages[2].euler.y, test.heading), 0.0f, 0.01f);
+    PlayRoute(game, car);
+    // The record keeps the pose at which the last stage began, also once the car is gone (a
+    // car may drop out of view at the very start of its last leg, so that stage is not seen).
+    EXPECT_EQ(car->finishSnap.stage, FinishStage::FINISHING);
+    EXPECT_NEAR(Mathf::DeltaAngle(car->finishSnap.euler.y, test.heading), 0.0f, 0.01f);
     EXPECT_TRUE(Near(car->finishSnap.finishPosition, (LevelController::Environment->*test.endPoint)->position(), 1e-4f));
     EXPECT_EQ(game.FreedCount(), 1);
   }
