@@ -154,5 +154,26 @@ TEST(LevelController, InputIsOffWhileTheFirstLevelDropsIn) {
   EXPECT_NEAR(game.GameTime() - started, 1.0, kFrame);
 }
 
+TEST(LevelController, DestroyLevelSwitchesEverythingOffAndResetEnvironmentRebuildsIt) {
+  GameHarness game;
+  game.Play(game.Keep(LevelBuilder({6, 9}).Car("Car1x2", {1, 3}, 0).Obstacle("Cone1x1", {4, 4}, 0).Build()));
+  LevelEnvironment* before = LevelController::Environment;
+  const Vector3 end_point = before->topRoadEndPoint->position();
+  LevelController::ResetEnvironment();
+  LevelEnvironment* after = LevelController::Environment;
+  ASSERT_NE(after, nullptr);
+  EXPECT_NE(after, before);
+  EXPECT_EQ(after->topRoadEndPoint->position(), end_point) << "laid out for the level on the field";
+  game.Frame();
+  EXPECT_NE(game.Car({1, 3}), nullptr);
+  ASSERT_TRUE(game.Swipe({1, 3}, Direction::up));
+  game.RunUntilQuiet();
+  EXPECT_EQ(game.FreedCount(), 1) << "the new environment's road takes the car";
+
+  LevelController::DestroyLevel();
+  EXPECT_FALSE(game.ObstacleAt({4, 4}) && game.ObstacleAt({4, 4})->gameObject()->activeSelf());
+  for (MovableController* car : LevelObjectsSpawner::movables) EXPECT_FALSE(car->gameObject()->activeSelf());
+}
+
 }  // namespace
 }  // namespace gridlot
