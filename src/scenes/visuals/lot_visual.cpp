@@ -14,6 +14,8 @@ using visual_parts::Shade;
 constexpr float kLineHeight = 0.003f;  // paint floats just above its surface
 const Color kMarking = Color::FromHex(0xF2F2EE);
 const Color kKerb = Color::FromHex(0xDADDE1);
+const Color kPavement = Color::FromHex(0xCBC7BF);
+constexpr float kPavementWidth = 0.7f;
 
 // A flat strip of paint from `from` to `to` (x, z), `thickness` wide.
 void AddPaint(Mesh& mesh, Vector2 from, Vector2 to, float thickness, Color color) {
@@ -87,14 +89,30 @@ Mesh RoadMesh(int width, int height, const LotColors& colors, const LotLayout& l
   AddKerb(mesh, {w + r + 0.16f, h - 0.08f}, {w + reach, h - 0.08f});
   AddKerb(mesh, {-reach, 0.08f}, {-r - 0.16f, 0.08f});
   AddKerb(mesh, {w + r + 0.16f, 0.08f}, {w + reach, 0.08f});
+  // A pavement beyond the kerbs, between the road and the grass.
+  const float k = 0.16f, p = kPavementWidth, y = -0.005f;
+  AddRect(mesh, -reach, h + r + k, w + reach, h + r + k + p, y, kPavement);
+  AddRect(mesh, -reach, -r - k - p, w + reach, -r - k, y, kPavement);
+  AddRect(mesh, -r - k - p, 0, -r - k, h, y, kPavement);
+  AddRect(mesh, w + r + k, 0, w + r + k + p, h, y, kPavement);
+  AddRect(mesh, -reach, h - k - p, -r - k - p, h - k, y, kPavement);
+  AddRect(mesh, w + r + k + p, h - k - p, w + reach, h - k, y, kPavement);
+  AddRect(mesh, -reach, k, -r - k - p, k + p, y, kPavement);
+  AddRect(mesh, w + r + k + p, k, w + reach, k + p, y, kPavement);
   return mesh;
 }
 
 Mesh GroundMesh(int width, int height, const LotColors& colors, const LotLayout& layout) {
   Mesh mesh;
   const float w = float(width), h = float(height);
-  AddRect(mesh, w / 2 - layout.groundSize / 2, h / 2 - layout.groundSize / 2, w / 2 + layout.groundSize / 2,
-          h / 2 + layout.groundSize / 2, -0.02f, colors.ground);
+  // Mown stripes: bands of the grass a shade lighter and darker, running east-west.
+  const float half = layout.groundSize / 2, band = 1.6f;
+  const float west = w / 2 - half, east = w / 2 + half;
+  int index = 0;
+  for (float south = h / 2 - half; south < h / 2 + half; south += band, ++index) {
+    const Color shade = index % 2 == 0 ? colors.ground : Shade(colors.ground, 1.06f);
+    AddRect(mesh, west, south, east, std::min(south + band, h / 2 + half), -0.02f, shade);
+  }
   return mesh;
 }
 

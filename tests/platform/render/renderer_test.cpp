@@ -80,10 +80,11 @@ TEST_F(RenderTest, CarsShowTheirBodyColourWhereTheCameraSeesThem) {
 TEST_F(RenderTest, LotIsLightGreyTheRoadDarkerAndTheGroundGreen) {
   const PreviewScene scene = BuildPreviewScene();
   const Image image = Photograph();
-  // Cell (4, 4) is free; the south road's travel lane; the grass below it.
+  // Cell (4, 4) is free; the south road's travel lane; the grass at the top, between a lamp
+  // post and a tree.
   const Color lot = At(image, *scene.camera, {4.5f, 0, 3.5f});
   const Color road = At(image, *scene.camera, {3.0f, 0, -2.6f});
-  const Color ground = image.MeanAround(20, 8, 3);
+  const Color ground = image.MeanAround(400, image.height() - 16, 3);
   EXPECT_GT(Luma(lot), 0.7f);
   const float saturation = (std::max({lot.r, lot.g, lot.b}) - std::min({lot.r, lot.g, lot.b})) / std::max({lot.r, lot.g, lot.b});
   EXPECT_LT(saturation, 0.1f) << "the lot is grey";
