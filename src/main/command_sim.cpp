@@ -2,10 +2,13 @@
 // on the level headless, in the real scene with real physics, and prints one JSON line:
 //   {"swipes":[{"car":[2,5],"direction":"up","accepted":true}],
 //    "cars":[{"placement":[2,5],"cell":[2,2]},{"placement":[4,1],"freed":true}],
-//    "freed":1,"turn":1,"result":"playing"}
+//    "freed":1,"turn":1,"moveUsed":1,"star":1,"result":"playing"}
 // Each swipe presses the car placed at (X, Y) at its screen point and drags 80 pixels so that it
 // drives DIR, then runs until the field is quiet (at most 30 s of game time). --turn N plays the
 // level as if N moves had been made before (the turn-timed bollards stand accordingly).
+// The scene has its screens, so the result is what they show: "won" once the level is won, the
+// loss panel on screen ("out_of_moves", "out_of_ambulance_moves", "out_of_time", "hit_robot"), or
+// "playing". After the last swipe the sim waits up to 3 s for a loss sequence (a robot's) to end.
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -16,6 +19,12 @@
 #include "content/content.h"
 #include "content/content_loader.h"
 #include "main/commands.h"
+#include "platform/services/preferences_store.h"
+#include "progress/data_manager.h"
+#include "session/game_controller.h"
+#include "ui/hit_robot_panel_controller.h"
+#include "ui/out_of_move_panel_controller.h"
+#include "ui/out_of_time_panel_controller.h"
 #include "scenes/headless_play.h"
 #include "solver/direction.h"
 
@@ -23,6 +32,7 @@ namespace gridlot {
 namespace {
 
 constexpr double kQuietCapSeconds = 30.0;
+constexpr double kOutcomeWaitSeconds = 3.0;
 
 int BadInput(const std::string& message) {
   std::fprintf(stderr, "gridlot sim: %s\n", message.c_str());
@@ -65,6 +75,29 @@ bool IsPlacement(const Level& level, Vector2Int cell) {
   return false;
 }
 
+// The loss panel on screen, else "won" once the level is won, else "playing".
+std::string SimResult(const GameScene& scene) {
+  const SessionScreens& screens = scene.screens;
+  if (screens.outOfMove && screens.outOfMove->IsShowing()) {
+    return screens.outOfMove->ambulanceFail ? "out_of_ambulance_moves" : "out_of_moves";
+  }
+  if (screens.outOfTime && screens.outOfTime->IsShowing()) return "out_of_time";
+  if (screens.hitRobot && screens.hitRobot->IsShowing()) return "hit_robot";
+  if (GameController::instance && GameController::instance->isGameEnded) return "won";
+  return "playing";
+}
+
+// The player record for one run, kept in memory.
+struct InMemoryRecord {
+  MemoryPreferencesStore preferences;
+  InMemoryRecord() {
+    DataManagerServices services;
+    services.preferences = &preferences;
+    DataManager::UseServices(services);
+  }
+  ~InMemoryRecord() { DataManager::ClearStatics(); }
+};
+
 }  // namespace
 
 int RunSim(const std::vector<std::string>& arguments) {
@@ -98,7 +131,9 @@ int RunSim(const std::vector<std::string>& arguments) {
     }
   }
 
+  InMemoryRecord record;
   HeadlessPlay play(content.Value());
+  play.withScreens = true;
   play.Boot(level);
   if (!play.StartPlay()) return BadInput(line.positionals()[0] + ": the level did not settle after the first touch");
   play.SetStartTurn(start_turn);
@@ -111,6 +146,7 @@ int RunSim(const std::vector<std::string>& arguments) {
     output["swipes"].push_back(
         {{"car", Cell(swipe.car)}, {"direction", std::string(DirectionName(swipe.direction))}, {"accepted", accepted}});
   }
+  play.RunUntil([&play] { return SimResult(play.scene()) != "playing"; }, kOutcomeWaitSeconds);
   output["cars"] = nlohmann::ordered_json::array();
   for (const MovableObjectData& placement : level.movableObjects) {
     nlohmann::ordered_json car{{"placement", Cell(placement.position)}};
@@ -123,7 +159,10 @@ int RunSim(const std::vector<std::string>& arguments) {
   }
   output["freed"] = play.FreedCount();
   output["turn"] = play.Turn();
-  output["result"] = "playing";
+  const GameController* game = GameController::instance;
+  output["moveUsed"] = game ? game->moveUsed : 0;
+  output["star"] = game ? game->star : 0;
+  output["result"] = SimResult(play.scene());
   std::printf("%s\n", output.dump().c_str());
   return 0;
 }

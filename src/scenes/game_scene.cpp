@@ -53,6 +53,8 @@ GameScene BuildGameScene(const GameSceneSetup& setup) {
   scene.gameController->environmentSkinProduct = environment_skin;
   scene.gameController->magnet = magnet;
   scene.gameController->playOnlyLevel = setup.playOnlyLevel;
+  scene.gameController->gameInformation = &content.gameInformation;
+  if (setup.withScreens) scene.screens = BuildSessionScreens(*scene.gameController, content);
   return scene;
 }
 

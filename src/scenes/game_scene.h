@@ -5,6 +5,8 @@
 // controller with its content references. The caller owns the engine and its physics world.
 #include <memory>
 
+#include "scenes/session_screens.h"
+
 namespace gridlot {
 
 class CameraController;
@@ -23,6 +25,8 @@ struct GameSceneSetup {
   const Level* playOnlyLevel = nullptr;
   // Replaces the content's tuning record (tests that need particular tilt steps).
   const GameConfigurations* gameConfigurations = nullptr;
+  // Also builds the session's screens (HUD, end-of-level popups, power-ups, tutorials).
+  bool withScreens = false;
 };
 
 struct GameScene {
@@ -32,6 +36,7 @@ struct GameScene {
   UITouchHandler* touchHandler = nullptr;
   CameraController* camera = nullptr;
   EventSystem* eventSystem = nullptr;
+  SessionScreens screens;  // empty without withScreens
 };
 
 GameScene BuildGameScene(const GameSceneSetup& setup);

@@ -56,6 +56,7 @@ void HeadlessPlay::Boot(const Level& level, const GameConfigurations* tuning) {
   setup.content = content_;
   setup.playOnlyLevel = &level;
   setup.gameConfigurations = tuning;
+  setup.withScreens = withScreens;
   scene_ = BuildGameScene(setup);
   RunUntil([] { return UITouchHandler::Enabled && GameController::StartStage; }, kBootSeconds);
 }

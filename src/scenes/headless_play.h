@@ -41,6 +41,8 @@ class HeadlessPlay {
   // Builds the scene playing `level` (which must outlive the play) and runs frames until the
   // home screen takes the first touch. `tuning` replaces the content's tuning record.
   void Boot(const Level& level, const GameConfigurations* tuning = nullptr);
+  // Set before Boot: the scene also gets the session's screens (HUD, popups, power-ups, tutorials).
+  bool withScreens = false;
   // Leaves the home screen as the first touch does and runs until the level's objects stand
   // at full size and input is back. Fails (false) if that takes more than 10 s.
   bool StartPlay();

@@ -1,20 +1,37 @@
 #include "session/game_controller.h"
 
+#include <algorithm>
+#include <string>
+
+#include "app/application_controller.h"
+#include "app/firebase_init.h"
 #include "content/game_configurations.h"
+#include "content/game_information.h"
 #include "content/level.h"
 #include "content/level_database.h"
 #include "field/camera_controller.h"
+#include "field/dark_mode_switch.h"
 #include "field/level_objects_spawner.h"
 #include "field/movable_controller.h"
 #include "field/obstacle_controller.h"
+#include "platform/engine/full_screen_ad_flag.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/invoke.h"
 #include "platform/engine/time.h"
 #include "platform/engine/tween.h"
 #include "platform/services/log.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/input.h"
+#include "platform/ui/text.h"
+#include "progress/data_manager.h"
+#include "progress/date_time.h"
+#include "session/hint_controller.h"
 #include "session/level_controller.h"
 #include "session/level_environment.h"
 #include "session/meta_game_stubs.h"
+#include "session/session_feedback.h"
+#include "ui/game_ui_controller.h"
+#include "ui/toast_game_play_controller.h"
 
 namespace gridlot {
 
@@ -23,19 +40,76 @@ GameMode GameController::gameMode = GameMode::NormalLevel;
 int GameController::currentChallengeId = 0;
 bool GameController::StartStage = false;
 bool GameController::WinStage = false;
-int GameController::CurrentLevelId = 0;
-int GameController::ActualLevelId = 0;
 
 namespace {
-constexpr float kRobotReturnSeconds = 1.0f;
+
 constexpr float kStartPanelFadeSeconds = 0.2f;
+
+bool IsChallengeMode() { return GameController::gameMode != GameMode::NormalLevel; }
+
+// The record of a challenge in the easy or the normal list; the list grows to reach it.
+ChallengeData& ChallengeRecord(bool easy, int index) {
+  std::vector<ChallengeData>& list =
+      easy ? DataManager::Instance().challengeEasyDatas : DataManager::Instance().challengeDatas;
+  if (index >= int(list.size())) list.resize(size_t(index) + 1);
+  return list[size_t(index)];
+}
+
+bool IsCleared(bool easy, int index) {
+  const DataManager& record = DataManager::Instance();
+  const std::vector<ChallengeData>& list = easy ? record.challengeEasyDatas : record.challengeDatas;
+  return index >= 0 && index < int(list.size()) && list[size_t(index)].IsCleared();
+}
+
+// Challenge i of a list is open to play: the first one, or its predecessor is cleared.
+bool IsUnlocked(bool easy, int index) { return index == 0 || IsCleared(easy, index - 1); }
+
+int LevelUnlockChallenge() {
+  const LevelDatabase* database = GameController::LevelDatabase();
+  return database ? database->getLevelUnlockChallenge() : 10;
+}
+
+void LogEvent(const std::string& name, AnalyticsParameters parameters = {}) {
+  ApplicationController::Instance()->LogEvent(name, std::move(parameters));
+}
+
 }  // namespace
+
+// Statics and accessors.
 
 const gridlot::GameConfigurations* GameController::GameConfigurations() {
   return instance ? instance->gameConfigurations : nullptr;
 }
 
 const gridlot::LevelDatabase* GameController::LevelDatabase() { return instance ? instance->levelDatabase : nullptr; }
+
+int32_t& GameController::CurrentLevelId() { return DataManager::Instance().CurrentLevelId; }
+
+int32_t& GameController::ActualLevelId() { return DataManager::Instance().ActualLevelId; }
+
+const Level* GameController::GetCurrentLevel() {
+  if (instance && instance->playOnlyLevel) return instance->playOnlyLevel;
+  const gridlot::LevelDatabase* database = LevelDatabase();
+  if (!database) return nullptr;
+  if (gameMode == GameMode::NormalLevel) return database->GetLevel(ActualLevelId());
+  const std::vector<const Level*>& list = database->LevelsOfMode(gameMode);
+  if (currentChallengeId < 0 || currentChallengeId >= int(list.size())) return nullptr;
+  return list[size_t(currentChallengeId)];
+}
+
+int GameController::RandomInRange(int minimum, int maximum) const {
+  return randomRange ? randomRange(minimum, maximum) : LevelChoice::UniformRandom(minimum, maximum);
+}
+
+const Level* GameController::CheckedNormalLevel() {
+  if (levelDatabase) {
+    ActualLevelId() = LevelChoice::CheckedActualLevelId(ActualLevelId(), levelDatabase->LevelsCount(),
+                                                        [this](int low, int high) { return RandomInRange(low, high); });
+  }
+  return GetCurrentLevel();
+}
+
+// Lifecycle.
 
 void GameController::Awake() { instance = this; }
 
@@ -46,32 +120,30 @@ void GameController::OnDestroy() {
   currentChallengeId = 0;
   StartStage = false;
   WinStage = false;
-  CurrentLevelId = 0;
-  ActualLevelId = 0;
 }
 
 void GameController::Start() {
   instance = this;
+  stand_in::MissionData::CheckAndGenerateMissions();
+  if (ToastGamePlayController* toast = gamePlayToast.get()) ToastGamePlayController::Instance = toast;
+  if (GameUIController* hud = gameUI.get()) stand_in::GameUIController::AttachCanvasGroup(hud->canvasGroup.get());
   LevelController::Init();
   StartLevel(true);
+  LogLevelStart();
   StartStage = true;
   WinStage = false;
+  CheckRedDotChallenge();
+  // Vertical sync is the window's (the desktop front end keeps it on); headless has none.
+  LogEvent("home_screen");
 }
 
-const Level* GameController::GetCurrentLevel() {
-  if (instance && instance->playOnlyLevel) return instance->playOnlyLevel;
-  const gridlot::LevelDatabase* database = LevelDatabase();
-  if (!database) return nullptr;
-  const std::vector<const Level*>& list = database->LevelsOfMode(gameMode);
-  const int index = gameMode == GameMode::NormalLevel ? ActualLevelId : currentChallengeId;
-  if (index < 0 || index >= int(list.size())) return nullptr;
-  return list[size_t(index)];
-}
+// Starting a level.
 
 void GameController::StartLevel(bool withLogo) {
-  level = GetCurrentLevel();
+  level = IsChallengeMode() ? GetCurrentLevel() : CheckedNormalLevel();
   if (!level) {
-    Log::Error("the game controller has no level to start (mode {}, level {})", int(gameMode), ActualLevelId);
+    Log::Error("the game controller has no level to start (mode {}, challenge {}, level {})", int(gameMode),
+               currentChallengeId, ActualLevelId());
     return;
   }
   if (withLogo) {
@@ -90,10 +162,28 @@ void GameController::StartLevel2() {
   didShowOutOfMovePanel = didShowOutOfMoveAmbulancePanel = isGameEnded = false;
   ambulanceMoveLeft = level ? level->maximumAmbulanceMove : 0;
   WinStage = false;
+  ResetComboBar();
   currentCombo = 0;
+  tick = 0;
   timeLeft = level ? level->time : 0;
+  if (GameUIController* hud = gameUI.get()) hud->SetTimeText(level && level->time > 0, timeLeft);
   for (MovableController* car : LevelObjectsSpawner::movables) car->DisableOutline();
   RefreshUI(false);
+  if (GameUIController* hud = gameUI.get()) hud->RefreshMission();
+  HintController::StopShowHintIfAny();
+  CheckAndShowDailyPremiumReward();
+}
+
+void GameController::CheckAndShowDailyPremiumReward() {
+  DataManager& record = DataManager::Instance();
+  const DateTime now = EnergyData::Now();
+  const Result<DateTime> stored = DateTime::FromBinary(record.lastReceivePremiumRewardDate);
+  const bool sameDay = stored && stored.Value().Year() == now.Year() && stored.Value().Month() == now.Month() &&
+                       stored.Value().Day() == now.Day();
+  if (sameDay) return;
+  stand_in::DailyPremiumRewardController::Show();
+  record.lastReceivePremiumRewardDate =
+      DateTime::FromParts(now.Year(), now.Month(), now.Day(), 0, 0, 0, DateTimeKind::Local).ToBinary();
 }
 
 void GameController::StartGame() {
@@ -103,14 +193,25 @@ void GameController::StartGame() {
   LevelController::LoadObstaclesAndCars();
   if (CameraController::instance) CameraController::instance->ChangeAngleToGamePosition(*controller->level, false);
   controller->SetDarkLevel(controller->level->darkMode);
+  Ref<GameController> self = controller;
+  Invoke(
+      controller,
+      [self] {
+        if (self) self->RefreshUI(false);
+      },
+      kRefreshAfterStartSeconds);
+  controller->CheckRedDotChallenge();
   controller->countingTime = controller->level->time > 0;
   controller->RefreshUI(false);
 }
 
 void GameController::LoadLevel(bool withTransition) {
+  ResetComboBar();
   star = carFreed = longCarFreed = currentCombo = 0;
+  if (Text* text = starText.get()) text->text = "0";
   isGameEnded = false;
   RefreshUI(false);
+  HintController::StopShowHintIfAny();
   if (StartStage) {
     StartStage = false;
     if (LevelController::Environment && LevelController::Environment->startPanel) {
@@ -124,40 +225,230 @@ void GameController::LoadLevel(bool withTransition) {
   } else {
     StartLevel(StartStage);
   }
+  LogLevelStart();
 }
 
 Routine GameController::TransitionStart() {
-  level = GetCurrentLevel();
-  if (!level) co_return;
+  level = IsChallengeMode() ? GetCurrentLevel() : CheckedNormalLevel();
+  if (!level) {
+    Log::Error("the game controller has no level to load (mode {}, challenge {}, level {})", int(gameMode),
+               currentChallengeId, ActualLevelId());
+    co_return;
+  }
   StartLevel2();
   SetDarkLevel(level->darkMode);
   co_await LevelController::InitLevelWithTransition(*level);
   RefreshUI(false);
+  ShowFeaturePanel();
   countingTime = level->time > 0;
 }
 
+void GameController::LoadNextLevelImmediately() {
+  if (IsChallengeMode()) {
+    currentChallengeId += 1;
+  } else {
+    CurrentLevelId() += 1;
+    ActualLevelId() = CurrentLevelId();
+  }
+  StartLevel(false);
+  if (CameraController::instance && level) CameraController::instance->ChangeAngleToGamePosition(*level, true);
+}
+
+// After a win.
+
+void GameController::TaskDoWhenUserClickNextLevel(bool showInterstitial) {
+  ResetComboBar();
+  star = 0;
+  currentCombo = 0;
+  if (Text* text = starText.get()) text->text = "0";
+  const bool challenge = IsChallengeMode();
+  const bool easy = gameMode == GameMode::ChallengeEasy;
+  const bool firstClear = challenge && !IsCleared(easy, currentChallengeId);
+  RefreshUI(false);
+  const Level* finished = GetCurrentLevel();
+  stand_in::RateUsManager::CheckIfPromptRateDialogue();
+  FinishLevel();
+  CalculateNextLevel();
+
+  Ref<GameController> self = this;
+  auto openChallengePanel = [self] {
+    if (self && self->gameUI) self->gameUI->OnChallengeClicked();
+  };
+  if (challenge) {
+    LevelController::FinishLevel(false, false);
+    stand_in::MissionData::AddValueToMission(MissionType::ClearChallenge, 1);
+    if (firstClear) {
+      const int reward = gameInformation ? gameInformation->challengeGoldRewardPerLevel : 0;
+      LogEvent("gold_earned", {{"quantity", int64_t{reward}},
+                               {"location", std::string("game_challenge")},
+                               {"level", int64_t{CurrentLevelId()}}});
+      DataManager::Instance().coin += reward;
+      if (DataManager::Instance().didOpenSkinPanel) {
+        stand_in::PopupRewardController::Show({0, HelpItemType::DestroyCar, reward, true}, openChallengePanel, [reward] {
+          DataManager::Instance().coin += reward;
+          LogEvent("gold_earned", {{"quantity", int64_t{reward}},
+                                   {"location", std::string("double_gold")},
+                                   {"level", int64_t{CurrentLevelId()}}});
+        });
+      } else {
+        stand_in::PopupChallengeWinController::Show(reward, openChallengePanel);
+      }
+    } else {
+      openChallengePanel();
+    }
+  } else {
+    const int unlockLevel = LevelUnlockChallenge();
+    const DataManager& record = DataManager::Instance();
+    if (record.didShowChallengeTutorial || CurrentLevelId() < unlockLevel) {
+      const std::vector<int>& askAt = ApplicationController::Instance()->levelShowPopupAskForChallenges;
+      if (std::find(askAt.begin(), askAt.end(), CurrentLevelId()) != askAt.end()) {
+        int found = -1;
+        bool foundEasy = false;
+        for (bool easyList : {false, true}) {
+          const int count = levelDatabase ? int(levelDatabase->LevelsOfMode(easyList ? GameMode::ChallengeEasy
+                                                                                     : GameMode::Challenge)
+                                                     .size())
+                                          : 0;
+          for (int index = 0; index < count && found < 0; ++index) {
+            if (IsUnlocked(easyList, index) && !IsCleared(easyList, index) &&
+                CurrentLevelId() >= LevelDatabase::levelRequiredForChallengeAtIndex(index, unlockLevel)) {
+              found = index;
+              foundEasy = easyList;
+            }
+          }
+          if (found >= 0) break;
+        }
+        if (found >= 0) {
+          LevelController::FinishLevel(false, false);
+          stand_in::PopupAskToPlayChallenge::Show(
+              {CurrentLevelId(), found, foundEasy}, [] { LevelController::FinishLevel(true, false); },
+              [self, found, foundEasy] {
+                if (self) self->SwitchToChallengeMode(found, foundEasy);
+              });
+        } else {
+          LevelController::FinishLevel(true, false);
+        }
+      } else {
+        LevelController::FinishLevel(true, false);
+      }
+    } else {
+      LevelController::FinishLevel(false, false);
+      DataManager::Instance().didShowChallengeTutorial = true;
+      StartRoutine(ChallengeUnlockedPanelRoutine());
+      LevelController::FinishLevel(true, false);
+    }
+  }
+  CheckNewChallengeUnlockedAndShowToast();
+  CheckRedDotChallenge();
+  startGameTime = Time::time();
+  moveUsed = hintUsed = destroyCarUsed = carFreed = longCarFreed = 0;
+  ambulanceMoveLeft = finished ? finished->maximumAmbulanceMove : 0;
+}
+
+Routine GameController::ChallengeUnlockedPanelRoutine() {
+  CanvasGroup* panel = challengeUnlockedPanel.get();
+  if (!panel) co_return;
+  Ref<CanvasGroup> panelRef = panel;
+  panel->alpha = 0;
+  panel->gameObject()->SetActive(true);
+  Tween::Fade(panel, [panelRef] { return panelRef ? panelRef->alpha : 0.0f; },
+              [panelRef](float alpha) {
+                if (panelRef) panelRef->alpha = alpha;
+              },
+              1.0f, kPanelFadeSeconds);
+  const WaitUntil pressed{[] { return Input::PointerDownThisFrame() && !FullScreenAdFlag::IsShowing(); }};
+  co_await pressed;
+  if (!panelRef) co_return;
+  Tween::Fade(panelRef.get(), [panelRef] { return panelRef ? panelRef->alpha : 0.0f; },
+              [panelRef](float alpha) {
+                if (panelRef) panelRef->alpha = alpha;
+              },
+              0.0f, kPanelFadeSeconds)
+      .OnComplete([panelRef] {
+        if (panelRef) panelRef->gameObject()->SetActive(false);
+      });
+}
+
+void GameController::FinishLevel() {
+  WinStage = true;
+  SessionFeedback::FinishVibration();
+  countingTime = false;
+  isGameEnded = true;
+  Log::Info("level {} finished after {} s", IsChallengeMode() ? currentChallengeId : CurrentLevelId(),
+            Time::time() - startGameTime);
+}
+
+void GameController::CalculateNextLevel() {
+  if (IsChallengeMode()) {
+    // A challenge won with the destroy-car power-up alone took no move; it still counts as cleared.
+    ChallengeRecord(gameMode == GameMode::ChallengeEasy, currentChallengeId).moveUsed = std::max(moveUsed, 1);
+    return;
+  }
+  const int levelsCount = levelDatabase ? levelDatabase->LevelsCount() : 0;
+  const NormalLevelPosition next = LevelChoice::NextAfterWin(
+      {CurrentLevelId(), ActualLevelId()}, levelsCount, [this](int low, int high) { return RandomInRange(low, high); });
+  CurrentLevelId() = next.CurrentLevelId;
+  ActualLevelId() = next.ActualLevelId;
+}
+
+void GameController::CheckNewChallengeUnlockedAndShowToast() {
+  if (IsChallengeMode()) return;
+  const int unlockLevel = LevelUnlockChallenge();
+  if (unlockLevel <= 0 || CurrentLevelId() % unlockLevel != 0) return;
+  const size_t needed = size_t(CurrentLevelId() / unlockLevel) * 5;
+  const DataManager& record = DataManager::Instance();
+  if (record.challengeDatas.size() >= needed || record.challengeEasyDatas.size() >= needed) {
+    if (GameUIController* hud = gameUI.get()) hud->ShowToastNewChallenge();
+  }
+}
+
+void GameController::SwitchToChallengeMode(int challengeIndex, bool isChallengeEasy) {
+  const GameMode mode = isChallengeEasy ? GameMode::ChallengeEasy : GameMode::Challenge;
+  const int count = levelDatabase ? int(levelDatabase->LevelsOfMode(mode).size()) : 0;
+  if (challengeIndex < 0 || (!playOnlyLevel && challengeIndex >= count)) {
+    Log::Warning("no challenge {} in the {} list; staying in the current level", challengeIndex,
+                 isChallengeEasy ? "easy" : "normal");
+    return;
+  }
+  ChallengeData& record = ChallengeRecord(isChallengeEasy, challengeIndex);
+  const bool playedBefore = record.playedForFirstTime;
+  gameMode = mode;
+  currentChallengeId = challengeIndex;
+  CheckRedDotChallenge();
+  record.playedForFirstTime = true;
+  if (playedBefore) DataManager::Instance().energyData.ConsumeStamina(1);
+  LevelController::FinishLevel(true, false);
+  if (GameUIController* hud = gameUI.get()) hud->RefreshUINormalOrChallengeMode();
+}
+
+// Replay and skip.
+
 void GameController::ReplayLevel() {
   level = GetCurrentLevel();
+  LogLevelStart();
   startGameTime = Time::time();
   moveUsed = star = carFreed = longCarFreed = hintUsed = destroyCarUsed = 0;
   isGameEnded = false;
   didShowOutOfMovePanel = didShowOutOfMoveAmbulancePanel = false;
   ambulanceMoveLeft = level ? level->maximumAmbulanceMove : 0;
+  // The old countdown would run on under the replay; it restarts once the cars are back.
+  if (level && level->time > 0) countingTime = false;
+  HintController::StopShowHintIfAny();
   if (!LevelController::isReplaying) LevelController::ReplayLevel();
   RefreshUI(false);
-  StartRoutine(ReplayRobots());
+  StartRoutine(ReplayRobotsAndTime());
 }
 
-Routine GameController::ReplayRobots() {
+Routine GameController::ReplayRobotsAndTime() {
   for (ObstacleController* robot : LevelObjectsSpawner::GetAllRobots()) {
     robot->RobotSetMoving(false);
     Tween::Move(robot->transform(), robot->originalPosition, kRobotReturnSeconds);
   }
-  // Named: g++ 12 destroys a braced temporary awaitable twice across the suspension.
   const WaitWhile replaying{[] { return LevelController::isReplaying; }};
   co_await replaying;
   if (level && level->time > 0) {
     timeLeft = level->time;
+    tick = 0;
     countingTime = true;
   }
   RefreshUI(false);
@@ -165,49 +456,64 @@ Routine GameController::ReplayRobots() {
   if (level) SetDarkLevel(level->darkMode);
 }
 
+void GameController::SkipLevel() {
+  LevelController::FinishLevel(true, false);
+  FinishLevel();
+}
+
+// Dark mode.
+
 void GameController::SetDarkLevel(bool dark) {
-  // The dark overlay and its spot light come with the lighting issue.
+  MovingSpotLightController* light = spotLight.get();
+  if (!light) return;  // a scene without the dark overlay (tools, field tests)
+  const Vector2 lot = level ? Vector2{float(level->size.x), float(level->size.y)} : Vector2{0, 0};
+  SwitchDarkMode(light, dark ? DarkMode::On : DarkMode::Off, lot, darkFadeTween);
 }
 
-bool GameController::ShouldMovableStartMoving() {
-  moveUsed += 1;
-  ambulanceMoveLeft -= 1;
-  RefreshUI(true);
-  return true;
-}
+// Analytics of a level start.
 
-void GameController::OnMovaleTouchRoad(MovableController* car) {}
-
-void GameController::OnMovableFinishes(MovableController* car) {
-  carFreed += 1;
-  stand_in::MissionData::AddValueToMission(MissionType::FreeCar, 1);
-  if (car && car->isLongCar) {
-    stand_in::MissionData::AddValueToMission(MissionType::FreeLongCar, 1);
-    longCarFreed += 1;
+void GameController::LogLevelStart() {
+  FirebaseInit::SetUserProperty("user_level", std::to_string(CurrentLevelId()));
+  FirebaseInit::SetUserProperty("connection", stand_in::NetworkReachability::IsReachable() ? "online" : "offline");
+  DataManager::Instance().countGamePlayed += 1;
+  if (IsChallengeMode()) {
+    const Level* current = GetCurrentLevel();
+    const bool easy = gameMode == GameMode::ChallengeEasy;
+    LogEvent("challenge_start", {{"challenge", int64_t{currentChallengeId}},
+                                 {"special_level", current && IsSpecialLevel(*current)},
+                                 {"is_challenge_easy", easy}});
+    LogEvent("challenge_level", {{"challenge", int64_t{currentChallengeId}}, {"is_challenge_easy", easy}});
+    return;
   }
-  stand_in::GameUIController::RefreshMissionRedDot();
-  RefreshUI(false);
+  const Level* current = CheckedNormalLevel();
+  LogEvent("game_start",
+           {{"level", int64_t{CurrentLevelId()}}, {"special_level", current && IsSpecialLevel(*current)}});
+  LogEvent("game_level", {{"level", int64_t{CurrentLevelId()}}});
 }
 
-Routine GameController::HitRobotLose(MovableController* car, ObstacleController* robot) {
-  // The loss panel and its continue come with the session issue; the knock-away plays now.
-  if (!car || !robot) co_return;
-  robot->RobotSetMoving(false);
-  if (robot->robotAnimator) robot->robotAnimator->Play(robot->robotAttackAnimation.name);
-  co_await WaitForSeconds{0.13f};
-  car->HitByRobot(robot);
-  countingTime = false;
-}
+// Red dots.
 
-void GameController::RefreshUI(bool animateMoveLeft) {}
-
-bool GameController::CheckHavingAmbulance() const {
-  for (MovableController* car : LevelObjectsSpawner::movables) {
-    if (car->isAmbulance && !car->IsFinishing) return true;
+void GameController::CheckRedDotChallenge() {
+  const int unlockLevel = LevelUnlockChallenge();
+  bool reached = false;
+  for (bool easy : {false, true}) {
+    const int count =
+        levelDatabase ? int(levelDatabase->LevelsOfMode(easy ? GameMode::ChallengeEasy : GameMode::Challenge).size())
+                      : 0;
+    for (int index = 0; index < count && !reached; ++index) {
+      reached = IsUnlocked(easy, index) &&
+                CurrentLevelId() >= LevelDatabase::levelRequiredForChallengeAtIndex(index, unlockLevel);
+    }
   }
-  return false;
+  if (GameUIController* hud = gameUI.get()) hud->SetRedDotChallenge(reached);
 }
 
-int GameController::GetMaximumAmbulanceMove() const { return level ? level->maximumAmbulanceMove : 0; }
+void GameController::CheckRedDotStoreButton() {
+  GameUIController* hud = gameUI.get();
+  if (!hud) return;
+  const int price = gameInformation ? stand_in::SkinStore::GetCurrentSkinPrice(*gameInformation) : 0;
+  const bool affordable = price > 0 && DataManager::Instance().coin >= price;
+  hud->SetRedDotStoreButton(affordable || stand_in::SkinStore::HasNotSelectedProduct());
+}
 
 }  // namespace gridlot

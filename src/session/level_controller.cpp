@@ -12,6 +12,7 @@
 #include "session/game_controller.h"
 #include "session/level_environment.h"
 #include "session/meta_game_stubs.h"
+#include "session/tutorial_controller.h"
 #include "session/ui_touch_handler.h"
 
 namespace gridlot {
@@ -74,7 +75,7 @@ void LevelController::InitLevel(const Level& level) {
   if (LevelPoolHandler::instance) LevelPoolHandler::instance->ReturnEverythingToPool();
   LevelObjectsSpawner::SpawnObstacles(true);
   LevelObjectsSpawner::SpawnCars(true);
-  stand_in::TutorialController::Init(*CurrentLevel);
+  TutorialController::Init(*CurrentLevel);
 }
 
 void LevelController::InitLevelWithLogo(const Level& level) {
@@ -93,7 +94,7 @@ void LevelController::LoadObstaclesAndCars() {
       instance,
       [] {
         SetInputEnabled(true);
-        if (CurrentLevel) stand_in::TutorialController::Init(*CurrentLevel);
+        if (CurrentLevel) TutorialController::Init(*CurrentLevel);
       },
       kInputBackSeconds);
 }
@@ -115,7 +116,7 @@ Routine LevelController::InitLevelWithTransition(const Level& level) {
   const WaitUntil obstacles_settled{[obstacles_done] { return *obstacles_done; }};
   co_await obstacles_settled;
   SetInputEnabled(true);
-  stand_in::TutorialController::Init(*CurrentLevel);
+  TutorialController::Init(*CurrentLevel);
 }
 
 void LevelController::ReplayLevel() {

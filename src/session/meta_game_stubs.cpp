@@ -1,13 +1,35 @@
 #include "session/meta_game_stubs.h"
 
+#include <algorithm>
+#include <utility>
+
+#include "app/zr_mobile_ads_manager.h"
+#include "content/game_information.h"
 #include "content/product_database.h"
+#include "platform/ui/canvas_group.h"
 
 namespace gridlot::stand_in {
 
 std::array<int, kMissionTypeCount> MissionData::values_{};
+int MissionData::generationChecks_ = 0;
 bool GameUIController::interactable_ = true;
 int GameUIController::missionRedDotRefreshes_ = 0;
-int TutorialController::inits_ = 0;
+Ref<CanvasGroup> GameUIController::canvasGroup_;
+const ProductDatabase* SkinStore::products_ = nullptr;
+std::optional<StoreSaveData> SkinStore::record_;
+bool PopupAskToPlayChallenge::shown_ = false;
+std::vector<PopupAskToPlayChallenge::Request> PopupAskToPlayChallenge::requests_;
+std::function<void()> PopupAskToPlayChallenge::playLevel_;
+std::function<void()> PopupAskToPlayChallenge::playChallenge_;
+int PopupChallengeWinController::shows_ = 0;
+std::function<void()> PopupChallengeWinController::onClosed_;
+bool PopupRewardController::shown_ = false;
+std::vector<PopupRewardController::Request> PopupRewardController::requests_;
+std::function<void()> PopupRewardController::onOkayClicked_;
+std::function<void()> PopupRewardController::onX2Clicked_;
+std::vector<PopupWatchVideoForRewardController::Request> PopupWatchVideoForRewardController::requests_;
+int DailyPremiumRewardController::shows_ = 0;
+int RateUsManager::checks_ = 0;
 
 void MissionData::AddValueToMission(MissionType type, int value) {
   const int index = int(type);
@@ -19,11 +41,26 @@ int MissionData::ValueOf(MissionType type) {
   return index >= 0 && index < kMissionTypeCount ? values_[size_t(index)] : 0;
 }
 
-void MissionData::Reset() { values_.fill(0); }
+void MissionData::Reset() {
+  values_.fill(0);
+  generationChecks_ = 0;
+}
+
+void GameUIController::SetInteractable(bool interactable) {
+  interactable_ = interactable;
+  if (CanvasGroup* group = canvasGroup_.get()) group->interactable = interactable;
+}
+
+void GameUIController::AttachCanvasGroup(CanvasGroup* group) {
+  canvasGroup_ = group;
+  if (group) group->interactable = interactable_;
+}
 
 void GameUIController::Reset() {
+  onRefreshMissionRedDot = nullptr;
   interactable_ = true;
   missionRedDotRefreshes_ = 0;
+  canvasGroup_ = nullptr;
 }
 
 namespace {
@@ -46,10 +83,150 @@ const EnvironmentSkinProduct* SkinSelection::SelectedEnvironmentSkin(const Produ
   return DefaultOrFirst(products.EnvironmentSkins());
 }
 
+void SkinStore::Use(const ProductDatabase* products) {
+  products_ = products;
+  record_.reset();
+}
+
+StoreSaveData& SkinStore::Record() {
+  if (!record_) {
+    record_.emplace();
+    if (products_) {
+      for (const auto& product : products_->products) {
+        if (!product->IsDefault) continue;
+        record_->UnlockProduct(product->ID);
+        std::erase(record_->notSelectedProductIds, product->ID);
+        if (product->Type == StoreProductType::CharacterSkin) {
+          record_->selectedCharacterSkinId = product->ID;
+        } else {
+          record_->selectedEnvironmentSkinId = product->ID;
+        }
+      }
+    }
+  }
+  return *record_;
+}
+
+int SkinStore::GetCurrentSkinPrice(const GameInformation& information) {
+  const std::vector<int>& prices = information.skinPrices;
+  if (prices.empty()) return 0;
+  const int owned = int(Record().unlockedProductsIds.size());
+  const int index = std::clamp(owned - 1, 0, int(prices.size()) - 1);
+  return prices[size_t(index)];
+}
+
+bool SkinStore::HasLockedPieceBuiltCarSkin() {
+  if (!products_) return false;
+  for (const CarSkinProduct* skin : products_->PieceBuiltCarSkins()) {
+    if (!Record().IsProductUnlocked(skin->ID)) return true;
+  }
+  return false;
+}
+
+void SkinStore::Reset() {
+  products_ = nullptr;
+  record_.reset();
+}
+
+void PopupAskToPlayChallenge::Show(Request request, std::function<void()> playLevel,
+                                   std::function<void()> playChallenge) {
+  requests_.push_back(request);
+  shown_ = true;
+  playLevel_ = std::move(playLevel);
+  playChallenge_ = std::move(playChallenge);
+  if (!holdForPlayer) OnPlayLevelClicked();
+}
+
+void PopupAskToPlayChallenge::OnPlayLevelClicked() {
+  if (!shown_) return;
+  shown_ = false;
+  std::function<void()> action = std::exchange(playLevel_, nullptr);
+  playChallenge_ = nullptr;
+  if (action) action();
+}
+
+void PopupAskToPlayChallenge::OnPlayChallengeClicked() {
+  if (!shown_) return;
+  shown_ = false;
+  std::function<void()> action = std::exchange(playChallenge_, nullptr);
+  playLevel_ = nullptr;
+  if (action) action();
+}
+
+void PopupAskToPlayChallenge::Reset() {
+  holdForPlayer = false;
+  shown_ = false;
+  requests_.clear();
+  playLevel_ = playChallenge_ = nullptr;
+}
+
+void PopupChallengeWinController::Show(int gold, std::function<void()> onClosed) {
+  ++shows_;
+  onClosed_ = onClosed ? std::move(onClosed) : [] {};
+  if (!holdForPlayer) Close();
+}
+
+void PopupChallengeWinController::Close() {
+  std::function<void()> action = std::exchange(onClosed_, nullptr);
+  if (action) action();
+}
+
+void PopupChallengeWinController::Reset() {
+  holdForPlayer = false;
+  shows_ = 0;
+  onClosed_ = nullptr;
+}
+
+void PopupRewardController::Show(Request request, std::function<void()> onOkayClicked,
+                                 std::function<void()> onX2Clicked) {
+  requests_.push_back(request);
+  shown_ = true;
+  if (onOkayClicked) onOkayClicked_ = std::move(onOkayClicked);  // as the popup: an absent one keeps the last
+  onX2Clicked_ = std::move(onX2Clicked);
+  if (!holdForPlayer) OnOkayClicked();
+}
+
+void PopupRewardController::OnOkayClicked() {
+  if (!shown_) return;
+  shown_ = false;
+  std::function<void()> action = std::exchange(onOkayClicked_, nullptr);
+  onX2Clicked_ = nullptr;
+  if (action) action();
+}
+
+void PopupRewardController::OnDoubleRewardClicked() {
+  if (!shown_) return;
+  ZrMobileAdsManager::Instance()->ShowRewardedVideo(
+      [] {
+        if (!shown_) return;
+        if (!requests_.empty()) {
+          requests_.back().quantity *= 2;
+          requests_.back().coin *= 2;
+        }
+        std::function<void()> doubled = onX2Clicked_;
+        if (doubled) doubled();
+        OnOkayClicked();
+      },
+      requests_.empty() || requests_.back().coin <= 0 ? "double_reward" : "challenge_coin_earned");
+}
+
+void PopupRewardController::Reset() {
+  holdForPlayer = false;
+  shown_ = false;
+  requests_.clear();
+  onOkayClicked_ = onX2Clicked_ = nullptr;
+}
+
 void ResetAll() {
   MissionData::Reset();
   GameUIController::Reset();
-  TutorialController::Reset();
+  SkinStore::Reset();
+  PopupAskToPlayChallenge::Reset();
+  PopupChallengeWinController::Reset();
+  PopupRewardController::Reset();
+  PopupWatchVideoForRewardController::Reset();
+  DailyPremiumRewardController::Reset();
+  RateUsManager::Reset();
 }
 
 }  // namespace gridlot::stand_in

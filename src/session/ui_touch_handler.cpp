@@ -8,7 +8,7 @@
 #include "platform/ui/event_system.h"
 #include "session/camera_picking.h"
 #include "session/game_controller.h"
-#include "session/meta_game_stubs.h"
+#include "session/tutorial_controller.h"
 #include "session/world_space_button.h"
 
 namespace gridlot {
@@ -75,10 +75,10 @@ void UITouchHandler::OnDrag(Vector2 screen_point) {
   if (!isMouseDown) return;
   if (Vector2::Distance(screen_point, dragData.PressPosition) <= kDragThreshold) return;
   const Vector2 swipe = dragData.PressPosition - screen_point;
-  if (stand_in::TutorialController::Active()) {
-    if (!stand_in::TutorialController::Approve(swipe)) return;  // keeps waiting for a swipe it accepts
+  if (TutorialController::Active) {
+    if (!TutorialController::Approve(swipe)) return;  // keeps waiting for a swipe it accepts
     if (dragData.Movable) dragData.Movable->TryMove(swipe);
-    stand_in::TutorialController::NextStep();
+    TutorialController::NextStep();
   } else if (dragData.Movable) {
     dragData.Movable->TryMove(swipe);
   }

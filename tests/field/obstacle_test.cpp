@@ -112,7 +112,7 @@ TEST(Robot, ADrivingCarDoesNotTurnTheRobotButIsKnockedAway) {
   EXPECT_FALSE(robot->isRobotTurningAround);
   EXPECT_TRUE(ApproximatelyEqual(robot->robotCurrentDirection, Vector3::back())) << "the robot did not turn round";
   EXPECT_FALSE(robot->robotMoving) << "the robot-hit loss froze it";
-  game.Advance(0.3);
+  game.Advance(0.8);  // the robot turns to the car (0.5 s), then strikes 0.13 s into its attack
   EXPECT_NE(car->rb->constraints(), RigidbodyConstraints::FreezeAll) << "the car was knocked away";
   EXPECT_EQ(game.MissionValue(MissionType::BumbObstacle), 0) << "a robot is not counted as an obstacle bump";
 }

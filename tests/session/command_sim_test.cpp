@@ -35,24 +35,24 @@ TEST(CommandSim, PrintsTheSwipesTheCarsAndTheTurn) {
        {Fixture("field/north_exit_6x8.json"), "--swipe", "2,5:up"},
        R"({"swipes":[{"car":[2,5],"direction":"up","accepted":true}],)"
        R"("cars":[{"placement":[2,5],"freed":true},{"placement":[4,5],"cell":[4,5]},{"placement":[1,7],"cell":[1,7]}],)"
-       R"("freed":1,"turn":1,"result":"playing"})"
+       R"("freed":1,"turn":1,"moveUsed":1,"star":1,"result":"playing"})"
        "\n"},
       {"a swipe across the car's axis and one of a car that has left are not accepted",
        {Fixture("field/north_exit_6x8.json"), "--swipe", "2,5:left", "--swipe", "2,5:up", "--swipe", "2,5:down"},
        R"({"swipes":[{"car":[2,5],"direction":"left","accepted":false},{"car":[2,5],"direction":"up","accepted":true},)"
        R"({"car":[2,5],"direction":"down","accepted":false}],)"
        R"("cars":[{"placement":[2,5],"freed":true},{"placement":[4,5],"cell":[4,5]},{"placement":[1,7],"cell":[1,7]}],)"
-       R"("freed":1,"turn":1,"result":"playing"})"
+       R"("freed":1,"turn":1,"moveUsed":1,"star":1,"result":"playing"})"
        "\n"},
       {"a green bollard is down at turn 0: the car drives through",
        {Fixture("session/sim_green_bollard.json"), "--swipe", "1,4:up"},
        R"({"swipes":[{"car":[1,4],"direction":"up","accepted":true}],)"
-       R"("cars":[{"placement":[1,4],"freed":true},{"placement":[4,4],"cell":[4,4]}],"freed":1,"turn":1,"result":"playing"})"
+       R"("cars":[{"placement":[1,4],"freed":true},{"placement":[4,4],"cell":[4,4]}],"freed":1,"turn":1,"moveUsed":1,"star":1,"result":"playing"})"
        "\n"},
       {"after one move it is up: the car stops below it",
        {Fixture("session/sim_green_bollard.json"), "--swipe", "1,4:up", "--turn", "1"},
        R"({"swipes":[{"car":[1,4],"direction":"up","accepted":true}],)"
-       R"("cars":[{"placement":[1,4],"cell":[1,3]},{"placement":[4,4],"cell":[4,4]}],"freed":0,"turn":2,"result":"playing"})"
+       R"("cars":[{"placement":[1,4],"cell":[1,3]},{"placement":[4,4],"cell":[4,4]}],"freed":0,"turn":2,"moveUsed":2,"star":0,"result":"playing"})"
        "\n"},
   };
   for (const Case& test : cases) {

@@ -1,0 +1,239 @@
+#include "scenes/session_screens.h"
+
+#include <string>
+
+#include "content/content.h"
+#include "platform/engine/game_object.h"
+#include "platform/services/localisation.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/ui_builder.h"
+#include "scenes/screens/end_of_level_panels_layout.h"
+#include "scenes/screens/hud_layout.h"
+#include "scenes/screens/screen_widgets.h"
+#include "scenes/screens/service_popups_layout.h"
+#include "scenes/visuals/lighting_visual.h"
+#include "session/game_controller.h"
+#include "session/hand_pointer_controller.h"
+#include "session/hint_controller.h"
+#include "session/hint_solver_hooks.h"
+#include "session/meta_game_stubs.h"
+#include "session/power_up_pannel_controller.h"
+#include "session/tutorial_controller.h"
+#include "session/ui_touch_handler.h"
+#include "solver/solver2.h"
+#include "field/moving_spot_light_controller.h"
+#include "ui/game_ui_controller.h"
+#include "ui/hit_robot_panel_controller.h"
+#include "ui/out_of_move_panel_controller.h"
+#include "ui/out_of_time_panel_controller.h"
+#include "ui/popup_win_controller.h"
+#include "ui/toast_game_play_controller.h"
+
+namespace gridlot {
+
+namespace {
+
+using namespace screens;
+
+constexpr int kFeaturePanelsOrder = 12;
+constexpr int kTutorialOrder = 15;
+constexpr int kConfettiOrder = 18;
+constexpr int kChallengeUnlockedOrder = 25;
+
+RectTransform* RectOf(const Component* widget) {
+  return widget ? widget->gameObject()->GetComponent<RectTransform>() : nullptr;
+}
+
+// A panel near the top of the screen with one line of text; starts hidden. Takes no presses,
+// so the first swipe on the field can dismiss it.
+CanvasGroup* MakeFeaturePanel(const UiBuilder& canvas, const std::string& name, const std::string& term,
+                              Text** text) {
+  Image* panel = canvas.MakePanel(name, Anchor::Top, {0, -620}, {960, 220}, Color::FromHex(0xffffff, 0.95f),
+                                  "panel_rounded");
+  panel->sliceBorder = {kPanelCornerRadius, kPanelCornerRadius, kPanelCornerRadius, kPanelCornerRadius};
+  panel->raycastTarget = false;
+  Text* caption = UiBuilder(panel).MakeText("Text", Anchor::Stretch, {0, 0}, {-60, -30}, "", 52, TextDark());
+  caption->bold = true;
+  caption->bestFit = true;
+  caption->minFontSize = 30;
+  if (!term.empty()) caption->text = Localisation::Instance().Get(term);
+  if (text) *text = caption;
+  CanvasGroup* group = UiBuilder::AddGroup(panel, 0.0f);
+  group->interactable = false;
+  group->blocksRaycasts = false;
+  panel->gameObject()->SetActive(false);
+  return group;
+}
+
+HandPointerController* MakeHand(const std::string& name) {
+  GameObject* hand = GameObject::Create(name);
+  HandPointerController* pointer = hand->AddComponent<HandPointerController>();
+  hand->SetActive(false);
+  return pointer;
+}
+
+void BindPowerUps(PowerUpPannelController* powerUps, const GameHudLayout& hud, UITouchHandler* touch) {
+  powerUps->uITouchHandler = touch;
+  powerUps->btnHint = hud.hint.button;
+  powerUps->txtHintItemCount = hud.hint.countText;
+  powerUps->hintIconPlus = hud.hint.plusBadge;
+  powerUps->btnDestroyCar = hud.destroyCar.button;
+  powerUps->txtDestroyCarItemCount = hud.destroyCar.countText;
+  powerUps->destroyCarIconPlus = hud.destroyCar.plusBadge;
+  Ref<PowerUpPannelController> panel = powerUps;
+  hud.hint.button->onClick.AddListener([panel] {
+    if (panel) panel->OnClickItemHint();
+  });
+  hud.destroyCar.button->onClick.AddListener([panel] {
+    if (panel) panel->OnClickItemDestroyCar();
+  });
+
+  Image* overlay = UiBuilder(hud.canvas).MakePanel("SelectCarToDestroyPanel", Anchor::Stretch, {0, 0}, {0, 0},
+                                                   Color::FromHex(0x000000, 0.25f));
+  overlay->raycastTarget = false;  // the pick is a touch on the field below
+  Text* prompt = UiBuilder(overlay).MakeText("Text", Anchor::Top, {0, -640}, {900, 120}, "", 56, TextLight());
+  prompt->bold = true;
+  prompt->outline = true;
+  prompt->text = Localisation::Instance().Get("UI/Select a car to destroy");
+  overlay->gameObject()->SetActive(false);
+  powerUps->selectCarToDestroyPanel = overlay;
+}
+
+TutorialController* BuildTutorialOverlay(const Content& content) {
+  GameObject* holder = GameObject::Create("TutorialController");
+  TutorialController* tutorial = holder->AddComponent<TutorialController>();
+  tutorial->database = &content.tutorialDatabase;
+  Canvas* canvas = UiBuilder::MakeCanvas("TutorialCanvas", kTutorialOrder);
+  tutorial->tutorialCanvas = canvas;
+  tutorial->tutorialCanvasRect = RectOf(canvas);
+  Image* pointer = UiBuilder(canvas).MakePanel("Pointer", Anchor::BottomLeft, {0, 0}, {160, 160}, Color::White(),
+                                               "icon_hand");
+  pointer->raycastTarget = false;
+  pointer->color.a = 0;
+  tutorial->pointerTransform = RectOf(pointer);
+  tutorial->pointerImage = pointer;
+  canvas->gameObject()->SetActive(false);
+  return tutorial;
+}
+
+void BuildFeaturePanels(GameController& game) {
+  Canvas* canvas = UiBuilder::MakeCanvas("FeaturePanels", kFeaturePanelsOrder);
+  UiBuilder panels(canvas);
+  Text* text = nullptr;
+  game.moveLeftTutorialPanel = MakeFeaturePanel(panels, "MoveLeftTutorialPanel", "", &text);
+  game.moveLeftTutorialText = text;
+  game.ambulanceTutorialPanel = MakeFeaturePanel(panels, "AmbulanceTutorialPanel", "", &text);
+  game.ambulanceTutorialText = text;
+  game.timeTutorialPanel = MakeFeaturePanel(panels, "TimeTutorialPanel", "", &text);
+  game.timeTutorialText = text;
+  game.vipTutorialPanel = MakeFeaturePanel(panels, "VipTutorialPanel", "", &text);
+  game.vipTutorialText = text;
+  game.robotTutorialPanel = MakeFeaturePanel(panels, "RobotTutorialPanel", "UI/Robot Tutorial", nullptr);
+  game.redirectingArrowTutorialPanel =
+      MakeFeaturePanel(panels, "RedirectingArrowTutorialPanel", "UI/Redirecting Arrow Tutorial", nullptr);
+  game.redGreenBollardTutorial =
+      MakeFeaturePanel(panels, "RedGreenBollardTutorial", "UI/Red Green Bollard Tutorial", nullptr);
+  game.specificCarTypeTutorialPanel = MakeFeaturePanel(panels, "SpecificCarTypeTutorialPanel", "", &text);
+  game.specificCarTypeTutorialText = text;
+  game.skinTutorialPanel = MakeFeaturePanel(panels, "SkinTutorialPanel", "", nullptr);
+  game.handPointerController = MakeHand("HandPointer");
+  game.handPointerController2 = MakeHand("HandPointer2");
+}
+
+CanvasGroup* BuildChallengeUnlockedPanel() {
+  Canvas* canvas = UiBuilder::MakeCanvas("ChallengeUnlocked", kChallengeUnlockedOrder);
+  Image* backdrop = UiBuilder(canvas).MakePanel("ChallengeUnlockedPanel", Anchor::Stretch, {0, 0}, {0, 0}, Backdrop());
+  backdrop->raycastTarget = false;  // the press that closes it is read from the pointer itself
+  Text* caption = UiBuilder(backdrop).MakeText("Text", Anchor::Centre, {0, 0}, {900, 300}, "", 72, TextLight());
+  caption->bold = true;
+  caption->text = Localisation::Instance().Get("UI/Challenges unlocked");
+  CanvasGroup* group = UiBuilder::AddGroup(backdrop, 0.0f);
+  group->blocksRaycasts = false;
+  backdrop->gameObject()->SetActive(false);
+  return group;
+}
+
+GameObject* BuildConfetti() {
+  Canvas* canvas = UiBuilder::MakeCanvas("Confetti", kConfettiOrder);
+  UiBuilder confetti(canvas);
+  const Color colours[] = {Color::FromHex(0xe53935), Color::FromHex(0xffc107), Color::FromHex(0x43a047),
+                           Color::FromHex(0x1e88e5), Color::FromHex(0x8e24aa)};
+  for (int piece = 0; piece < 24; ++piece) {
+    const float x = -480.0f + float((piece * 173) % 960);
+    const float y = -200.0f - float((piece * 97) % 900);
+    Image* bit = confetti.MakePanel("Piece", Anchor::Top, {x, y}, {26, 40}, colours[piece % 5]);
+    bit->raycastTarget = false;
+  }
+  canvas->gameObject()->SetActive(false);
+  return canvas->gameObject();
+}
+
+}  // namespace
+
+SessionScreens BuildSessionScreens(GameController& game, const Content& content) {
+  SessionScreens built;
+  stand_in::SkinStore::Use(&content.productDatabase);
+  BuildServicePopups();
+
+  GameHudLayout hud = BuildGameHud();
+  built.gameUI = hud.gameUI;
+  hud.gameUI->gameInformation = &content.gameInformation;
+  hud.gameUI->hasLockedPieceBuiltCarSkin = [] { return stand_in::SkinStore::HasLockedPieceBuiltCarSkin(); };
+  hud.gameUI->selectedCarSkinId = [] { return int(stand_in::SkinStore::Record().selectedCharacterSkinId); };
+  Ref<GameController> controller = &game;
+  hud.gameUI->hideChallengeUnlockedPanel = [controller] {
+    if (!controller) return;
+    if (CanvasGroup* panel = controller->challengeUnlockedPanel.get()) panel->gameObject()->SetActive(false);
+  };
+  Ref<GameUIController> gameUI = hud.gameUI;
+  stand_in::GameUIController::onRefreshMissionRedDot = [gameUI] {
+    if (gameUI) gameUI->RefreshMissionRedDot();
+  };
+  game.gameUI = hud.gameUI;
+  game.gamePlayToast = hud.gamePlayToast;
+  game.starText = hud.starText;
+  game.imgStar = hud.imgStar;
+  game.txtCombo = hud.txtCombo;
+  game.comboBar = hud.comboBar;
+  game.theCanvas = RectOf(hud.canvas);
+  game.hintBtn = RectOf(hud.hint.button);
+  game.destroyCarBtn = RectOf(hud.destroyCar.button);
+  game.coinEffectTarget = RectOf(hud.storeButton);  // the HUD shows no coin counter; coins fly to the store
+
+  PowerUpPannelController* powerUps = hud.gameUI->gameObject()->AddComponent<PowerUpPannelController>();
+  BindPowerUps(powerUps, hud, UITouchHandler::instance);
+  game.powerUpPannelController = powerUps;
+  built.powerUps = powerUps;
+
+  EndOfLevelPanels panels = BuildEndOfLevelPanels(&content.gameInformation);
+  panels.win->TaskDoWhenUserClickNextLevel = [](bool showInterstitial) {
+    if (GameController::instance) GameController::instance->TaskDoWhenUserClickNextLevel(showInterstitial);
+  };
+  game.popupWinController = panels.win;
+  game.outOfMovePanelController = panels.outOfMove;
+  game.outOfTimePanelController = panels.outOfTime;
+  game.hitRobotPanelController = panels.hitRobot;
+  game.rewardPopupCanvas = RectOf(panels.canvas);
+  built.win = panels.win;
+  built.outOfMove = panels.outOfMove;
+  built.outOfTime = panels.outOfTime;
+  built.hitRobot = panels.hitRobot;
+
+  GameObject* marker = GameObject::Create("HintMarker");
+  marker->transform().SetPosition(HintController::kParkedPosition);
+  built.hintMarker = marker->AddComponent<HintController>();
+
+  GameObject* solverObject = GameObject::Create("Solver2");
+  built.solver = solverObject->AddComponent<Solver2>();
+  InstallHintSolverHooks(*built.solver);
+
+  built.tutorial = BuildTutorialOverlay(content);
+  BuildFeaturePanels(game);
+  game.challengeUnlockedPanel = BuildChallengeUnlockedPanel();
+  game.confettiCanvas = BuildConfetti();
+  game.spotLight = AttachLighting();
+  game.gameInformation = &content.gameInformation;
+  return built;
+}
+
+}  // namespace gridlot

@@ -1,0 +1,111 @@
+// The flying icons and the confetti of a won level.
+#include "content/game_information.h"
+#include "content/help_item_info.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/invoke.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "session/camera_picking.h"
+#include "session/flying_icons.h"
+#include "session/game_controller.h"
+#include "session/meta_game_stubs.h"
+#include "session/session_feedback.h"
+
+namespace gridlot {
+
+namespace {
+
+RectTransform* RectOf(const Component* widget) {
+  return widget ? widget->gameObject()->GetComponent<RectTransform>() : nullptr;
+}
+
+}  // namespace
+
+Vector2 GameController::ScreenToGameCanvas(Vector3 world) const {
+  const Vector2 screen = MainCameraScreenPoint(world);
+  RectTransform* canvasRect = theCanvas.get();
+  Canvas* canvas = canvasRect ? canvasRect->canvas() : nullptr;
+  return canvas ? canvas->ScreenToCanvas(screen) : screen;
+}
+
+RectTransform* GameController::FlightParent() const {
+  if (stand_in::PopupRewardController::IsShown() && rewardPopupCanvas) return rewardPopupCanvas.get();
+  return theCanvas.get();
+}
+
+void GameController::ShowEffectStarFlying(int count, Vector2 fromPosition, Vector3 overideScale, float delay,
+                                          std::function<void()> onFinished) {
+  Ref<GameController> self = this;
+  FlyingIconRequest request;
+  request.kind = FlyingIconKind::Star;
+  request.count = count;
+  request.fromPosition = fromPosition;
+  request.destination = RectOf(starText.get());
+  request.parent = theCanvas.get();
+  request.sprite = imgStar ? imgStar->sprite : "";
+  request.overideScale = overideScale;
+  request.delay = delay;
+  request.onFinished = [self, onFinished] {
+    if (onFinished) onFinished();
+    if (self) self->RefreshUI(false);
+  };
+  StartRoutine(FlyingIcons::Fly(std::move(request)));
+}
+
+void GameController::ShowEffectCoinFlying(int count, Vector2 fromPosition, Vector3 overideScale, float delay,
+                                          std::function<void()> onFinished) {
+  Ref<GameController> self = this;
+  FlyingIconRequest request;
+  request.kind = FlyingIconKind::Coin;
+  request.count = count;
+  request.fromPosition = fromPosition;
+  request.destination = coinEffectTarget.get();
+  request.parent = FlightParent();
+  request.sprite = gameInformation ? gameInformation->coinSprite : "";
+  request.overideScale = overideScale;
+  request.delay = delay;
+  request.onFinished = [self, onFinished] {
+    if (onFinished) onFinished();
+    if (self) self->RefreshUI(false);
+  };
+  StartRoutine(FlyingIcons::Fly(std::move(request)));
+}
+
+void GameController::ShowEffectItemFlying(HelpItemType type, int count, Vector2 fromPosition, Vector3 overideScale,
+                                          float delay, std::function<void()> onFinished) {
+  Ref<GameController> self = this;
+  FlyingIconRequest request;
+  request.kind = FlyingIconKind::Item;
+  request.count = count;
+  request.fromPosition = fromPosition;
+  request.destination = type == HelpItemType::Hint ? hintBtn.get() : destroyCarBtn.get();
+  request.parent = FlightParent();
+  const HelpItemInfo* info = gameInformation ? gameInformation->FindHelpItemInfo(type) : nullptr;
+  request.sprite = info ? info->sprite : "";
+  request.overideScale = overideScale;
+  request.delay = delay;
+  request.onFinished = [self, onFinished] {
+    if (onFinished) onFinished();
+    if (self) self->RefreshUI(false);
+  };
+  StartRoutine(FlyingIcons::Fly(std::move(request)));
+}
+
+void GameController::Confetti() {
+  SessionFeedback::Play(SessionSound::Fireworks);
+  GameObject* confetti = confettiCanvas.get();
+  if (!confetti) return;
+  confetti->SetActive(true);
+  StopRoutine(confettiHide_);
+  Ref<GameObject> shown = confetti;
+  confettiHide_ = Invoke(
+      this,
+      [shown] {
+        if (GameObject* object = shown.get()) object->SetActive(false);
+      },
+      kConfettiSeconds);
+}
+
+}  // namespace gridlot
