@@ -1,6 +1,7 @@
 #include "platform/physics/contact_tracker.h"
 
 #include <algorithm>
+#include <deque>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -197,11 +198,32 @@ void ContactTracker::DeliverToSide(EventKind kind, Collider* self, Collider* oth
 
 void ContactTracker::DeliverToObject(GameObject* object, EventKind kind, Collider* other, const Collision* collision) {
   if (!object || object->isDestroyed() || !object->activeInHierarchy()) return;
-  std::vector<Component*> components;
+  // One reusable receiver list per nesting depth (a callback may switch a shape off, which
+  // delivers exits at once), so delivering events does not allocate once warm.
+  // Deques: growing one keeps the lists of the outer calls where they are.
+  static std::deque<std::vector<Component*>> found_by_depth;
+  static std::deque<std::vector<Ref<Component>>> receivers_by_depth;
+  static size_t depth = 0;
+  if (receivers_by_depth.size() <= depth) {
+    found_by_depth.resize(depth + 1);
+    receivers_by_depth.resize(depth + 1);
+  }
+  std::vector<Component*>& components = found_by_depth[depth];
+  std::vector<Ref<Component>>& receivers = receivers_by_depth[depth];
+  struct DepthGuard {
+    size_t& depth;
+    std::vector<Ref<Component>>& receivers;
+    ~DepthGuard() {
+      receivers.clear();  // lets go of the components' lifetime tokens
+      --depth;
+    }
+  } guard{++depth, receivers};
+  components.clear();
   object->GetComponents(components);
-  std::vector<Ref<Component>> receivers(components.begin(), components.end());
+  receivers.assign(components.begin(), components.end());
   Ref<Collider> other_alive(other);
-  for (Ref<Component>& receiver : receivers) {
+  for (size_t index = 0; index < receivers.size(); ++index) {
+    Ref<Component>& receiver = receivers[index];
     Component* component = receiver.get();
     if (!component || !other_alive) continue;
     if (object->isDestroyed() || !object->activeInHierarchy()) return;
