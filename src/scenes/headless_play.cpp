@@ -128,7 +128,7 @@ bool HeadlessPlay::Swipe(Vector2Int placement, Direction direction) {
 bool HeadlessPlay::Drag(Vector2Int placement, Vector2 drag) {
   const MovableController* car = Car(placement);
   if (!car) return false;
-  const int turn_before = Turn();
+  const int moves_before = MoveUsed();
   const Vector2 press = TouchPoint(ScreenPoint(car->Position() + Vector3::up() * kPressHeight));
   Input::InjectPointerDown(press.x, press.y);
   Frame();
@@ -136,7 +136,7 @@ bool HeadlessPlay::Drag(Vector2Int placement, Vector2 drag) {
   Frame();
   Input::InjectPointerUp(press.x + drag.x, press.y + drag.y);
   Frame();
-  return Turn() > turn_before;
+  return MoveUsed() > moves_before;
 }
 
 bool HeadlessPlay::Tap(Vector2Int placement) {
@@ -176,6 +176,8 @@ bool HeadlessPlay::RunUntilQuiet(double maxSeconds) {
 }
 
 int HeadlessPlay::Turn() const { return GameController::instance ? GameController::instance->turn() : 0; }
+
+int HeadlessPlay::MoveUsed() const { return GameController::instance ? GameController::instance->moveUsed : 0; }
 
 int HeadlessPlay::FreedCount() const { return GameController::instance ? GameController::instance->carFreed : 0; }
 

@@ -52,7 +52,7 @@ class HeadlessPlay {
 
   // Presses the car whose placement cell is `placement` at its screen point and drags
   // kSwipePixels so that it drives `direction`, then releases. False when no such car is on
-  // the field, the direction is across the car's axis, or the game did not start it.
+  // the field, the direction is across the car's axis, or the game did not count the move.
   bool Swipe(Vector2Int placement, Direction direction);
   // The same gesture with any drag, in screen pixels (x right, y up).
   bool Drag(Vector2Int placement, Vector2 drag);
@@ -75,6 +75,8 @@ class HeadlessPlay {
   Vector2 ScreenPoint(Vector3 world) const;
 
   int Turn() const;
+  // Moves the game controller counted (a refused swipe leaves it, though the turn may jump).
+  int MoveUsed() const;
   int FreedCount() const;  // cars reported as finished
   double GameTime() const;
 

@@ -431,7 +431,10 @@ Routine GameController::HitRobotLose(MovableController* carHit, ObstacleControll
         knocked->SetRotation(carRotation);
         knocked->MoveBack();
       }
-      if (self) self->RefreshUI(false);
+      if (!self) return;
+      // The hit stopped the countdown; a timed level goes on against the clock after the video.
+      if (self->level && self->level->time > 0 && self->timeLeft > 0 && !self->isGameEnded) self->countingTime = true;
+      self->RefreshUI(false);
     };
     panel->onContinueClicked = [self, car, robot] {
       if (robot) {
