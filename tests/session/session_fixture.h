@@ -24,6 +24,7 @@
 #include "session/game_controller.h"
 #include "session/meta_game_stubs.h"
 #include "session/session_feedback.h"
+#include "session/ui_touch_handler.h"
 #include "support/game_harness.h"
 
 namespace gridlot {
