@@ -19,6 +19,7 @@
 #include "content/content.h"
 #include "content/content_loader.h"
 #include "main/commands.h"
+#include "platform/services/localisation.h"
 #include "platform/services/preferences_store.h"
 #include "progress/data_manager.h"
 #include "session/game_controller.h"
@@ -132,6 +133,10 @@ int RunSim(const std::vector<std::string>& arguments) {
   }
 
   InMemoryRecord record;
+  // The screens' texts; without them the terms themselves are shown (and logged as missing).
+  if (Status texts = Localisation::Instance().Load(Localisation::LanguageFile(line.AssetsDir(), "en")); !texts) {
+    std::fprintf(stderr, "gridlot sim: %s\n", texts.ErrorMessage().c_str());
+  }
   HeadlessPlay play(content.Value());
   play.withScreens = true;
   play.Boot(level);
