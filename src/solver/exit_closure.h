@@ -1,0 +1,52 @@
+#pragma once
+// Lower bounds for the full solver from exit-only play in a relaxed model: every red/green
+// bollard down, walkways ignored, only walls and cars block. In that model freeing a car only
+// frees cells, so the cars that exit-only play can free form one closure whatever the order,
+// found greedily in O(cars²). If the closure misses the goal, every real plan needs at least
+// one swipe that frees no car; NonExitMovesLowerBound counts such swipes more closely.
+#include <cstdint>
+#include <vector>
+
+#include "solver/puzzle.h"
+
+namespace gridlot {
+
+class ExitClosure {
+ public:
+  explicit ExitClosure(const Puzzle& puzzle) : puzzle_(puzzle) {}
+
+  // Frees cars while one has a lane free of walls and cars; true when that reaches the goal.
+  // `order` (when given) receives the freed cars in the order found.
+  bool Completes(const uint8_t* codes, std::vector<int>* order = nullptr);
+
+  // For the empty-lot goal, a lower bound on the swipes that free no car: 0 when exit-only
+  // play empties the lot. Otherwise the cars it leaves stuck fall into groups that can never
+  // meet (their bands are apart), and each group needs 1 such swipe, or 2 when no single one
+  // (followed by exits) can clear it, or as many as the fewest of its cars whose removal would
+  // let the rest leave by exits; the bound is the sum over the groups.
+  int NonExitMovesLowerBound(const uint8_t* codes);
+
+ private:
+  struct Lanes {
+    CellRect rect[2];     // backward, forward
+    bool wall[2] = {false, false};
+    int blockers[2] = {0, 0};
+  };
+  // Runs the closure over the cars present in `codes`; leaves `done_` and `lanes_` filled.
+  void Run(const uint8_t* codes, std::vector<int>* order);
+  bool GoalMet(const uint8_t* codes) const;
+  // 1 when one swipe of a car of `group` followed by exits can free the whole group, else 2.
+  int GroupBound(const uint8_t* codes, const std::vector<int>& group);
+  // The fewest cars of `group` whose removal lets exits free the rest (each such car must make
+  // a swipe that frees no car), counted up to where the subsets tried would exceed a budget.
+  int FewestRemovals(const uint8_t* codes, const std::vector<int>& group);
+
+  const Puzzle& puzzle_;
+  std::vector<int> present_;
+  std::vector<CellRect> rects_;  // by car
+  std::vector<Lanes> lanes_;     // by car
+  std::vector<uint8_t> done_;    // by car: freed by the closure
+  std::vector<int> queue_;
+};
+
+}  // namespace gridlot

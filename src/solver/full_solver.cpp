@@ -1,0 +1,558 @@
+// Index: the state table (keys in one arena, open addressing), the open list (buckets by
+// estimate), the estimate, the exit-only completion, and the search loop.
+#include "solver/full_solver.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstring>
+
+#include "solver/exit_closure.h"
+
+namespace gridlot {
+
+std::string_view SolvabilityName(Solvability solvability) {
+  switch (solvability) {
+    case Solvability::Solvable: return "true";
+    case Solvability::Unsolvable: return "false";
+    case Solvability::Unknown: return "unknown";
+  }
+  return "unknown";
+}
+
+namespace {
+
+uint64_t HashKey(const uint8_t* key, size_t length) {
+  uint64_t hash = 0x9E3779B97F4A7C15ull ^ length;
+  size_t i = 0;
+  for (; i + 8 <= length; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, key + i, 8);
+    hash = (hash ^ word) * 0xFF51AFD7ED558CCDull;
+    hash ^= hash >> 32;
+  }
+  uint64_t tail = 0;
+  for (size_t shift = 0; i < length; ++i, shift += 8) tail |= uint64_t(key[i]) << shift;
+  hash = (hash ^ tail) * 0xC4CEB9FE1A85EC53ull;
+  return hash ^ (hash >> 29);
+}
+
+// Every state seen, each once: its key (car codes, then the turn modulo 4 when bollards
+// matter) in one arena, found again through an open-addressing table of indices.
+class StateTable {
+ public:
+  explicit StateTable(size_t keyLength) : keyLength_(keyLength) { slots_.assign(1 << 12, 0); }
+
+  size_t size() const { return count_; }
+  const uint8_t* Key(uint32_t index) const { return keys_.data() + size_t(index) * keyLength_; }
+
+  // The index of `key`, and whether it was added now.
+  std::pair<uint32_t, bool> Insert(const uint8_t* key) {
+    if ((count_ + 1) * 2 > slots_.size()) Grow();
+    const uint64_t hash = HashKey(key, keyLength_);
+    const size_t mask = slots_.size() - 1;
+    for (size_t slot = size_t(hash) & mask;; slot = (slot + 1) & mask) {
+      const uint32_t entry = slots_[slot];
+      if (entry == 0) {
+        keys_.insert(keys_.end(), key, key + keyLength_);
+        slots_[slot] = uint32_t(count_ + 1);
+        return {uint32_t(count_++), true};
+      }
+      if (std::memcmp(Key(entry - 1), key, keyLength_) == 0) return {entry - 1, false};
+    }
+  }
+
+ private:
+  void Grow() {
+    std::vector<uint32_t> old = std::move(slots_);
+    slots_.assign(old.size() * 2, 0);
+    const size_t mask = slots_.size() - 1;
+    for (uint32_t entry : old) {
+      if (entry == 0) continue;
+      size_t slot = size_t(HashKey(Key(entry - 1), keyLength_)) & mask;
+      while (slots_[slot] != 0) slot = (slot + 1) & mask;
+      slots_[slot] = entry;
+    }
+  }
+
+  size_t keyLength_;
+  size_t count_ = 0;
+  std::vector<uint8_t> keys_;
+  std::vector<uint32_t> slots_;
+};
+
+// The estimate h = needed + max(waiting, extra): `needed` swipes that free the cars the goal
+// still needs, `waiting` cars in their way that must each move, `extra` swipes that free no
+// car. `extra` is worked out when the state is first taken from the open list (most states
+// never are): first whether exit-only play fails (extra >= 1), then the finer bound.
+struct Node {
+  uint32_t parent = UINT32_MAX;
+  uint16_t car = 0;       // the move that led here
+  uint8_t forward = 0;
+  uint8_t extra = 0;
+  uint16_t g = 0;         // swipes from the first state
+  uint16_t h = 0;
+  uint16_t needed = 0;
+  uint16_t waiting = 0;
+  bool extraKnown = false;    // exit-only play has been tried
+  bool extraRefined = false;  // the finer bound has been tried
+
+  void SetExtra(int value) {
+    extra = uint8_t(std::min(value, 255));
+    h = uint16_t(needed + std::max(int(waiting), int(extra)));
+  }
+};
+
+// Open states by estimate f, then by h (nearer the goal first), newest first within a bucket.
+class OpenList {
+ public:
+  explicit OpenList(int largestH) : width_(largestH + 1) {}
+
+  void Push(int f, int h, uint32_t node) {
+    const size_t bucket = size_t(f) * size_t(width_) + size_t(std::min(h, width_ - 1));
+    if (bucket >= buckets_.size()) buckets_.resize(bucket + 1);
+    buckets_[bucket].push_back(node);
+    lowest_ = std::min(lowest_, bucket);
+    ++count_;
+  }
+  bool Empty() const { return count_ == 0; }
+  int LowestF() {
+    Settle();
+    return int(lowest_ / size_t(width_));
+  }
+  uint32_t Pop() {
+    Settle();
+    const uint32_t node = buckets_[lowest_].back();
+    buckets_[lowest_].pop_back();
+    --count_;
+    return node;
+  }
+
+ private:
+  void Settle() {
+    while (lowest_ < buckets_.size() && buckets_[lowest_].empty()) ++lowest_;
+  }
+  int width_;
+  size_t lowest_ = SIZE_MAX;
+  size_t count_ = 0;
+  std::vector<std::vector<uint32_t>> buckets_;
+};
+
+class Search {
+ public:
+  Search(const Puzzle& puzzle, const FullSolveOptions& options)
+      : puzzle_(puzzle),
+        options_(options),
+        carCount_(int(puzzle.cars.size())),
+        keyLength_(size_t(carCount_) + (puzzle.hasBollards ? 1 : 0)),
+        table_(std::max<size_t>(keyLength_, 1)),
+        open_(carCount_ + 3),
+        closure_(puzzle) {
+    for (const PuzzleCar& car : puzzle.cars) hasAmbulance_ = hasAmbulance_ || car.isAmbulance;
+  }
+
+  FullSolveResult Run();
+
+ private:
+  // Moves made in the level before the swipe that leaves a state g swipes deep.
+  int64_t TurnAt(int g) const { return int64_t(puzzle_.startTurn) + g; }
+  void MakeKey(const uint8_t* codes, int g, std::vector<uint8_t>& key) const {
+    key.assign(codes, codes + carCount_);
+    if (puzzle_.hasBollards) key.push_back(uint8_t(TurnAt(g) & 3));
+    if (key.empty()) key.push_back(0);
+  }
+  bool NeverSolvable(const uint8_t* codes) const;
+  int AmbulancesLeft(const uint8_t* codes) const;
+  // Fills the estimate of a fresh node; false when the state cannot reach the goal in time.
+  bool Estimate(const uint8_t* codes, Node& node, const Node* parent, bool freedACar);
+  bool Refine(const uint8_t* codes, Node& node);
+  bool WithinLimits(const uint8_t* codes, const Node& node) const;
+  // For the goal kind: the fewest cars of other kinds that must move before `needed` goal
+  // cars can leave (INT32_MAX when fewer than `needed` can ever leave).
+  int FewestCarsInTheWay(const uint8_t* codes, int needed) const;
+  // The fewest cars standing in one of the car's lanes to the edge (INT32_MAX: walls on both
+  // sides); cars of the goal kind are left out unless `goalKindCounts`.
+  int LeastLaneBlockers(const uint8_t* codes, int car, bool goalKindCounts) const;
+  // Exit-only play from the node in the real model; true with the exits when it reaches the
+  // goal in exactly the node's estimate (the estimate is then met, so the plan is optimal).
+  bool CompleteByExits(const uint8_t* codes, const Node& node, std::vector<std::pair<int, bool>>& exits);
+  FullSolveResult Solved(uint32_t index, const std::vector<std::pair<int, bool>>& tail);
+
+  const Puzzle& puzzle_;
+  FullSolveOptions options_;
+  int carCount_;
+  size_t keyLength_;
+  StateTable table_;
+  OpenList open_;
+  ExitClosure closure_;
+  std::vector<Node> nodes_;
+  bool hasAmbulance_ = false;
+  size_t expanded_ = 0;
+};
+
+// A car that a wall shuts in on both sides can never leave (walls stay and cars never pass
+// them), whatever the others do.
+bool Search::NeverSolvable(const uint8_t* codes) const {
+  int possibleKind = 0, kindGone = 0;
+  for (int car = 0; car < carCount_; ++car) {
+    const PuzzleCar& c = puzzle_.cars[size_t(car)];
+    if (codes[car] == kGone) {
+      kindGone += c.kindIndex == puzzle_.goalKindIndex;
+      continue;
+    }
+    const int shift = c.ShiftOf(codes[car]);
+    const bool canLeave = !puzzle_.WallInLane(car, shift, c.Backward()) || !puzzle_.WallInLane(car, shift, c.Forward());
+    if (canLeave) {
+      possibleKind += c.kindIndex == puzzle_.goalKindIndex;
+      continue;
+    }
+    if (puzzle_.goal == PuzzleGoal::EmptyLot) return true;
+    if (puzzle_.goal == PuzzleGoal::FreeVip && c.isVip) return true;
+  }
+  return puzzle_.goal == PuzzleGoal::FreeKindCount && possibleKind + kindGone < puzzle_.goalCount;
+}
+
+int Search::AmbulancesLeft(const uint8_t* codes) const {
+  if (!hasAmbulance_) return 0;
+  int left = 0;
+  for (int car = 0; car < carCount_; ++car) left += puzzle_.cars[size_t(car)].isAmbulance && codes[car] != kGone;
+  return left;
+}
+
+bool Search::Estimate(const uint8_t* codes, Node& node, const Node* parent, bool freedACar) {
+  int needed = 0, waiting = 0;
+  switch (puzzle_.goal) {
+    case PuzzleGoal::EmptyLot:
+      for (int car = 0; car < carCount_; ++car) needed += codes[car] != kGone;
+      break;
+    case PuzzleGoal::FreeVip:
+      // Every car in the VIP's lane must move before the VIP can leave that way.
+      for (int car = 0; car < carCount_; ++car) {
+        const PuzzleCar& c = puzzle_.cars[size_t(car)];
+        if (!c.isVip || codes[car] == kGone) continue;
+        ++needed;
+        const int best = LeastLaneBlockers(codes, car, /*goalKindCounts=*/true);
+        if (best == INT32_MAX) return false;
+        waiting = std::max(waiting, best);
+      }
+      break;
+    case PuzzleGoal::FreeKindCount: {
+      int kindGone = 0, present = 0;
+      for (int car = 0; car < carCount_; ++car) {
+        present += codes[car] != kGone;
+        kindGone += codes[car] == kGone && puzzle_.cars[size_t(car)].kindIndex == puzzle_.goalKindIndex;
+      }
+      needed = present == 0 ? 0 : std::max(0, puzzle_.goalCount - kindGone);
+      // The goal cars that leave each wait for the cars of other kinds in the lane they leave
+      // by, and each of those must move at least once: whichever `needed` goal cars leave,
+      // by whichever lanes, the union of those cars is a lower bound.
+      if (needed > 0) {
+        waiting = FewestCarsInTheWay(codes, needed);
+        if (waiting == INT32_MAX) return false;
+      }
+      break;
+    }
+  }
+  node.needed = uint16_t(needed);
+  node.waiting = uint16_t(waiting);
+  if (needed == 0) {
+    node.extraKnown = node.extraRefined = true;
+    node.SetExtra(0);
+  } else if (parent && freedACar && puzzle_.goal == PuzzleGoal::EmptyLot) {
+    // Freeing a car never makes exit-only play fail, and a plan from here with fewer swipes
+    // that free no car would be one from the parent too.
+    node.extraKnown = parent->extraKnown;
+    node.extraRefined = parent->extraRefined;
+    node.SetExtra(parent->extra);
+  } else {
+    node.extraKnown = node.extraRefined = false;
+    node.SetExtra(0);
+  }
+  return WithinLimits(codes, node);
+}
+
+// Works out the next part of the node's `extra`; true when its estimate went up.
+bool Search::Refine(const uint8_t* codes, Node& node) {
+  const int before = node.h;
+  if (!node.extraKnown) {
+    node.extraKnown = true;
+    if (!closure_.Completes(codes)) node.SetExtra(std::max(1, int(node.extra)));
+    if (puzzle_.goal != PuzzleGoal::EmptyLot) node.extraRefined = true;
+  } else if (!node.extraRefined) {
+    node.extraRefined = true;
+    if (node.extra == 1) node.SetExtra(closure_.NonExitMovesLowerBound(codes));
+  }
+  return node.h > before;
+}
+
+int Search::LeastLaneBlockers(const uint8_t* codes, int car, bool goalKindCounts) const {
+  const PuzzleCar& c = puzzle_.cars[size_t(car)];
+  const int shift = c.ShiftOf(codes[car]);
+  int best = INT32_MAX;
+  for (Direction direction : {c.Backward(), c.Forward()}) {
+    if (puzzle_.WallInLane(car, shift, direction)) continue;
+    const CellRect lane = puzzle_.LaneRect(car, shift, direction);
+    int blockers = 0;
+    for (int other = 0; other < carCount_; ++other) {
+      if (other == car || codes[other] == kGone) continue;
+      const PuzzleCar& o = puzzle_.cars[size_t(other)];
+      if (!goalKindCounts && o.kindIndex == puzzle_.goalKindIndex) continue;
+      blockers += o.RectAt(o.ShiftOf(codes[other])).Intersects(lane);
+    }
+    best = std::min(best, blockers);
+  }
+  return best;
+}
+
+namespace {
+
+// A set of car indices (a level holds at most 250 cars).
+struct CarSet {
+  uint64_t words[4] = {0, 0, 0, 0};
+  void Add(int car) { words[car >> 6] |= uint64_t(1) << (car & 63); }
+  CarSet operator|(const CarSet& other) const {
+    CarSet joined;
+    for (int i = 0; i < 4; ++i) joined.words[i] = words[i] | other.words[i];
+    return joined;
+  }
+  int Count() const {
+    int count = 0;
+    for (uint64_t word : words) count += __builtin_popcountll(word);
+    return count;
+  }
+};
+
+}  // namespace
+
+int Search::FewestCarsInTheWay(const uint8_t* codes, int needed) const {
+  struct Candidate {
+    CarSet lanes[2];
+    bool open[2] = {false, false};
+    int least = INT32_MAX;
+  };
+  std::vector<Candidate> goals;
+  for (int car = 0; car < carCount_; ++car) {
+    const PuzzleCar& c = puzzle_.cars[size_t(car)];
+    if (codes[car] == kGone || c.kindIndex != puzzle_.goalKindIndex) continue;
+    Candidate candidate;
+    const int shift = c.ShiftOf(codes[car]);
+    const Direction directions[2] = {c.Backward(), c.Forward()};
+    for (int side = 0; side < 2; ++side) {
+      if (puzzle_.WallInLane(car, shift, directions[side])) continue;
+      candidate.open[side] = true;
+      const CellRect lane = puzzle_.LaneRect(car, shift, directions[side]);
+      for (int other = 0; other < carCount_; ++other) {
+        if (other == car || codes[other] == kGone) continue;
+        const PuzzleCar& o = puzzle_.cars[size_t(other)];
+        if (o.kindIndex == puzzle_.goalKindIndex) continue;
+        if (o.RectAt(o.ShiftOf(codes[other])).Intersects(lane)) candidate.lanes[side].Add(other);
+      }
+      candidate.least = std::min(candidate.least, candidate.lanes[side].Count());
+    }
+    if (candidate.least != INT32_MAX) goals.push_back(candidate);
+  }
+  if (int(goals.size()) < needed) return INT32_MAX;
+  std::sort(goals.begin(), goals.end(), [](const Candidate& a, const Candidate& b) { return a.least < b.least; });
+  // Branch and bound over which goal cars leave and by which lane; past a budget of tries the
+  // needed-th smallest single count (a weaker bound) stands in.
+  int best = INT32_MAX;
+  long tries = 0;
+  constexpr long kTryBudget = 20000;
+  const auto search = [&](auto&& self, size_t from, int chosen, const CarSet& union_) -> void {
+    if (++tries > kTryBudget) return;
+    const int count = union_.Count();
+    if (count >= best) return;
+    if (chosen == needed) {
+      best = count;
+      return;
+    }
+    for (size_t i = from; i + size_t(needed - chosen) <= goals.size(); ++i)
+      for (int side = 0; side < 2; ++side)
+        if (goals[i].open[side]) self(self, i + 1, chosen + 1, union_ | goals[i].lanes[side]);
+  };
+  search(search, 0, 0, CarSet{});
+  if (tries > kTryBudget) return goals[size_t(needed - 1)].least;
+  return best;
+}
+
+bool Search::WithinLimits(const uint8_t* codes, const Node& node) const {
+  if (TurnAt(node.g + node.h) > puzzle_.moveLimit) return false;
+  // While an ambulance stays, every move counts against its limit: until the ambulances have
+  // left (a swipe each, after the cars in its way have moved) or the goal is reached with
+  // them still there.
+  const int ambulances = AmbulancesLeft(codes);
+  if (ambulances == 0) return true;
+  int untilGone = ambulances;
+  for (int car = 0; car < carCount_; ++car) {
+    if (!puzzle_.cars[size_t(car)].isAmbulance || codes[car] == kGone) continue;
+    const int blockers = LeastLaneBlockers(codes, car, /*goalKindCounts=*/true);
+    untilGone = std::max(untilGone, blockers == INT32_MAX ? INT32_MAX / 2 : 1 + blockers);
+  }
+  return TurnAt(node.g + std::min(untilGone, int(node.h))) <= puzzle_.ambulanceMoveLimit;
+}
+
+bool Search::CompleteByExits(const uint8_t* startCodes, const Node& node,
+                             std::vector<std::pair<int, bool>>& exits) {
+  if (!node.extraKnown || node.extra != 0 || puzzle_.goal == PuzzleGoal::FreeVip) return false;
+  std::vector<uint8_t> codes(startCodes, startCodes + carCount_);
+  std::vector<uint8_t> grid;
+  exits.clear();
+  int g = node.g;
+  while (!GoalReached(puzzle_, codes.data())) {
+    if (g >= node.g + node.h) return false;
+    const int64_t move = TurnAt(g);
+    if (move + 1 > puzzle_.moveLimit) return false;
+    const bool ambulanceOnField = AmbulancesLeft(codes.data()) > 0;
+    if (ambulanceOnField && move + 1 > puzzle_.ambulanceMoveLimit) return false;
+    puzzle_.Occupancy(codes.data(), move, grid);
+    // Ambulances first (their limit), then cars the goal counts, in car order.
+    int chosen = -1;
+    bool forward = false;
+    for (int pass = 0; pass < 2 && chosen < 0; ++pass) {
+      for (int car = 0; car < carCount_ && chosen < 0; ++car) {
+        const PuzzleCar& c = puzzle_.cars[size_t(car)];
+        if (codes[car] == kGone || !puzzle_.IsRequired(car)) continue;
+        if (pass == 0 && !(c.isAmbulance && ambulanceOnField)) continue;
+        for (int side = 0; side < 2 && chosen < 0; ++side) {
+          const Direction direction = side ? c.Forward() : c.Backward();
+          if (puzzle_.SlideCar(codes.data(), grid, car, direction, move).kind == Slide::Kind::Left) {
+            chosen = car;
+            forward = side == 1;
+          }
+        }
+      }
+    }
+    if (chosen < 0) return false;
+    codes[size_t(chosen)] = kGone;
+    exits.emplace_back(chosen, forward);
+    ++g;
+  }
+  return g == node.g + node.h;
+}
+
+FullSolveResult Search::Solved(uint32_t index, const std::vector<std::pair<int, bool>>& tail) {
+  FullSolveResult result;
+  result.solvable = Solvability::Solvable;
+  std::vector<std::pair<int, bool>> steps;
+  for (uint32_t at = index; nodes_[at].parent != UINT32_MAX; at = nodes_[at].parent)
+    steps.emplace_back(nodes_[at].car, nodes_[at].forward != 0);
+  std::reverse(steps.begin(), steps.end());
+  steps.insert(steps.end(), tail.begin(), tail.end());
+  for (const auto& [car, forward] : steps) {
+    const PuzzleCar& c = puzzle_.cars[size_t(car)];
+    result.plan.push_back({c.placement, forward ? c.Forward() : c.Backward()});
+    result.planCars.push_back(car);
+  }
+  result.swipes = int(steps.size());
+  result.statesStored = table_.size();
+  result.statesExpanded = expanded_;
+  result.rootEstimate = nodes_.empty() ? 0 : nodes_[0].h;
+  return result;
+}
+
+FullSolveResult Search::Run() {
+  FullSolveResult unsolvable;
+  unsolvable.solvable = Solvability::Unsolvable;
+  std::vector<uint8_t> codes = puzzle_.StartCodes();
+  std::vector<uint8_t> key, childCodes, grid;
+  std::vector<std::pair<int, bool>> exits;
+  if (GoalReached(puzzle_, codes.data())) return Solved(0, {});
+  if (NeverSolvable(codes.data())) return unsolvable;
+
+  Node root;
+  if (!Estimate(codes.data(), root, nullptr, false)) return unsolvable;
+  MakeKey(codes.data(), 0, key);
+  table_.Insert(key.data());
+  nodes_.push_back(root);
+  open_.Push(root.g + root.h, root.h, 0);
+
+  while (!open_.Empty()) {
+    const int f = open_.LowestF();
+    const uint32_t index = open_.Pop();
+    std::memcpy(codes.data(), table_.Key(index), size_t(carCount_));
+    Node node = nodes_[index];
+    if (node.g + node.h != f) continue;  // an entry left behind by a raised estimate
+    // A bound worked out now may raise the estimate: then the state waits its turn again.
+    bool raised = false;
+    while (!raised && (!nodes_[index].extraKnown || (!nodes_[index].extraRefined && nodes_[index].extra == 1)))
+      raised = Refine(codes.data(), nodes_[index]);
+    if (raised) {
+      if (WithinLimits(codes.data(), nodes_[index])) open_.Push(nodes_[index].g + nodes_[index].h, nodes_[index].h, index);
+      continue;
+    }
+    node = nodes_[index];
+    if (GoalReached(puzzle_, codes.data())) return Solved(index, {});
+    if (CompleteByExits(codes.data(), node, exits)) {
+      FullSolveResult result = Solved(index, exits);
+      result.provedWithoutSearch = index == 0;
+      return result;
+    }
+
+    ++expanded_;
+    const int64_t move = TurnAt(node.g);
+    if (move + 1 > puzzle_.moveLimit) continue;
+    if (AmbulancesLeft(codes.data()) > 0 && move + 1 > puzzle_.ambulanceMoveLimit) continue;
+    puzzle_.Occupancy(codes.data(), move, grid);
+    for (int car = 0; car < carCount_; ++car) {
+      if (codes[car] == kGone) continue;
+      const PuzzleCar& c = puzzle_.cars[size_t(car)];
+      for (int side = 0; side < 2; ++side) {
+        const Slide slide = puzzle_.SlideCar(codes.data(), grid, car, side ? c.Forward() : c.Backward(), move);
+        if (slide.kind == Slide::Kind::None) continue;
+        childCodes = codes;
+        const bool freed = slide.kind == Slide::Kind::Left;
+        childCodes[size_t(car)] = freed ? kGone : uint8_t(c.CodeOf(slide.shift));
+        Node child;
+        child.parent = index;
+        child.car = uint16_t(car);
+        child.forward = uint8_t(side);
+        child.g = uint16_t(node.g + 1);
+        MakeKey(childCodes.data(), child.g, key);
+        const auto [childIndex, added] = table_.Insert(key.data());
+        if (added) {
+          nodes_.push_back(child);
+        } else {
+          // Met again: only a shorter way in matters (then it is reopened with it).
+          if (child.g >= nodes_[childIndex].g) continue;
+        }
+        Node& reached = nodes_[childIndex];
+        const Node before = reached;
+        reached.parent = child.parent;
+        reached.car = child.car;
+        reached.forward = child.forward;
+        reached.g = child.g;
+        if (!Estimate(childCodes.data(), reached, &nodes_[index], freed)) {
+          reached.h = UINT16_MAX / 2;  // out of reach in time: kept so that it is not met again
+          continue;
+        }
+        if (!added && before.extra > reached.extra) {  // both are bounds: keep the larger
+          reached.extraKnown = reached.extraKnown || before.extraKnown;
+          reached.extraRefined = reached.extraRefined || before.extraRefined;
+          reached.SetExtra(before.extra);
+        }
+        if (reached.h == 0 && reached.g == f) return Solved(childIndex, {});
+        open_.Push(reached.g + reached.h, reached.h, childIndex);
+        if (table_.size() > options_.stateBudget) {
+          FullSolveResult unknown;
+          unknown.solvable = Solvability::Unknown;
+          unknown.statesStored = table_.size();
+          unknown.statesExpanded = expanded_;
+          unknown.rootEstimate = nodes_[0].h;
+          return unknown;
+        }
+      }
+    }
+  }
+  unsolvable.statesStored = table_.size();
+  unsolvable.statesExpanded = expanded_;
+  unsolvable.rootEstimate = nodes_[0].h;
+  return unsolvable;
+}
+
+}  // namespace
+
+FullSolveResult SolveFully(const Puzzle& puzzle, const FullSolveOptions& options) {
+  Search search(puzzle, options);
+  return search.Run();
+}
+
+}  // namespace gridlot
