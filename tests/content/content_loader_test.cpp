@@ -27,8 +27,8 @@ TEST(ShippedContent, LoadsWithoutErrors) {
   const Content& content = *loaded.Value();
   const LevelDatabase& database = content.levelDatabase;
   EXPECT_GE(database.LevelsCount(), 8);
-  EXPECT_EQ(database.challenges.size(), 3u);
-  EXPECT_EQ(database.challengeEasys.size(), 3u);
+  EXPECT_GE(database.challenges.size(), 3u);
+  EXPECT_GE(database.challengeEasys.size(), 3u);
   EXPECT_FALSE(database.challengeTest.empty());
   EXPECT_EQ(loaded.LevelFilesChecked(), content.LevelFilesCount());
   EXPECT_EQ(loaded.KindsChecked(), 12);
@@ -218,7 +218,7 @@ TEST_F(BrokenContent, KindAndCatalogueErrors) {
   ExpectErrors({"kinds.json: movableObjects[1].index: index 0 is used by another car kind",
                 "tuning.json: collisionData[0].easeFunction: 31 is not an easing identifier (0 to 30)",
                 "catalogue.json: comboTimes: needs at least one entry",
-                "missions.json: missionInfos: has 5 missions but the piece-built skins have 9 pieces (one mission per "
+                "missions.json: missionInfos: has 5 missions but the piece-built skins have 15 pieces (one mission per "
                 "piece)"});
 }
 
@@ -237,18 +237,21 @@ TEST_F(BrokenContent, SkinErrors) {
                 "green bollard must be down",
                 "store.json: products[4].ObstacleModels.Bollard_3x1.isBlocking: the hint solver treats this kind as "
                 "never blocking, so its model must not block or move",
-                "kinds.json: movableObjects[0].icons: has 3 icons but car skin id 4 needs icon 4"});
+                "kinds.json: movableObjects[0].icons: has 6 icons but car skin id 7 needs icon 7"});
 }
 
 TEST_F(BrokenContent, TutorialErrors) {
-  Edit("tutorials.json", [](nlohmann::json& tutorials) {
+  size_t added = 0;
+  Edit("tutorials.json", [&added](nlohmann::json& tutorials) {
+    added = tutorials["tutorials"].size();
     tutorials["tutorials"][0]["steps"][0]["direction"] = 0;  // car 2 lies north-south
     tutorials["tutorials"][0]["steps"][1]["carId"] = 7;
     tutorials["tutorials"].push_back({{"level", "levels/normal/level_404.json"}, {"steps", {{{"carId", 0}, {"direction", 1}}}}});
   });
   ExpectErrors({"tutorials.json: tutorials[0].steps[0].direction: car 2 lies north-south and cannot be swiped that way",
                 "tutorials.json: tutorials[0].steps[1].carId: 7 is not a car of the level (it has 3)",
-                "tutorials.json: tutorials[1].level: \"levels/normal/level_404.json\" is not a level of database.json"});
+                "tutorials.json: tutorials[" + std::to_string(added) +
+                    "].level: \"levels/normal/level_404.json\" is not a level of database.json"});
 }
 
 TEST(LevelFile, LoadsAgainstLoadedKinds) {

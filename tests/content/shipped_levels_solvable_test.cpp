@@ -157,6 +157,9 @@ TEST(ShippedLevels, EveryListedLevelCanBeWon) {
   ContentLoadResult loaded = ContentLoader::LoadAll(GRIDLOT_ASSETS_DIR);
   ASSERT_TRUE(loaded.IsOk()) << loaded.ErrorMessage();
   for (const auto& level : loaded.Value()->levelDatabase.ownedLevels) {
+    // A breadth-first search is only practical on small lots; the full solver's shipped-level
+    // test (tests/solver/full_solver_test.cpp) proves every level.
+    if (level->movableObjects.size() > 10) continue;
     EXPECT_TRUE(SlideModel(*level).FewestSwipes().has_value()) << level->name << " cannot be won within its limits";
   }
 }
