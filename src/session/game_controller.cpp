@@ -1,6 +1,7 @@
 #include "session/game_controller.h"
 
 #include <algorithm>
+#include <cassert>
 #include <string>
 
 #include "app/application_controller.h"
@@ -49,6 +50,7 @@ bool IsChallengeMode() { return GameController::gameMode != GameMode::NormalLeve
 
 // The record of a challenge in the easy or the normal list; the list grows to reach it.
 ChallengeData& ChallengeRecord(bool easy, int index) {
+  assert(index >= 0 && "a challenge position is never negative");
   std::vector<ChallengeData>& list =
       easy ? DataManager::Instance().challengeEasyDatas : DataManager::Instance().challengeDatas;
   if (index >= int(list.size())) list.resize(size_t(index) + 1);
