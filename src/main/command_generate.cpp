@@ -17,6 +17,7 @@
 #include "content/json_reader.h"
 #include "content/level_database.h"
 #include "main/commands.h"
+#include "main/kinds_file.h"
 #include "solver/content_shipment.h"
 #include "solver/level_generator.h"
 #include "solver/level_writer.h"
@@ -45,17 +46,6 @@ bool ParseSize(const std::string& text, Vector2Int& size) {
   return ParseInt(text.substr(0, cross), size.x) && ParseInt(text.substr(cross + 1), size.y);
 }
 
-Status ReadKindsFile(const std::filesystem::path& assets, LevelDatabase& kinds) {
-  ContentErrors errors;
-  const std::filesystem::path file = assets / "kinds.json";
-  if (std::optional<nlohmann::json> document = ReadJsonFile(file, file.string(), errors)) {
-    content_reading::ReadKinds(*document, file.string(), kinds, errors);
-  }
-  if (errors.Count() == 0) return Status::Ok();
-  std::string message;
-  for (const std::string& line : errors.All()) message += (message.empty() ? "" : "\n") + line;
-  return Failure{message};
-}
 
 int RunShip(const CommandLine& line, uint64_t seed) {
   int threads = int(std::max(1u, std::thread::hardware_concurrency()));

@@ -12,6 +12,7 @@
 #include "content/json_reader.h"
 #include "content/level_database.h"
 #include "main/commands.h"
+#include "main/kinds_file.h"
 #include "platform/services/log.h"
 #include "platform/services/main_thread_queue.h"
 #include "solver/level_snapshot.h"
@@ -25,18 +26,6 @@ int BadInput(const std::string& message) {
   return 2;
 }
 
-// The car and obstacle kinds of the assets folder: all a level file needs to be read.
-Status LoadKinds(const std::filesystem::path& assets, LevelDatabase& kinds) {
-  ContentErrors errors;
-  const std::filesystem::path file = assets / "kinds.json";
-  if (std::optional<nlohmann::json> document = ReadJsonFile(file, file.string(), errors)) {
-    content_reading::ReadKinds(*document, file.string(), kinds, errors);
-  }
-  if (errors.Count() == 0) return Status::Ok();
-  std::string message;
-  for (const std::string& line : errors.All()) message += (message.empty() ? "" : "\n") + line;
-  return Failure{message};
-}
 
 }  // namespace
 
@@ -50,7 +39,7 @@ int RunHint(const std::vector<std::string>& arguments) {
   }
 
   LevelDatabase kinds;
-  if (Status loaded = LoadKinds(line.AssetsDir(), kinds); !loaded) return BadInput(loaded.ErrorMessage());
+  if (Status loaded = ReadKindsFile(line.AssetsDir(), kinds); !loaded) return BadInput(loaded.ErrorMessage());
   Result<Level> level = ContentLoader::LoadLevelFile(line.positionals()[0], kinds);
   if (!level) return BadInput(level.ErrorMessage());
 

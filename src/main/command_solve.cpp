@@ -15,6 +15,7 @@
 #include "content/json_reader.h"
 #include "content/level_database.h"
 #include "main/commands.h"
+#include "main/kinds_file.h"
 #include "solver/full_solver.h"
 #include "solver/puzzle.h"
 
@@ -26,17 +27,6 @@ int BadInput(const std::string& message) {
   return 2;
 }
 
-Status ReadKindsFile(const std::filesystem::path& assets, LevelDatabase& kinds) {
-  ContentErrors errors;
-  const std::filesystem::path file = assets / "kinds.json";
-  if (std::optional<nlohmann::json> document = ReadJsonFile(file, file.string(), errors)) {
-    content_reading::ReadKinds(*document, file.string(), kinds, errors);
-  }
-  if (errors.Count() == 0) return Status::Ok();
-  std::string message;
-  for (const std::string& line : errors.All()) message += (message.empty() ? "" : "\n") + line;
-  return Failure{message};
-}
 
 }  // namespace
 
