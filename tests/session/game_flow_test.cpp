@@ -169,6 +169,36 @@ TEST_F(SessionTest, AWinAtTheEndOfTheListDrawsFromItsLast50Levels) {
   EXPECT_LT(record().ActualLevelId, count - 1) << "in range and not the level just played";
 }
 
+TEST_F(SessionTest, SkippingKeepsTheLevelChoiceAndTheScreenshotStepAdvancesItAtOnce) {
+  Play(OneCar());
+  controller().SkipLevel();
+  EXPECT_TRUE(GameController::WinStage);
+  ASSERT_TRUE(game.RunUntil([] { return !LevelController::isFinishingLevel && UITouchHandler::Enabled; }, 10));
+  EXPECT_EQ(record().CurrentLevelId, 0) << "a skipped level is played again";
+  EXPECT_FALSE(GameController::WinStage);
+
+  controller().LoadNextLevelImmediately();
+  EXPECT_EQ(record().CurrentLevelId, 1);
+  EXPECT_EQ(record().ActualLevelId, 1);
+  ASSERT_EQ(LevelObjectsSpawner::MovablesCount(), 1);
+  EXPECT_EQ(LevelObjectsSpawner::movables[0]->transform()->localScale(), Vector3::one()) << "placed at once";
+}
+
+TEST_F(SessionTest, AWinOnAMultipleOfTheUnlockLevelAnnouncesNewChallenges) {
+  const int unlock = game.content().levelDatabase.getLevelUnlockChallenge();
+  record().CurrentLevelId = 2 * unlock - 1;
+  record().ActualLevelId = 2 * unlock - 1;
+  record().didShowChallengeTutorial = true;
+  record().challengeDatas.resize(10);  // 2 × 5 records: the second batch exists
+  Play(OneCar());
+  GameObject* toast = screens().gameUI->newChallengeToast.get();
+  ASSERT_FALSE(toast->activeSelf());
+  ASSERT_TRUE(SwipeAndSettle({2, 5}, Direction::up));
+  ASSERT_TRUE(game.RunUntil([] { return GameController::WinStage; }, 5));
+  EXPECT_EQ(record().CurrentLevelId, 2 * unlock);
+  EXPECT_TRUE(toast->activeSelf());
+}
+
 TEST_F(SessionTest, AReplayResetsTheCountersButNotTheCombo) {
   Play(LevelBuilder({6, 8}).Car("Car1x2", {1, 5}, 0).Car("Car1x2", {4, 5}, 0).Build());
   ASSERT_TRUE(SwipeAndSettle({1, 5}, Direction::up));
