@@ -49,7 +49,7 @@ struct GeneratorRequest {
   int attempts = 8;        // candidates tried; the best proven one is kept
   double targetScore = 0;  // the difficulty score aimed at; 0: the hardest candidate
   int moveSlack = -1;      // swipes above the optimum a move limit allows; -1: from progress
-  size_t stateBudget = 400'000;
+  size_t stateBudget = 150'000;
   uint64_t seed = 1;
 };
 

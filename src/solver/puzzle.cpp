@@ -142,6 +142,10 @@ Result<Puzzle> Puzzle::FromLevel(const Level& level, int turn, PuzzleRules rules
     puzzle.goal = PuzzleGoal::FreeKindCount;
     puzzle.goalKindIndex = level.specificCarTypeIndex;
     puzzle.goalCount = level.specificCarTypeCount;
+    // More than the level holds: only the empty lot can win it.
+    int available = 0;
+    for (const PuzzleCar& car : puzzle.cars) available += car.kindIndex == puzzle.goalKindIndex;
+    if (available < puzzle.goalCount) puzzle.goal = PuzzleGoal::EmptyLot;
   }
   if (rules.honourLimits) {
     puzzle.moveLimit = level.maximumMove;

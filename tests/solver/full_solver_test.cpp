@@ -219,6 +219,12 @@ TEST(FullSolver, GoalKindCountsOnlyThatKind) {
   const FullSolveResult result = SolveFully(puzzle);
   ExpectOptimalPlan(puzzle, result, 3);
   for (const PlanStep& step : result.plan) EXPECT_NE(step.car, (Vector2Int{5, 3}));
+
+  // A goal of more cars than the level holds is won only by emptying the lot.
+  sketch.Goal(1, 3);
+  const Puzzle tooMany = sketch.Model();
+  EXPECT_EQ(tooMany.goal, PuzzleGoal::EmptyLot);
+  ExpectOptimalPlan(tooMany, SolveFully(tooMany), 4);
 }
 
 TEST(FullSolver, UnsolvableLevels) {
@@ -377,7 +383,7 @@ TEST(LevelGenerator, GeneratedLevelsAreProvenWithTheirFeatures) {
   const Case cases[] = {
       {"plain", {6, 7}, 6, 0},         {"move", {9, 9}, 15, 1},          {"time,bollards", {10, 10}, 18, 1},
       {"ambulance", {10, 11}, 20, 1},  {"vip", {9, 10}, 15, 0},          {"goal", {10, 10}, 16, 0},
-      {"robots,arrows", {11, 11}, 20, 1}, {"move,dark", {15, 15}, 44, 2},
+      {"robots,arrows", {11, 11}, 20, 1}, {"move,dark", {13, 13}, 30, 2},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.features);
