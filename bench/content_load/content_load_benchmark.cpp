@@ -67,6 +67,8 @@ std::filesystem::path PackOf500() {
     std::ofstream(root / "database.json")
         << R"({ "levelType": 0, "levels": [)" << list
         << R"(], "levels1": [], "levels2": [], "challenges": [], "challengeEasys": [], "challengeTest": [] })";
+    // The shipped tutorials name levels this pack leaves out.
+    std::ofstream(root / "tutorials.json") << R"({ "tutorials": [] })";
     std::atexit([] { std::filesystem::remove_all(std::filesystem::temp_directory_path() / "gridlot_content_pack_benchmark"); });
     return root;
   }();
