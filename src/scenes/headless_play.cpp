@@ -52,29 +52,52 @@ HeadlessPlay::~HeadlessPlay() {
 
 void HeadlessPlay::Boot(const Level& level, const GameConfigurations* tuning) {
   level_ = &level;
+  BuildScene(&level, tuning);
+}
+
+void HeadlessPlay::BootGame(const std::function<GameScene()>& buildScene) {
+  level_ = nullptr;
+  if (!buildScene) {
+    BuildScene(nullptr, nullptr);
+    return;
+  }
+  scene_ = buildScene();
+  WaitForHomeScreen();
+}
+
+const Level* HeadlessPlay::level() const {
+  if (level_) return level_;
+  return GameController::instance ? GameController::instance->level : nullptr;
+}
+
+void HeadlessPlay::BuildScene(const Level* playOnlyLevel, const GameConfigurations* tuning) {
   GameSceneSetup setup;
   setup.content = content_;
-  setup.playOnlyLevel = &level;
+  setup.playOnlyLevel = playOnlyLevel;
   setup.gameConfigurations = tuning;
   setup.withScreens = withScreens;
   scene_ = BuildGameScene(setup);
+  WaitForHomeScreen();
+}
+
+void HeadlessPlay::WaitForHomeScreen() {
   RunUntil([] { return UITouchHandler::Enabled && GameController::StartStage; }, kBootSeconds);
 }
 
 bool HeadlessPlay::StartPlay() {
   GameController::StartGame();
-  return RunUntil(
-      [] {
-        if (!UITouchHandler::Enabled) return false;
-        for (MovableController* car : LevelObjectsSpawner::movables) {
-          if (car->transform()->localScale() != Vector3::one()) return false;
-        }
-        for (ObstacleController* obstacle : LevelObjectsSpawner::obstacles) {
-          if (obstacle->transform()->localScale() != Vector3::one()) return false;
-        }
-        return IsQuietNow();
-      },
-      kStartSeconds);
+  return RunUntil([] { return IsLevelReadyNow(); }, kStartSeconds);
+}
+
+bool HeadlessPlay::IsLevelReadyNow() {
+  if (!UITouchHandler::Enabled) return false;
+  for (MovableController* car : LevelObjectsSpawner::movables) {
+    if (car->transform()->localScale() != Vector3::one()) return false;
+  }
+  for (ObstacleController* obstacle : LevelObjectsSpawner::obstacles) {
+    if (obstacle->transform()->localScale() != Vector3::one()) return false;
+  }
+  return IsQuietNow();
 }
 
 void HeadlessPlay::SetStartTurn(int turns) {
@@ -101,8 +124,9 @@ MovableController* HeadlessPlay::Car(Vector2Int placement) const {
 
 std::optional<Vector2Int> HeadlessPlay::CarCell(Vector2Int placement) const {
   const MovableController* car = Car(placement);
-  if (!car || !level_) return std::nullopt;
-  return Grid::WorldToGrid(car->Position(), car->offset, car->Data.angle, level_->size.y);
+  const Level* played = level();
+  if (!car || !played) return std::nullopt;
+  return Grid::WorldToGrid(car->Position(), car->offset, car->Data.angle, played->size.y);
 }
 
 Vector2 HeadlessPlay::ScreenPoint(Vector3 world) const { return MainCameraScreenPoint(world); }

@@ -41,6 +41,10 @@ class HeadlessPlay {
   // Builds the scene playing `level` (which must outlive the play) and runs frames until the
   // home screen takes the first touch. `tuning` replaces the content's tuning record.
   void Boot(const Level& level, const GameConfigurations* tuning = nullptr);
+  // The same on the game's own level choice (the player record's place in the lists), as the
+  // game starts for a player. `buildScene` builds it in this play's engine (a bootstrap's game
+  // scene); unset: BuildGameScene with or without screens.
+  void BootGame(const std::function<GameScene()>& buildScene = {});
   // Set before Boot: the scene also gets the session's screens (HUD, popups, power-ups, tutorials).
   bool withScreens = false;
   // Leaves the home screen as the first touch does and runs until the level's objects stand
@@ -82,12 +86,19 @@ class HeadlessPlay {
 
   // The quiet test on the live field (no instance needed).
   static bool IsQuietNow();
+  // Input is on, the level's objects stand at full size and the field is quiet (what StartPlay
+  // waits for; also after the game loads the next level).
+  static bool IsLevelReadyNow();
 
   Engine& engine() { return *engine_; }
   const GameScene& scene() const { return scene_; }
-  const Level* level() const { return level_; }
+  // The level booted, or (BootGame) the one the game controller plays now.
+  const Level* level() const;
 
  private:
+  void BuildScene(const Level* playOnlyLevel, const GameConfigurations* tuning);
+  void WaitForHomeScreen();
+
   std::shared_ptr<const Content> content_;
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<PhysicsWorld> physics_;
