@@ -6,6 +6,7 @@
 #include "platform/engine/screen.h"
 #include "platform/render/renderer_internals.h"
 #include "platform/render/shader_sources.h"
+#include "platform/render/ui_pass.h"
 #include "platform/services/log.h"
 
 namespace gridlot {
@@ -50,7 +51,11 @@ Status Renderer::Internals::Build(GlFlavor gl_flavor) {
 Result<std::unique_ptr<Renderer>> Renderer::Create(GlFlavor flavor) {
   auto internals = std::make_unique<Internals>();
   if (Status built = internals->Build(flavor); !built) return Failure{"renderer: " + built.ErrorMessage()};
-  return std::unique_ptr<Renderer>(new Renderer(std::move(internals)));
+  auto ui = UiPass::Create(flavor);
+  if (!ui) return Failure{"renderer: " + ui.ErrorMessage()};
+  std::unique_ptr<Renderer> renderer(new Renderer(std::move(internals)));
+  renderer->ui_ = std::move(ui).Value();
+  return renderer;
 }
 
 Renderer::Renderer(std::unique_ptr<Internals> internals) : internals_(std::move(internals)) {}
@@ -100,6 +105,12 @@ void Renderer::RenderFrame(const Engine& engine) {
     ++stats.cameras;
   }
   if (first_camera && !transparentBackground_) gl.DrawBackground(backgroundTop_, backgroundBottom_, stats);
+  if (interfaceVisible_) {
+    ui_->Draw(engine, gl.targets.width(), gl.targets.height());
+    stats.uiDrawCalls = ui_->stats().drawCalls;
+    stats.uiMilliseconds = ui_->stats().cpuMilliseconds;
+    stats.drawCalls += stats.uiDrawCalls;
+  }
   gl.targets.Resolve();
   if (presentWidth_ > 0 && presentHeight_ > 0) gl.targets.Present(presentWidth_, presentHeight_);
   glBindVertexArray(0);

@@ -10,7 +10,7 @@
 //  [x] transparent pass, farthest first; the dark overlay with its round lit hole
 //  [x] CPU particles as camera-facing quads
 //  [x] read-back, PNG screenshots, transparent background (alpha 0 where nothing was drawn)
-//  [ ] the widget tree (drawn by a later pass)
+//  [x] the widget tree over the scene (UiPass)
 #include <memory>
 #include <vector>
 
@@ -29,6 +29,8 @@ struct RenderStats {
   int particles = 0;
   int cameras = 0;
   double cpuMilliseconds = 0;  // CPU time of the last frame's drawing (GL work is queued, not waited for)
+  int uiDrawCalls = 0;          // the interface pass's share of drawCalls
+  double uiMilliseconds = 0;    // the interface pass's share of cpuMilliseconds
 };
 
 // Light intensities are in the engine's units: 1 is a full key light.
@@ -55,6 +57,8 @@ struct ShadowSettings {
   Color color{0.06f, 0.08f, 0.14f, 1};
 };
 
+class UiPass;
+
 class Renderer final : public EngineSystem {
  public:
   // Needs a current GL context of that flavour; fails when a shader does not build.
@@ -76,6 +80,9 @@ class Renderer final : public EngineSystem {
   // After drawing, copy the frame to the default framebuffer of this size (the window);
   // 0 x 0 (the default) keeps it offscreen.
   void SetPresentSize(int width, int height) { presentWidth_ = width, presentHeight_ = height; }
+  // The canvases are drawn over the scene unless switched off (captures of the field alone).
+  void SetInterfaceVisible(bool visible) { interfaceVisible_ = visible; }
+  UiPass& ui() { return *ui_; }
 
   // The frame is Screen::width() x Screen::height() pixels, as the cameras assume.
   void Render() override;
@@ -94,6 +101,8 @@ class Renderer final : public EngineSystem {
   explicit Renderer(std::unique_ptr<Internals> internals);
 
   std::unique_ptr<Internals> internals_;
+  std::unique_ptr<UiPass> ui_;
+  bool interfaceVisible_ = true;
   Engine* engine_ = nullptr;
   int samples_ = 4;
   bool transparentBackground_ = false;

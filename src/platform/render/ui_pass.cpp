@@ -1,0 +1,137 @@
+#include "platform/render/ui_pass.h"
+
+#include <chrono>
+#include <cstddef>
+
+#include "platform/render/ui_image_drawer.h"
+#include "platform/render/ui_shader_sources.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+
+namespace gridlot {
+
+namespace {
+constexpr long kForgetTextsAfterFrames = 300;
+}
+
+Result<std::unique_ptr<UiPass>> UiPass::Create(GlFlavor flavor, UiFontFiles fonts) {
+  std::unique_ptr<UiPass> pass(new UiPass(std::move(fonts)));
+  if (Status built = pass->Build(flavor); !built) return Failure{"interface pass: " + built.ErrorMessage()};
+  return pass;
+}
+
+UiPass::UiPass(UiFontFiles fonts)
+    : fonts_(std::move(fonts)), sprites_(atlas_), texts_(atlas_, fonts_),
+      images_(std::make_unique<UiImageDrawer>(atlas_, sprites_)) {}
+
+UiPass::~UiPass() {
+  if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
+  if (vertexArray_) glDeleteVertexArrays(1, &vertexArray_);
+}
+
+Status UiPass::Build(GlFlavor flavor) {
+  using namespace shader_sources;
+  if (Status built = program_.Build("interface", flavor, kUiVertex, kUiFragment); !built) return built;
+  glGenVertexArrays(1, &vertexArray_);
+  glGenBuffers(1, &vertexBuffer_);
+  glBindVertexArray(vertexArray_);
+  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+  const GLsizei stride = sizeof(UiVertex);
+  glEnableVertexAttribArray(kUiPosition);
+  glVertexAttribPointer(kUiPosition, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, x)));
+  glEnableVertexAttribArray(kUiTexture);
+  glVertexAttribPointer(kUiTexture, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, u)));
+  glEnableVertexAttribArray(kUiColor);
+  glVertexAttribPointer(kUiColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                        reinterpret_cast<void*>(offsetof(UiVertex, color)));
+  glBindVertexArray(0);
+  return Status::Ok();
+}
+
+void UiPass::Collect(long frame) {
+  for (const UiDrawItem& item : list_.items()) {
+    if (item.color.a <= 0.0f || item.group.alpha <= 0.0f) continue;
+    Rect screen = item.screenRect;
+    if (item.clipped && (item.screenClip.Intersection(screen).width <= 0 || item.screenClip.Intersection(screen).height <= 0))
+      continue;
+    const RectTransform* rect = item.graphic->rectTransform();
+    if (!rect) continue;
+    const RectLayout layout = rect->Layout();
+    const float canvas_scale = item.canvas->scaleFactor();
+    const Rect* clip = item.clipped ? &item.screenClip : nullptr;
+    if (const auto* text = dynamic_cast<const Text*>(item.graphic)) {
+      texts_.Draw(geometry_, *text, screen, layout.size, canvas_scale, layout.scale, item.color, clip, frame);
+    } else if (const auto* image = dynamic_cast<const Image*>(item.graphic)) {
+      images_->Draw(geometry_, *image, screen, canvas_scale, layout.scale, item.color, clip, frame);
+    } else {
+      continue;
+    }
+    ++stats_.items;
+  }
+}
+
+void UiPass::Submit(int frame_width, int frame_height) {
+  const std::vector<UiVertex>& vertices = geometry_.vertices();
+  if (vertices.empty()) return;
+  glBindVertexArray(vertexArray_);
+  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+  const GLsizeiptr bytes = GLsizeiptr(vertices.size() * sizeof(UiVertex));
+  if (bytes > bufferCapacity_) bufferCapacity_ = std::max<GLsizeiptr>(bytes, bufferCapacity_ * 2);
+  glBufferData(GL_ARRAY_BUFFER, bufferCapacity_, nullptr, GL_STREAM_DRAW);  // orphan last frame's
+  glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices.data());
+
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  // Premultiplied "over" for colour and coverage alike: the frame's alpha stays a true coverage.
+  glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  program_.Use();
+  glUniform2f(program_.Uniform("u_frameSize"), float(frame_width), float(frame_height));
+  glUniform1i(program_.Uniform("u_atlas"), 0);
+  glActiveTexture(GL_TEXTURE0);
+  int bound_page = -1;
+  bool scissor = false;
+  for (const UiBatch& batch : geometry_.batches()) {
+    if (batch.count == 0 || batch.page < 0) continue;
+    if (batch.page != bound_page) {
+      glBindTexture(GL_TEXTURE_2D, atlas_.Texture(batch.page));
+      bound_page = batch.page;
+    }
+    if (batch.clipped != scissor) {
+      if (batch.clipped) glEnable(GL_SCISSOR_TEST);
+      else glDisable(GL_SCISSOR_TEST);
+      scissor = batch.clipped;
+    }
+    if (batch.clipped) glScissor(batch.clipX, batch.clipY, batch.clipWidth, batch.clipHeight);
+    glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
+    ++stats_.drawCalls;
+    stats_.triangles += batch.count / 3;
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  glBindVertexArray(0);
+}
+
+void UiPass::Draw(const Engine& engine, int frame_width, int frame_height) {
+  const auto started = std::chrono::steady_clock::now();
+  ++frame_;
+  stats_ = UiPassStats{};
+  const long glyphs_before = fonts_.glyphsDrawn(), pictures_before = sprites_.picturesDrawn();
+  const long layouts_before = texts_.layoutsMade();
+  list_.Build(engine);
+  geometry_.Clear();
+  Collect(frame_);
+  Submit(frame_width, frame_height);
+  if (frame_ % kForgetTextsAfterFrames == 0) texts_.ForgetOlderThan(frame_ - kForgetTextsAfterFrames);
+  stats_.glyphsDrawn = int(fonts_.glyphsDrawn() - glyphs_before);
+  stats_.picturesDrawn = int(sprites_.picturesDrawn() - pictures_before);
+  stats_.layoutsMade = int(texts_.layoutsMade() - layouts_before);
+  stats_.cpuMilliseconds =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+}
+
+}  // namespace gridlot

@@ -1,0 +1,75 @@
+#pragma once
+// The interface pass: draws every canvas's widget tree (UiDrawList order) over the 3D frame.
+//
+// Implemented features:
+//  [x] texts with SDL_ttf (DejaVu Sans, WenQuanYi Micro Hei for strings it cannot show),
+//      sizes in canvas pixels times the canvas scale, alignment, wrapping, best fit, outline
+//      and shadow; glyphs and layouts cached, so a steady screen rasterises nothing
+//  [x] images: plain rectangles, sprites drawn in code by name (nine-slice panels and buttons
+//      with soft shadows, icons, car icons), preserveAspect, horizontal/vertical/radial fills
+//  [x] premultiplied blending that keeps a true coverage alpha in the frame (captures)
+//  [x] canvas group alpha (an item at alpha 0 is skipped), RectMask clips as scissor rectangles
+//  [x] one draw call per run of items sharing an atlas page and a clip
+//  [ ] rotated widgets (the widget tree does not rotate)
+#include <memory>
+
+#include "platform/render/gl_flavor.h"
+#include "platform/render/shader_program.h"
+#include "platform/render/ui_atlas.h"
+#include "platform/render/ui_fonts.h"
+#include "platform/render/ui_geometry.h"
+#include "platform/render/ui_sprite_library.h"
+#include "platform/render/ui_text_drawer.h"
+#include "platform/services/result.h"
+#include "platform/ui/ui_draw_list.h"
+
+namespace gridlot {
+
+class Engine;
+class UiImageDrawer;  // kept out of this header: the widget Image and the renderer's Image share a name
+
+struct UiPassStats {
+  int drawCalls = 0;
+  int items = 0;      // widgets drawn
+  int triangles = 0;
+  int glyphsDrawn = 0;    // glyph pictures rasterised this frame
+  int picturesDrawn = 0;  // sprite pictures rasterised this frame
+  int layoutsMade = 0;    // texts laid out this frame
+  double cpuMilliseconds = 0;
+};
+
+class UiPass {
+ public:
+  // Needs a current GL context of that flavour; fails when its shader does not build.
+  static Result<std::unique_ptr<UiPass>> Create(GlFlavor flavor, UiFontFiles fonts = {});
+  ~UiPass();
+
+  // Draws the engine's canvases into the bound framebuffer of this size.
+  void Draw(const Engine& engine, int frame_width, int frame_height);
+
+  const UiPassStats& stats() const { return stats_; }
+  UiSpriteLibrary& sprites() { return sprites_; }
+  UiFonts& fonts() { return fonts_; }
+  const UiTextDrawer& texts() const { return texts_; }
+
+ private:
+  explicit UiPass(UiFontFiles fonts);
+  Status Build(GlFlavor flavor);
+  void Collect(long frame);
+  void Submit(int frame_width, int frame_height);
+
+  UiAtlas atlas_;
+  UiFonts fonts_;
+  UiSpriteLibrary sprites_;
+  UiTextDrawer texts_;
+  std::unique_ptr<UiImageDrawer> images_;
+  UiDrawList list_;
+  UiGeometry geometry_;
+  ShaderProgram program_;
+  GLuint vertexArray_ = 0, vertexBuffer_ = 0;
+  GLsizeiptr bufferCapacity_ = 0;
+  long frame_ = 0;
+  UiPassStats stats_;
+};
+
+}  // namespace gridlot
