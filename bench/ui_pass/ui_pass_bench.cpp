@@ -132,6 +132,8 @@ void WriteSnapshots(const std::filesystem::path& folder) {
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
     Snapshot(*gl, width, height, folder / ("hud_" + size + ".png"), bench_screens::BuildPlayingHud, true);
     Snapshot(*gl, width, height, folder / ("win_" + size + ".png"), bench_screens::BuildWinPopup, true);
+    Snapshot(*gl, width, height, folder / ("out_of_moves_" + size + ".png"), bench_screens::BuildOutOfMovesAndToast, true);
+    Snapshot(*gl, width, height, folder / ("notice_" + size + ".png"), bench_screens::BuildNotice, true);
   }
   const std::vector<std::string> names = gl->renderer->ui().sprites().Names();
   static std::vector<std::string> sheet_names;

@@ -6,13 +6,18 @@
 #include "content/game_information.h"
 #include "platform/engine/game_object.h"
 #include "platform/services/localisation.h"
+#include "ui/localised_text.h"
 #include "platform/services/preferences_store.h"
 #include "platform/ui/ui_builder.h"
 #include "progress/data_manager.h"
 #include "scenes/screens/end_of_level_panels_layout.h"
 #include "scenes/screens/hud_layout.h"
 #include "ui/game_ui_controller.h"
+#include "ui/out_of_move_panel_controller.h"
+#include "ui/popup_notice_controller.h"
 #include "ui/popup_win_controller.h"
+#include "ui/toast_manager.h"
+#include "scenes/screens/service_popups_layout.h"
 
 namespace gridlot::bench_screens {
 
@@ -64,6 +69,30 @@ void BuildWinPopup() {
   win->scoreBar->SetValueWithoutNotify(0.625f);
   win->scoreBar->UpdateVisuals();
   win->scoreProgressText->text = "5/8";
+}
+
+void BuildOutOfMovesAndToast() {
+  MakeHud();
+  EndOfLevelPanels panels = BuildEndOfLevelPanels(nullptr);
+  panels.outOfMove->gameObject()->SetActive(true);
+  panels.outOfMove->txtLevelFailReason->text = Localisation::Instance().Find("UI/Level failed!").value_or("");
+  panels.outOfMove->txtExtraMove->text = "+ " + LocalisedFormat("UI/moves X", 5);
+  ServicePopups services = BuildServicePopups();
+  services.toast->canvasGroup->gameObject()->SetActive(true);
+  services.toast->canvasGroup->alpha = 1;
+  services.toast->txtToast->text = "金币不足！  ";
+}
+
+void BuildNotice() {
+  MakeHud();
+  ServicePopups services = BuildServicePopups();
+  PopupNoticeController* notice = services.notice;
+  notice->gameObject()->SetActive(true);
+  notice->_title->text = Localised("UI/Quit Game?");
+  notice->_message->text = "Your progress on this level will be lost.";
+  notice->_buttonOkTitle->text = Localised("UI/Yes");
+  notice->_buttonCancelTitle->text = Localised("UI/No");
+  notice->_buttonDone->gameObject()->SetActive(false);
 }
 
 void BuildSpriteSheet(const std::vector<std::string>& names, int first, int count) {

@@ -12,6 +12,10 @@ void SetUpServices();
 void BuildPlayingHud();
 // The HUD with the win popup open over it.
 void BuildWinPopup();
+// The out-of-moves offer over the HUD, and a toast saying "金币不足！" (not enough coins).
+void BuildOutOfMovesAndToast();
+// A yes/no notice over the HUD.
+void BuildNotice();
 // Every sprite name on a grid of labelled cells (for looking at the art).
 void BuildSpriteSheet(const std::vector<std::string>& names, int first, int count);
 

@@ -17,6 +17,7 @@ UiAtlas::~UiAtlas() {
   for (Page& page : pages_) {
     if (page.texture) glDeleteTextures(1, &page.texture);
   }
+  if (clearFramebuffer_) glDeleteFramebuffers(1, &clearFramebuffer_);
 }
 
 bool UiAtlas::Holds(const AtlasRegion& region) const {
@@ -48,10 +49,26 @@ void UiAtlas::Clear(Page& page) {
   page.shelves.clear();
   page.nextShelfY = 0;
   ++page.generation;
-  const std::vector<uint8_t> zeros(size_t(kPageSize) * kPageSize * 4, 0);
-  glBindTexture(GL_TEXTURE_2D, page.texture);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kPageSize, kPageSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, zeros.data());
+  // Cleared on the GPU through a framebuffer (16 MB of zeros from the CPU would cost tens of
+  // milliseconds), leaving the caller's framebuffer, viewport, scissor and clear colour as they were.
+  GLint framebuffer = 0, viewport[4];
+  GLfloat clear_color[4];
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  glGetFloatv(GL_COLOR_CLEAR_VALUE, clear_color);
+  const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+  if (!clearFramebuffer_) glGenFramebuffers(1, &clearFramebuffer_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, clearFramebuffer_);
+  glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, page.texture, 0);
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, kPageSize, kPageSize);
+  glClearColor(0, 0, 0, 0);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(framebuffer));
+  glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+  glClearColor(clear_color[0], clear_color[1], clear_color[2], clear_color[3]);
+  if (scissor) glEnable(GL_SCISSOR_TEST);
 }
 
 void UiAtlas::Upload(const Page& page, int x, int y, int width, int height, const uint8_t* pixels) {
@@ -78,6 +95,7 @@ AtlasRegion UiAtlas::Add(int width, int height, const uint8_t* pixels) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kPageSize, kPageSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     pages_.push_back(page);
     Clear(pages_.back());
     chosen = int(pages_.size()) - 1;

@@ -62,6 +62,7 @@ class UiAtlas {
 
   std::vector<Page> pages_;
   AtlasRegion white_;
+  GLuint clearFramebuffer_ = 0;
   long uploads_ = 0, evictions_ = 0;
 };
 

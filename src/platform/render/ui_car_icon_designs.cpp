@@ -2,7 +2,7 @@
 // dark glass round a lighter roof, wheels at the sides, head and tail lights; the VIP wears a
 // crown, the ambulance a red cross and a light bar, the bus rows of windows.
 // Names: "icons/<skin>/<kind>" (the content's icon names), "previews/<skin>" (the skin's car),
-// "icon_ambulance" (the classic ambulance).
+// "icon_ambulance" (the classic ambulance); the environment skins' "previews/day" and "previews/night".
 #include <string>
 
 #include "platform/render/ui_sprite_designs.h"
@@ -107,6 +107,25 @@ void PaintCar(SpritePainter& p, CarKind kind, CarLook look) {
   }
 }
 
+// An environment skin's preview: a lot in its light, a car on it.
+void PaintEnvironment(SpritePainter& p, bool night) {
+  const Shape tile = RoundedBox(4, 4, 96, 96, 16);
+  Drop(p, tile, 0.25f, 3, 3);
+  p.FillVertical(tile, Color::FromHex(night ? 0x1b2447 : 0x9fd4f0), Color::FromHex(night ? 0x2e3a6b : 0xdcefd2), 4, 96);
+  p.Fill(Intersect(RoundedBox(4, 58, 96, 96, 16), tile), Color::FromHex(night ? 0x2f5d3a : 0x8ccb6a));
+  p.Fill(Grow(Polygon({{18, 62}, {82, 62}, {92, 90}, {8, 90}}), 1), Color::FromHex(night ? 0x6b7280 : 0xc9cdd2));
+  p.Fill(Capsule({30, 76}, {70, 76}, 1.5f), Color::FromHex(0xf4f6f8, night ? 0.5f : 1.0f));
+  if (night) {
+    p.Fill(Subtract(Circle({70, 26}, 13), Circle({76, 21}, 11)), Color::FromHex(0xfff1b8));
+    for (Vector2 star : {Vector2{24, 20}, Vector2{40, 34}, Vector2{52, 14}}) p.Fill(Circle(star, 2), Color::White());
+  } else {
+    p.Fill(Circle({72, 26}, 12), Color::FromHex(0xffd54f));
+    p.Fill(Outline(Circle({72, 26}, 17), 1.8f), Color::FromHex(0xffd54f, 0.6f));
+  }
+  p.Fill(RoundedBox(36, 64, 64, 78, 5), Red());
+  p.Fill(RoundedBox(42, 66, 56, 76, 3), Color::FromHex(0x2b3440));
+}
+
 SpriteDesign CarIcon(CarKind kind, CarLook look) {
   SpriteDesign design;
   design.kind = SpriteDesign::Kind::Icon;
@@ -131,6 +150,12 @@ void AddCarIconDesigns(SpriteDesigns& designs) {
     designs[std::string("previews/") + skin.name] = designs[std::string("icons/") + skin.name + "/car1x2"];
   }
   designs["icon_ambulance"] = designs["icons/classic/ambulance1x2"];
+  for (bool night : {false, true}) {
+    SpriteDesign preview;
+    preview.kind = SpriteDesign::Kind::Icon;
+    preview.icon.draw = [night](SpritePainter& p) { PaintEnvironment(p, night); };
+    designs[night ? "previews/night" : "previews/day"] = preview;
+  }
 }
 
 }  // namespace gridlot

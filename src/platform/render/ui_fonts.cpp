@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 
 #include "platform/services/log.h"
 
@@ -28,10 +27,13 @@ uint64_t GlyphKey(FontFace face, int pixels, int outline, char32_t codepoint) {
 bool IsBlank(char32_t codepoint) { return codepoint <= 0x20 || codepoint == 0x3000 || codepoint == 0xa0; }
 
 bool ReadFile(const std::string& path, std::vector<uint8_t>& bytes) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !bytes.empty();
+  const std::streamsize size = in.tellg();
+  if (size <= 0) return false;
+  bytes.resize(size_t(size));
+  in.seekg(0);
+  return bool(in.read(reinterpret_cast<char*>(bytes.data()), size));
 }
 
 }  // namespace
@@ -44,12 +46,11 @@ UiFonts::UiFonts(UiFontFiles files) {
     }
     initialisedTtf_ = true;
   }
-  const std::pair<FontFile*, std::string*> wanted[] = {
-      {&regular_, &files.regular}, {&bold_, &files.bold}, {&fallback_, &files.fallback}};
-  for (auto [file, path] : wanted) {
-    file->path = *path;
-    if (!ReadFile(*path, file->bytes)) Log::Warning("fonts: cannot read {}", *path);
-  }
+  regular_.path = std::move(files.regular);
+  bold_.path = std::move(files.bold);
+  fallback_.path = std::move(files.fallback);  // read when a string first needs it (5 MB)
+  Load(bold_);
+  Load(regular_);
   if (!available()) Log::Error("fonts: no interface font could be read; texts are not drawn");
 }
 
@@ -59,18 +60,28 @@ UiFonts::~UiFonts() {
   if (initialisedTtf_) TTF_Quit();
 }
 
-bool UiFonts::available() const { return !bold_.bytes.empty() || !regular_.bytes.empty() || !fallback_.bytes.empty(); }
+bool UiFonts::Load(FontFile& file) {
+  if (!file.tried) {
+    file.tried = true;
+    if (!ReadFile(file.path, file.bytes)) Log::Warning("fonts: cannot read {}", file.path);
+  }
+  return !file.bytes.empty();
+}
 
-const UiFonts::FontFile* UiFonts::FileOf(FontFace face) const {
+bool UiFonts::available() {
+  return !bold_.bytes.empty() || !regular_.bytes.empty() || Load(fallback_);
+}
+
+const UiFonts::FontFile* UiFonts::FileOf(FontFace face) {
   // A missing file falls back to the other Latin one, then to the CJK one.
-  const FontFile* order[3];
+  FontFile* order[3];
   switch (face) {
     case FontFace::Regular: order[0] = &regular_, order[1] = &bold_, order[2] = &fallback_; break;
     case FontFace::Bold: order[0] = &bold_, order[1] = &regular_, order[2] = &fallback_; break;
     default: order[0] = &fallback_, order[1] = &bold_, order[2] = &regular_; break;
   }
-  for (const FontFile* file : order) {
-    if (!file->bytes.empty()) return file;
+  for (FontFile* file : order) {
+    if (Load(*file)) return file;
   }
   return nullptr;
 }

@@ -32,7 +32,7 @@ class UiFonts {
   UiFonts& operator=(const UiFonts&) = delete;
 
   // False when no font could be read: texts are then not drawn (logged once).
-  bool available() const;
+  bool available();
 
   // The face for a whole string: the primary one when it has every character, else the
   // fallback when that has more of them.
@@ -56,11 +56,13 @@ class UiFonts {
 
  private:
   struct FontFile {
-    std::vector<uint8_t> bytes;
     std::string path;
+    std::vector<uint8_t> bytes;
+    bool tried = false;
   };
+  bool Load(FontFile& file);  // reads the file on first use; false when it cannot be read
   _TTF_Font* Open(FontFace face, int pixels, int outline);
-  const FontFile* FileOf(FontFace face) const;
+  const FontFile* FileOf(FontFace face);
 
   bool initialisedTtf_ = false;
   FontFile regular_, bold_, fallback_;

@@ -84,7 +84,10 @@ class LineBreaker {
   const std::u32string& text_;
 };
 
-int PixelsFor(int font_size, float canvas_scale) { return std::max(1, int(std::lround(float(font_size) * canvas_scale))); }
+// Glyph caches key sizes below 1024 pixels.
+int PixelsFor(int font_size, float canvas_scale) {
+  return std::clamp(int(std::lround(float(font_size) * canvas_scale)), 1, 1000);
+}
 
 bool Fits(UiFonts& fonts, FontFace face, int pixels, const TextLayoutRequest& request, float width, float height) {
   const LineBreaker breaker(fonts, face, pixels, request.text);

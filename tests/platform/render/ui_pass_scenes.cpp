@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include "content/content_loader.h"
 #include "content/game_mode.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/services/localisation.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/rect_mask.h"
 #include "platform/ui/ui_builder.h"
+#include "scenes/screens/end_of_level_panels_layout.h"
 #include "scenes/screens/hud_layout.h"
+#include "scenes/screens/service_popups_layout.h"
 #include "ui/game_ui_controller.h"
 
 namespace gridlot::ui_scenes {
@@ -55,6 +59,34 @@ Rect AddMaskedChild(Canvas* canvas, Color color) {
   view->gameObject()->AddComponent<RectMask>();
   UiBuilder(view).MakePanel("Child", Anchor::Left, {0, 0}, {1080, 600}, color);
   return view->rectTransform()->ScreenRect();
+}
+
+std::vector<std::string> SpriteNamesOfTheScreens() {
+  (void)Localisation::Instance().Load(Localisation::LanguageFile(GRIDLOT_ASSETS_DIR, "en"));
+  BuildGameHud();
+  BuildEndOfLevelPanels(nullptr);
+  BuildServicePopups();
+  std::vector<std::string> names;
+  for (Image* image : Engine::Current().FindObjectsOfType<Image>(true)) {
+    if (!image->sprite.empty()) names.push_back(image->sprite);
+  }
+  return names;
+}
+
+std::vector<std::string> SpriteNamesOfTheContent() {
+  ContentLoadResult loaded = ContentLoader::LoadAll(GRIDLOT_ASSETS_DIR);
+  EXPECT_TRUE(loaded) << loaded.ErrorMessage();
+  std::vector<std::string> names;
+  if (!loaded) return names;
+  const Content& content = *loaded.Value();
+  for (int i = 0; i < content.levelDatabase.MovableObjectsCount(); ++i) {
+    for (const std::string& icon : content.levelDatabase.GetMovableObject(i)->icons) names.push_back(icon);
+  }
+  for (const HelpItemInfo& item : content.gameInformation.helpItemInfos) names.push_back(item.sprite);
+  for (const ItemInfo& item : content.gameInformation.itemInfos) names.push_back(item.icon);
+  for (const auto& product : content.productDatabase.products) names.push_back(product->PreviewSprite);
+  names.push_back(content.gameInformation.coinSprite);
+  return names;
 }
 
 Hud BuildHud(int level) {

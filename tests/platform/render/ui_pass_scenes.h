@@ -3,6 +3,7 @@
 // widget Image and the renderer's read-back Image share a name: a file that reads pixels
 // cannot see the widget headers.
 #include <string>
+#include <vector>
 
 #include "platform/engine/math.h"
 #include "platform/ui/rect.h"
@@ -30,6 +31,11 @@ void AddPanelInGroup(Canvas* canvas, Color color, float alpha);
 // A clipping viewport on the left half of the canvas with a child panel across the whole
 // width; returns the viewport's screen rectangle.
 Rect AddMaskedChild(Canvas* canvas, Color color);
+
+// Every sprite name the screens' layouts give their images (built into the current engine).
+std::vector<std::string> SpriteNamesOfTheScreens();
+// Every sprite name the shipped content gives: car kinds' icons, items, store previews, coins.
+std::vector<std::string> SpriteNamesOfTheContent();
 
 // The game's HUD with the English texts and "LEVEL <level>" in its caption.
 struct Hud {

@@ -242,6 +242,16 @@ TEST_F(UiPassTest, AnUnknownSpriteIsARoundedRectangleInItsColourLoggedOnce) {
   EXPECT_TRUE(IsBackground(image.At(int(rect.x) + 1, int(rect.y) + 1))) << "the corner is rounded off";
 }
 
+TEST_F(UiPassTest, EverySpriteTheScreensAndTheContentNameIsDrawnByDesign) {
+  std::vector<std::string> names = ui_scenes::SpriteNamesOfTheScreens();
+  const size_t from_screens = names.size();
+  for (std::string& name : ui_scenes::SpriteNamesOfTheContent()) names.push_back(std::move(name));
+  EXPECT_GT(from_screens, 20u);
+  EXPECT_GT(names.size(), from_screens + 35) << "the car kinds' icons in every skin";
+  names.push_back("icon_hand");  // the tutorial's pointer, built with the game scene
+  for (const std::string& name : names) EXPECT_TRUE(renderer().ui().sprites().Has(name)) << name;
+}
+
 TEST_F(UiPassTest, TheHudShowsItsLevelCaptionOverTheField) {
   BuildPreviewScene();
   const ui_scenes::Hud hud = ui_scenes::BuildHud(12);
