@@ -13,6 +13,8 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/screen.h"
 #include "platform/render/renderer.h"
+#include "platform/render/sprite_painter.h"
+#include "platform/render/ui_sprite_designs.h"
 #include "platform/render/ui_pass.h"
 #include "platform/render/window.h"
 #include "platform/services/log.h"
@@ -110,6 +112,22 @@ void BM_HudColdFrame(benchmark::State& state) {
   Screen::ResetToHeadless();
 }
 BENCHMARK(BM_HudColdFrame)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Drawing one icon in code at the size the 540 x 960 HUD asks for its power-up buttons (96
+// pixels), the CPU work behind a sprite's first appearance; no GL.
+void BM_DrawIconPicture(benchmark::State& state) {
+  SpriteDesigns designs;
+  AddIconDesigns(designs);
+  const char* names[] = {"icon_settings", "icon_star", "icon_hint", "icon_destroy_car", "icon_chest", "icon_robot"};
+  const IconLook& look = designs[names[state.range(0)]].icon;
+  for (auto _ : state) {
+    SpritePainter painter(int(state.range(1)), int(state.range(1)), {0, 0, look.size.x, look.size.y});
+    look.draw(painter);
+    benchmark::DoNotOptimize(painter.Pixels());
+  }
+  state.SetLabel(names[state.range(0)]);
+}
+BENCHMARK(BM_DrawIconPicture)->ArgsProduct({{0, 1, 2, 3, 4, 5}, {96}})->Unit(benchmark::kMillisecond);
 
 void Snapshot(Gl& gl, int width, int height, const std::filesystem::path& file, void (*build)(), bool field) {
   Screen::SetSize(width, height);

@@ -98,7 +98,15 @@ Shape Arc(Vector2 centre, float radius, float half_width, float from_degrees, fl
 
 Shape Union(Shape a, Shape b) {
   const DesignBox bounds = DesignBox::Union(a.bounds, b.bounds);
-  return {[a = std::move(a.distance), b = std::move(b.distance)](Vector2 p) { return std::min(a(p), b(p)); }, bounds};
+  // b is nowhere nearer than its box: when the box is no nearer than a, b need not be asked.
+  return {[a = std::move(a.distance), b = std::move(b.distance), box = b.bounds](Vector2 p) {
+            const float near_a = a(p);
+            const float dx = std::max({box.left - p.x, 0.0f, p.x - box.right});
+            const float dy = std::max({box.top - p.y, 0.0f, p.y - box.bottom});
+            if (dx * dx + dy * dy >= near_a * near_a && near_a > 0) return near_a;
+            return std::min(near_a, b(p));
+          },
+          bounds};
 }
 
 Shape Subtract(Shape a, Shape cut) {
@@ -159,51 +167,68 @@ SpritePainter::SpritePainter(int width, int height, DesignBox design)
   design_.top -= extra_y * 0.5f;
 }
 
-template <class Coverage>
-void SpritePainter::Paint(const DesignBox& bounds, Coverage&& coverage) {
-  const int x0 = std::max(0, int(std::floor((bounds.left - design_.left) * scale_)) - 1);
-  const int y0 = std::max(0, int(std::floor((bounds.top - design_.top) * scale_)) - 1);
-  const int x1 = std::min(width_, int(std::ceil((bounds.right - design_.left) * scale_)) + 1);
-  const int y1 = std::min(height_, int(std::ceil((bounds.bottom - design_.top) * scale_)) + 1);
-  for (int y = y0; y < y1; ++y) {
-    for (int x = x0; x < x1; ++x) {
-      const Vector2 point{design_.left + (float(x) + 0.5f) / scale_, design_.top + (float(y) + 0.5f) / scale_};
-      Color color;
-      const float alpha = coverage(point, color);
-      if (alpha <= 0.0f) continue;
-      float* pixel = &pixels_[(size_t(y) * size_t(width_) + size_t(x)) * 4];
-      const float a = alpha * color.a, keep = 1.0f - a;
-      pixel[0] = color.r * a + pixel[0] * keep;
-      pixel[1] = color.g * a + pixel[1] * keep;
-      pixel[2] = color.b * a + pixel[2] * keep;
-      pixel[3] = a + pixel[3] * keep;
+// Shapes are walked in blocks of 4 x 4 pixels: a distance function changes by at most the
+// distance moved, so a block whose centre is far enough out (or in) is skipped (or filled)
+// without looking at its pixels.
+template <class Coverage, class Tint>
+void SpritePainter::Paint(const Shape& shape, Vector2 offset, float solid_within, float clear_beyond,
+                          Coverage&& coverage, Tint&& tint) {
+  constexpr int kBlock = 4;
+  const DesignBox b = shape.bounds.Grown(std::max(0.0f, clear_beyond));
+  const int x0 = std::max(0, int(std::floor((b.left + offset.x - design_.left) * scale_)) - 1);
+  const int y0 = std::max(0, int(std::floor((b.top + offset.y - design_.top) * scale_)) - 1);
+  const int x1 = std::min(width_, int(std::ceil((b.right + offset.x - design_.left) * scale_)) + 1);
+  const int y1 = std::min(height_, int(std::ceil((b.bottom + offset.y - design_.top) * scale_)) + 1);
+  const float reach = float(kBlock) * 0.7072f / scale_;  // half a block's diagonal, design units
+  auto blend = [&](int x, int y, Vector2 point, float alpha) {
+    const Color color = tint(point);
+    float* pixel = &pixels_[(size_t(y) * size_t(width_) + size_t(x)) * 4];
+    const float a = alpha * color.a, keep = 1.0f - a;
+    pixel[0] = color.r * a + pixel[0] * keep;
+    pixel[1] = color.g * a + pixel[1] * keep;
+    pixel[2] = color.b * a + pixel[2] * keep;
+    pixel[3] = a + pixel[3] * keep;
+  };
+  auto at = [&](int x, int y) {
+    return Vector2{design_.left + (float(x) + 0.5f) / scale_, design_.top + (float(y) + 0.5f) / scale_};
+  };
+  for (int by = y0; by < y1; by += kBlock) {
+    for (int bx = x0; bx < x1; bx += kBlock) {
+      const int ex = std::min(bx + kBlock, x1), ey = std::min(by + kBlock, y1);
+      const Vector2 centre{design_.left + (float(bx + ex) * 0.5f) / scale_, design_.top + (float(by + ey) * 0.5f) / scale_};
+      const float distance = shape.distance(centre - offset);
+      if (distance - reach >= clear_beyond) continue;
+      const bool solid = distance + reach <= solid_within;
+      for (int y = by; y < ey; ++y) {
+        for (int x = bx; x < ex; ++x) {
+          const Vector2 point = at(x, y);
+          const float alpha = solid ? 1.0f : coverage(shape.distance(point - offset));
+          if (alpha > 0.0f) blend(x, y, point, alpha);
+        }
+      }
     }
   }
 }
 
 void SpritePainter::Fill(const Shape& shape, Color color) {
-  const float scale = scale_;
-  Paint(shape.bounds, [&](Vector2 point, Color& out) {
-    out = color;
-    return std::clamp(0.5f - shape.distance(point) * scale, 0.0f, 1.0f);
-  });
+  const float scale = scale_, edge = 0.5f / scale_;
+  Paint(shape, {0, 0}, -edge, edge, [scale](float d) { return std::clamp(0.5f - d * scale, 0.0f, 1.0f); },
+        [color](Vector2) { return color; });
 }
 
 void SpritePainter::FillVertical(const Shape& shape, Color top, Color bottom, float from_y, float to_y) {
-  const float scale = scale_;
-  Paint(shape.bounds, [&](Vector2 point, Color& out) {
-    out = Color::Lerp(top, bottom, (point.y - from_y) / (to_y - from_y));
-    return std::clamp(0.5f - shape.distance(point) * scale, 0.0f, 1.0f);
-  });
+  const float scale = scale_, edge = 0.5f / scale_;
+  Paint(shape, {0, 0}, -edge, edge, [scale](float d) { return std::clamp(0.5f - d * scale, 0.0f, 1.0f); },
+        [&](Vector2 point) { return Color::Lerp(top, bottom, (point.y - from_y) / (to_y - from_y)); });
 }
 
 void SpritePainter::Shadow(const Shape& shape, Color color, float blur, Vector2 offset) {
-  const DesignBox b = shape.bounds.Grown(blur);
-  Paint({b.left + offset.x, b.top + offset.y, b.right + offset.x, b.bottom + offset.y}, [&](Vector2 point, Color& out) {
-    out = color;
-    const float t = std::clamp((shape.distance(point - offset) + blur) / (2 * blur), 0.0f, 1.0f);
-    return 1.0f - t * t * (3 - 2 * t);
-  });
+  Paint(shape, offset, -blur, blur,
+        [blur](float d) {
+          const float t = std::clamp((d + blur) / (2 * blur), 0.0f, 1.0f);
+          return 1.0f - t * t * (3 - 2 * t);
+        },
+        [color](Vector2) { return color; });
 }
 
 std::vector<uint8_t> SpritePainter::Pixels() const {

@@ -62,8 +62,11 @@ class SpritePainter {
   std::vector<uint8_t> Pixels() const;
 
  private:
-  template <class Coverage>
-  void Paint(const DesignBox& bounds, Coverage&& coverage);
+  // Blends `tint` over the pixels where the shape (moved by `offset`) covers them: fully at a
+  // distance up to `solid_within`, not at all from `clear_beyond`, `coverage(distance)` between.
+  template <class Coverage, class Tint>
+  void Paint(const Shape& shape, Vector2 offset, float solid_within, float clear_beyond, Coverage&& coverage,
+             Tint&& tint);
   int width_, height_;
   DesignBox design_;
   float scale_;  // pixels per design unit

@@ -7,7 +7,9 @@
 namespace gridlot {
 
 namespace {
-constexpr int kGap = 2;  // empty texels between regions, so filtering never reaches a neighbour
+// Empty texels round each picture, uploaded with it, so filtering never reaches a neighbour.
+constexpr int kFrame = 1;
+constexpr int kGap = 2 * kFrame;
 }
 
 float AtlasRegion::U(float texel_x) const { return (float(x) + texel_x) / float(UiAtlas::kPageSize); }
@@ -17,7 +19,6 @@ UiAtlas::~UiAtlas() {
   for (Page& page : pages_) {
     if (page.texture) glDeleteTextures(1, &page.texture);
   }
-  if (clearFramebuffer_) glDeleteFramebuffers(1, &clearFramebuffer_);
 }
 
 bool UiAtlas::Holds(const AtlasRegion& region) const {
@@ -46,35 +47,24 @@ bool UiAtlas::Place(Page& page, int width, int height, int& x, int& y) {
 }
 
 void UiAtlas::Clear(Page& page) {
+  // Nothing is erased: every picture is uploaded inside a frame of empty texels, so what an old
+  // picture left between the new ones is never sampled.
   page.shelves.clear();
   page.nextShelfY = 0;
   ++page.generation;
-  // Cleared on the GPU through a framebuffer (16 MB of zeros from the CPU would cost tens of
-  // milliseconds), leaving the caller's framebuffer, viewport, scissor and clear colour as they were.
-  GLint framebuffer = 0, viewport[4];
-  GLfloat clear_color[4];
-  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
-  glGetIntegerv(GL_VIEWPORT, viewport);
-  glGetFloatv(GL_COLOR_CLEAR_VALUE, clear_color);
-  const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
-  if (!clearFramebuffer_) glGenFramebuffers(1, &clearFramebuffer_);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, clearFramebuffer_);
-  glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, page.texture, 0);
-  glDisable(GL_SCISSOR_TEST);
-  glViewport(0, 0, kPageSize, kPageSize);
-  glClearColor(0, 0, 0, 0);
-  glClear(GL_COLOR_BUFFER_BIT);
-  glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(framebuffer));
-  glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-  glClearColor(clear_color[0], clear_color[1], clear_color[2], clear_color[3]);
-  if (scissor) glEnable(GL_SCISSOR_TEST);
 }
 
 void UiAtlas::Upload(const Page& page, int x, int y, int width, int height, const uint8_t* pixels) {
+  const int framed_width = width + 2 * kFrame, framed_height = height + 2 * kFrame;
+  framed_.assign(size_t(framed_width) * size_t(framed_height) * 4, 0);
+  for (int row = 0; row < height; ++row) {
+    std::copy_n(pixels + size_t(row) * size_t(width) * 4, size_t(width) * 4,
+                framed_.begin() + long((size_t(row + kFrame) * size_t(framed_width) + kFrame) * 4));
+  }
   glBindTexture(GL_TEXTURE_2D, page.texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, x - kFrame, y - kFrame, framed_width, framed_height, GL_RGBA, GL_UNSIGNED_BYTE,
+                  framed_.data());
 }
 
 AtlasRegion UiAtlas::Add(int width, int height, const uint8_t* pixels) {
@@ -97,7 +87,6 @@ AtlasRegion UiAtlas::Add(int width, int height, const uint8_t* pixels) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kPageSize, kPageSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     pages_.push_back(page);
-    Clear(pages_.back());
     chosen = int(pages_.size()) - 1;
     Place(pages_.back(), width, height, x, y);
   }
@@ -111,6 +100,7 @@ AtlasRegion UiAtlas::Add(int width, int height, const uint8_t* pixels) {
     Place(*oldest, width, height, x, y);
   }
   Page& page = pages_[size_t(chosen)];
+  x += kFrame, y += kFrame;
   Upload(page, x, y, width, height, pixels);
   ++uploads_;
   return {chosen, page.generation, x, y, width, height};

@@ -1,7 +1,7 @@
 #pragma once
 // Texture pages the interface draws from: sprites and glyphs are packed into shelves of RGBA8
-// pages (premultiplied). When every page is full the least recently drawn page is emptied and
-// reused; regions remember their page's generation, so a cache sees at once that its picture
+// pages (premultiplied), each inside a frame of empty texels. When every page is full the least
+// recently drawn page is emptied and reused; regions remember their page's generation, so a cache sees at once that its picture
 // is gone and draws it again.
 #include <epoxy/gl.h>
 
@@ -62,7 +62,7 @@ class UiAtlas {
 
   std::vector<Page> pages_;
   AtlasRegion white_;
-  GLuint clearFramebuffer_ = 0;
+  std::vector<uint8_t> framed_;  // scratch: a picture inside its empty frame
   long uploads_ = 0, evictions_ = 0;
 };
 

@@ -12,6 +12,7 @@
 #include "gl_fixture.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/render/ui_atlas.h"
 #include "platform/render/ui_pass.h"
 #include "platform/ui/canvas.h"
 #include "platform/services/log.h"
@@ -240,6 +241,27 @@ TEST_F(UiPassTest, AnUnknownSpriteIsARoundedRectangleInItsColourLoggedOnce) {
   EXPECT_EQ(warnings.size(), 1u);
   EXPECT_LT(Difference(image.At(int(rect.center().x), int(rect.center().y)), Bytes(purple)), 6);
   EXPECT_TRUE(IsBackground(image.At(int(rect.x) + 1, int(rect.y) + 1))) << "the corner is rounded off";
+}
+
+TEST_F(UiPassTest, AFullAtlasEmptiesTheLeastRecentlyDrawnPage) {
+  UiAtlas atlas;
+  const std::vector<uint8_t> picture(1500 * 1500 * 4, 255);  // one such picture fills a page
+  std::vector<AtlasRegion> regions;
+  for (int i = 0; i < UiAtlas::kMaxPages; ++i) {
+    regions.push_back(atlas.Add(1500, 1500, picture.data()));
+    atlas.Touch(regions.back().page, 10 + i);
+  }
+  atlas.Touch(regions[0].page, 20);  // drawn again: page 1 is now the one drawn longest ago
+  const AtlasRegion newest = atlas.Add(1500, 1500, picture.data());
+  EXPECT_EQ(atlas.pageCount(), UiAtlas::kMaxPages);
+  EXPECT_EQ(atlas.evictions(), 1);
+  EXPECT_EQ(newest.page, regions[1].page);
+  EXPECT_FALSE(atlas.Holds(regions[1]));
+  for (size_t i = 0; i < regions.size(); ++i) {
+    if (i != 1) EXPECT_TRUE(atlas.Holds(regions[i])) << i;
+  }
+  EXPECT_TRUE(atlas.Holds(newest));
+  EXPECT_FALSE(atlas.Holds(atlas.Add(UiAtlas::kPageSize + 1, 4, picture.data()))) << "too large for a page";
 }
 
 TEST_F(UiPassTest, EverySpriteTheScreensAndTheContentNameIsDrawnByDesign) {
