@@ -39,13 +39,12 @@ bool ReadFile(const std::string& path, std::vector<uint8_t>& bytes) {
 }  // namespace
 
 UiFonts::UiFonts(UiFontFiles files) {
-  if (!TTF_WasInit()) {
-    if (TTF_Init() != 0) {
-      Log::Error("fonts: SDL_ttf did not start: {}", TTF_GetError());
-      return;
-    }
-    initialisedTtf_ = true;
+  // SDL_ttf counts its starts: each set of fonts starts and stops it once.
+  if (TTF_Init() != 0) {
+    Log::Error("fonts: SDL_ttf did not start: {}", TTF_GetError());
+    return;
   }
+  initialisedTtf_ = true;
   regular_.path = std::move(files.regular);
   bold_.path = std::move(files.bold);
   fallback_.path = std::move(files.fallback);  // read when a string first needs it (5 MB)
