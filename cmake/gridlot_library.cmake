@@ -7,11 +7,12 @@ function(gridlot_library name)
   target_link_libraries(${name} PUBLIC ${ARG_LINKS})
 endfunction()
 
-# gridlot_test(NAME SOURCES ... LINKS ...): one GoogleTest program per test folder.
+# gridlot_test(NAME SOURCES ... LINKS ... [PROPERTIES ...]): one GoogleTest program per test
+# folder; PROPERTIES are extra ctest properties of its tests (RUN_SERIAL TRUE, ...).
 # A listed test file that does not exist is reported and left out, so one folder's
 # half-written test list never stops the rest of the tree from configuring.
 function(gridlot_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS;PROPERTIES" ${ARGN})
   set(present_sources)
   foreach(source ${ARG_SOURCES})
     if(IS_ABSOLUTE ${source})
@@ -36,7 +37,7 @@ function(gridlot_test name)
     GRIDLOT_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets"
     GRIDLOT_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures"
     GRIDLOT_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 ${ARG_PROPERTIES})
 endfunction()
 
 # gridlot_benchmark(NAME SOURCES ... LINKS ...): a Google Benchmark program in bench/.

@@ -66,7 +66,12 @@ bool Engine::HasCurrent() { return g_current != nullptr; }
 GameObject* Engine::CreateGameObject(std::string name, Transform* parent) {
   objects_.push_back(std::unique_ptr<GameObject>(new GameObject(this, std::move(name))));
   GameObject* object = objects_.back().get();
-  if (parent) object->transform().SetParent(parent, false);
+  if (parent) {
+    object->transform().SetParent(parent, false);
+    // A child made under an object already on its way out goes with it, or it would outlive
+    // its parent's memory.
+    if (parent->gameObject()->destroyed_) Destroy(object);
+  }
   return object;
 }
 

@@ -1,0 +1,159 @@
+// The real game at the phone-like 540 x 960 window: the time from nothing to the first drawn
+// frame of the home screen (window, shaders, content, services, scene), and the cost of a frame
+// of the largest shipped level once its objects stand, with the HUD: the whole frame (game,
+// physics, widgets, drawing, the copy to the window; GL finished each time, so software GL's
+// rasterising counts), the main thread's CPU share of it, and the game alone without drawing.
+// Needs a display (xvfb-run -a -s "-screen 0 1280x1024x24", or SDL_VIDEODRIVER=offscreen).
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+#include <time.h>
+
+#include <chrono>
+#include <memory>
+
+#include "content/content.h"
+#include "content/game_mode.h"
+#include "content/level.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/screen.h"
+#include "platform/render/renderer.h"
+#include "platform/render/window.h"
+#include "scenes/desktop_bootstrap.h"
+#include "scenes/game_world.h"
+#include "scenes/headless_play.h"
+
+namespace gridlot {
+namespace {
+
+constexpr int kWidth = 540;
+constexpr int kHeight = 960;
+
+double ThreadCpuMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+std::unique_ptr<Window> OpenHiddenWindow() {
+  WindowOptions options;
+  options.width = kWidth;
+  options.height = kHeight;
+  options.hidden = true;
+  options.vsync = false;
+  auto window = Window::Open(options);
+  return window ? std::move(window).Value() : nullptr;
+}
+
+// The largest lot of every shipped list; the most objects among equals.
+const Level* LargestLevel(const Content& content) {
+  const Level* largest = nullptr;
+  const auto weight = [](const Level& level) {
+    return std::pair{level.size.x * level.size.y, level.movableObjects.size() + level.obstacles.size()};
+  };
+  for (GameMode mode : {GameMode::NormalLevel, GameMode::Challenge, GameMode::ChallengeEasy}) {
+    for (const Level* level : content.levelDatabase.LevelsOfMode(mode)) {
+      if (!largest || weight(*level) > weight(*largest)) largest = level;
+    }
+  }
+  return largest;
+}
+
+void BM_GameTimeToFirstFrame(benchmark::State& state) {
+  for (auto _ : state) {
+    const auto started = std::chrono::steady_clock::now();
+    std::unique_ptr<Window> window = OpenHiddenWindow();
+    if (!window) {
+      state.SkipWithError("no OpenGL display");
+      return;
+    }
+    auto bootstrap = DesktopBootstrap::Open({BootstrapMode::Headless, GRIDLOT_ASSETS_DIR, std::nullopt});
+    if (!bootstrap) {
+      state.SkipWithError(bootstrap.ErrorMessage().c_str());
+      return;
+    }
+    auto renderer = Renderer::Create(window->flavor());
+    {
+      GameWorld world;
+      Screen::SetSize(kWidth, kHeight);
+      renderer.Value()->AttachTo(world.engine());
+      renderer.Value()->SetPresentSize(kWidth, kHeight);
+      bootstrap.Value()->CreateServiceObjects();
+      bootstrap.Value()->BuildGame();
+      world.engine().Tick(1.0f / 60.0f);
+      window->Swap();
+      glFinish();
+      state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+      renderer.Value()->Detach();
+    }
+    Screen::ResetToHeadless();
+  }
+}
+BENCHMARK(BM_GameTimeToFirstFrame)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Frames of the largest level standing still after its start; `draw` off measures the game alone.
+void RunLargestLevel(benchmark::State& state, bool draw) {
+  std::unique_ptr<Window> window = OpenHiddenWindow();
+  if (!window) {
+    state.SkipWithError("no OpenGL display");
+    return;
+  }
+  auto bootstrap = DesktopBootstrap::Open({BootstrapMode::Headless, GRIDLOT_ASSETS_DIR, std::nullopt});
+  if (!bootstrap) {
+    state.SkipWithError(bootstrap.ErrorMessage().c_str());
+    return;
+  }
+  const Level* level = LargestLevel(*bootstrap.Value()->content());
+  auto renderer = Renderer::Create(window->flavor());
+  renderer.Value()->SetSamples(int(state.range(0)));
+  renderer.Value()->SetPresentSize(kWidth, kHeight);
+  {
+    HeadlessPlay play(bootstrap.Value()->content());
+    Screen::SetSize(kWidth, kHeight);
+    bootstrap.Value()->CreateServiceObjects();
+    play.withScreens = true;
+    play.Boot(*level);
+    if (!play.StartPlay()) {
+      state.SkipWithError("the largest level did not settle after its start");
+      return;
+    }
+    play.Advance(2.0);
+    if (draw) {
+      renderer.Value()->AttachTo(play.engine());
+      play.Frame();  // uploads meshes and glyphs once
+      glFinish();
+    }
+    double main_thread_ms = 0;
+    for (auto _ : state) {
+      const double cpu_before = ThreadCpuMilliseconds();
+      play.Frame();
+      if (draw) {
+        window->Swap();
+        glFinish();
+      }
+      main_thread_ms += ThreadCpuMilliseconds() - cpu_before;
+    }
+    state.counters["main_thread_cpu_ms"] = main_thread_ms / double(state.iterations());
+    if (draw) {
+      state.counters["draw_calls"] = renderer.Value()->stats().drawCalls;
+      state.counters["triangles"] = renderer.Value()->stats().triangles;
+      state.counters["ui_draw_calls"] = renderer.Value()->stats().uiDrawCalls;
+      state.counters["submit_ms"] = renderer.Value()->stats().cpuMilliseconds;
+      renderer.Value()->Detach();
+    }
+    state.SetLabel(level->name + ", " + std::to_string(level->size.x) + "x" + std::to_string(level->size.y) + ", " +
+                   std::to_string(level->movableObjects.size()) + " cars, " +
+                   std::to_string(level->obstacles.size()) + " obstacles");
+  }
+  Screen::ResetToHeadless();
+}
+
+void BM_LargestLevelFrame(benchmark::State& state) { RunLargestLevel(state, true); }
+BENCHMARK(BM_LargestLevelFrame)->Arg(4)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_LargestLevelGameOnly(benchmark::State& state) { RunLargestLevel(state, false); }
+BENCHMARK(BM_LargestLevelGameOnly)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace gridlot
+
+BENCHMARK_MAIN();
