@@ -102,12 +102,13 @@ LabelledButton UiBuilder::MakeButton(std::string name, Anchor anchor, Vector2 po
 
 Slider* UiBuilder::MakeSlider(std::string name, Anchor anchor, Vector2 position, Vector2 size, Color background,
                               Color fill, float inset) const {
-  Image* back = MakePanel(std::move(name), anchor, position, size, background);
+  // Rounded track and fill, so the fill's ends stay inside the track.
+  Image* back = MakePanel(std::move(name), anchor, position, size, background, "bar_background");
   Slider* slider = back->gameObject()->AddComponent<Slider>();
   slider->interactable = false;
   slider->targetGraphic = nullptr;
   RectTransform* area = Under(back).MakeRect("FillArea", Anchor::Stretch, {0, 0}, {-2 * inset, -2 * inset});
-  Image* bar = Under(area).MakePanel("Fill", Anchor::Stretch, {0, 0}, {0, 0}, fill);
+  Image* bar = Under(area).MakePanel("Fill", Anchor::Stretch, {0, 0}, {0, 0}, fill, "bar_fill");
   bar->raycastTarget = false;
   slider->fillRect = bar->rectTransform();
   slider->UpdateVisuals();
