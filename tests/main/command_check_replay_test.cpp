@@ -2,34 +2,13 @@
 // texts with a database of three fixture levels (tests/fixtures/main/replay).
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <string>
 
 #include "main/command_run.h"
+#include "main/replay_fixture_assets.h"
 
 namespace gridlot {
 namespace {
-
-namespace fs = std::filesystem;
-
-// A copy of the shipped content with the fixture's database, tutorials and levels instead.
-struct ReplayFixtureAssets {
-  fs::path folder;
-  ReplayFixtureAssets() {
-    std::string pattern = (fs::temp_directory_path() / "gridlot-check-test-XXXXXX").string();
-    folder = mkdtemp(pattern.data());
-    for (const fs::directory_entry& entry : fs::directory_iterator(GRIDLOT_ASSETS_DIR)) {
-      if (entry.path().filename() == "levels") continue;
-      fs::copy(entry.path(), folder / entry.path().filename(), fs::copy_options::recursive);
-    }
-    fs::copy(fs::path(GRIDLOT_FIXTURES_DIR) / "main/replay", folder,
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-  }
-  ~ReplayFixtureAssets() { fs::remove_all(folder); }
-  std::string Level(const char* name) const { return (folder / "levels" / name).string(); }
-};
 
 TEST(CommandCheckReplay, ALevelFailsUnlessItsPlanWinsInTheGame) {
   ReplayFixtureAssets assets;
