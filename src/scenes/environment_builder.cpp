@@ -10,8 +10,12 @@
 #include "platform/physics/box_collider.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/canvas_scaler.h"
 #include "platform/ui/image.h"
+#include "platform/services/localisation.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_builder.h"
 #include "scenes/template_visuals.h"
 #include "session/ui_touch_handler.h"
 
@@ -59,6 +63,7 @@ ParkingLotEnvironment* BuildEnvironment(const EnvironmentSkinProduct* skin) {
 
   GameObject* start = GameObject::Create("StartPanel", parent);
   start->AddComponent<Canvas>()->sortingOrder = 10;
+  start->AddComponent<CanvasScaler>();  // laid out in reference pixels like the screens
   environment->startPanel = start->AddComponent<CanvasGroup>();
   environment->startPanel->alpha = 0;
   GameObject* shade = GameObject::Create("Shade", &start->transform());
@@ -66,6 +71,14 @@ ParkingLotEnvironment* BuildEnvironment(const EnvironmentSkinProduct* skin) {
   shade_image->color = Color::FromHex(0x000000, 0.25f);
   shade_image->raycastTarget = false;  // the first tap goes through to the play field
   if (RectTransform* rect = shade->GetComponent<RectTransform>()) rect->Stretch();
+  // The home screen says what to do: a caption low on the screen, breathing gently.
+  Text* caption = UiBuilder(&start->transform())
+                      .MakeText("TapToPlay", Anchor::Bottom, {0, 430}, {900, 140},
+                                Localisation::Instance().Get("UI/Tap to play"), 84, Color::White());
+  caption->bold = true;
+  caption->outline = true;
+  caption->raycastTarget = false;
+  Tween::Scale(caption->transform(), 1.08f, 0.8f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
 
   environment->winCanvas = GameObject::Create("WinCanvas", parent);
   environment->winCanvas->AddComponent<Canvas>()->sortingOrder = 20;
