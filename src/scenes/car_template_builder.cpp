@@ -90,10 +90,12 @@ MovableController* BuildCarTemplate(const MovableObject& kind, const CarModel* m
 }
 
 LevelPoolHandler::MovableFactory MakeCarFactory(const CarSkinProduct* skin) {
-  auto made = std::make_shared<std::map<const MovableObject*, int>>();
+  // One count over every kind: counting per kind painted the first car of each kind alike,
+  // so a fresh level's first cars (made in placement order) all came out the same colour.
+  auto made = std::make_shared<int>(0);
   return [skin, made](const MovableObject& kind) {
     const CarModel* model = skin ? kind.ModelTemplate(*skin) : nullptr;
-    return BuildCarTemplate(kind, model, (*made)[&kind]++);
+    return BuildCarTemplate(kind, model, (*made)++);
   };
 }
 

@@ -11,6 +11,7 @@
 #include "scenes/screens/hud_layout.h"
 #include "scenes/screens/screen_widgets.h"
 #include "scenes/screens/service_popups_layout.h"
+#include "ui/press_back_key_controller.h"
 #include "scenes/visuals/lighting_visual.h"
 #include "session/game_controller.h"
 #include "session/hand_pointer_controller.h"
@@ -173,7 +174,8 @@ GameObject* BuildConfetti() {
 SessionScreens BuildSessionScreens(GameController& game, const Content& content) {
   SessionScreens built;
   stand_in::SkinStore::Use(&content.productDatabase);
-  BuildServicePopups();
+  // The service popups live across scenes: the desktop bootstrap may have made them already.
+  if (!PressBackKeyController::instance()) BuildServicePopups();
 
   GameHudLayout hud = BuildGameHud();
   built.gameUI = hud.gameUI;
