@@ -6,8 +6,8 @@ namespace gridlot {
 
 struct Ray {
   Vector3 origin;
-  Vector3 direction;  // unit length when built by the engine
-  Ray() = default;
+  Vector3 direction;  // unit length (normalised on construction)
+  Ray() : direction(Vector3::forward()) {}
   Ray(Vector3 origin_, Vector3 direction_) : origin(origin_), direction(direction_.normalized()) {}
   Vector3 GetPoint(float distance) const { return origin + direction * distance; }
 };

@@ -1,21 +1,13 @@
 #pragma once
-// A ray for queries, and what a ray cast reports.
+// What a ray cast reports (the ray itself is the engine's).
 #include "platform/engine/math.h"
+#include "platform/engine/ray.h"
 
 namespace gridlot {
 
 class Collider;
 class Rigidbody;
 class Transform;
-
-struct Ray {
-  Vector3 origin;
-  Vector3 direction;  // unit length (normalised on construction)
-
-  Ray() : direction(Vector3::forward()) {}
-  Ray(Vector3 ray_origin, Vector3 ray_direction) : origin(ray_origin), direction(ray_direction.normalized()) {}
-  Vector3 GetPoint(float distance) const { return origin + direction * distance; }
-};
 
 struct RaycastHit {
   Collider* collider = nullptr;
