@@ -33,6 +33,7 @@
 
 namespace gridlot {
 
+struct FlyingIconRequest;
 class CanvasGroup;
 class EnvironmentSkinProduct;
 class GameConfigurations;
@@ -215,6 +216,10 @@ class GameController final : public Component {
   void OnTick();
   Vector2 ScreenToGameCanvas(Vector3 world) const;
   RectTransform* FlightParent() const;
+  // What the three flying-icon effects share: the count, start, scale and delay, and the HUD
+  // refresh after the icons land (after the caller's own onFinished).
+  void LaunchFlyingIcons(FlyingIconRequest request, int count, Vector2 fromPosition, Vector3 overideScale, float delay,
+                         std::function<void()> onFinished);
 
   // Panels.
   void ShowPanel(const Ref<CanvasGroup>& panel, int handsToHide);

@@ -35,62 +35,49 @@ RectTransform* GameController::FlightParent() const {
   return theCanvas.get();
 }
 
-void GameController::ShowEffectStarFlying(int count, Vector2 fromPosition, Vector3 overideScale, float delay,
-                                          std::function<void()> onFinished) {
+void GameController::LaunchFlyingIcons(FlyingIconRequest request, int count, Vector2 fromPosition,
+                                       Vector3 overideScale, float delay, std::function<void()> onFinished) {
   Ref<GameController> self = this;
-  FlyingIconRequest request;
-  request.kind = FlyingIconKind::Star;
   request.count = count;
   request.fromPosition = fromPosition;
-  request.destination = RectOf(starText.get());
-  request.parent = theCanvas.get();
-  request.sprite = imgStar ? imgStar->sprite : "";
   request.overideScale = overideScale;
   request.delay = delay;
-  request.onFinished = [self, onFinished] {
+  request.onFinished = [self, onFinished = std::move(onFinished)] {
     if (onFinished) onFinished();
     if (self) self->RefreshUI(false);
   };
   StartRoutine(FlyingIcons::Fly(std::move(request)));
+}
+
+void GameController::ShowEffectStarFlying(int count, Vector2 fromPosition, Vector3 overideScale, float delay,
+                                          std::function<void()> onFinished) {
+  FlyingIconRequest request;
+  request.kind = FlyingIconKind::Star;
+  request.destination = RectOf(starText.get());
+  request.parent = theCanvas.get();
+  request.sprite = imgStar ? imgStar->sprite : "";
+  LaunchFlyingIcons(std::move(request), count, fromPosition, overideScale, delay, std::move(onFinished));
 }
 
 void GameController::ShowEffectCoinFlying(int count, Vector2 fromPosition, Vector3 overideScale, float delay,
                                           std::function<void()> onFinished) {
-  Ref<GameController> self = this;
   FlyingIconRequest request;
   request.kind = FlyingIconKind::Coin;
-  request.count = count;
-  request.fromPosition = fromPosition;
   request.destination = coinEffectTarget.get();
   request.parent = FlightParent();
   request.sprite = gameInformation ? gameInformation->coinSprite : "";
-  request.overideScale = overideScale;
-  request.delay = delay;
-  request.onFinished = [self, onFinished] {
-    if (onFinished) onFinished();
-    if (self) self->RefreshUI(false);
-  };
-  StartRoutine(FlyingIcons::Fly(std::move(request)));
+  LaunchFlyingIcons(std::move(request), count, fromPosition, overideScale, delay, std::move(onFinished));
 }
 
 void GameController::ShowEffectItemFlying(HelpItemType type, int count, Vector2 fromPosition, Vector3 overideScale,
                                           float delay, std::function<void()> onFinished) {
-  Ref<GameController> self = this;
   FlyingIconRequest request;
   request.kind = FlyingIconKind::Item;
-  request.count = count;
-  request.fromPosition = fromPosition;
   request.destination = type == HelpItemType::Hint ? hintBtn.get() : destroyCarBtn.get();
   request.parent = FlightParent();
   const HelpItemInfo* info = gameInformation ? gameInformation->FindHelpItemInfo(type) : nullptr;
   request.sprite = info ? info->sprite : "";
-  request.overideScale = overideScale;
-  request.delay = delay;
-  request.onFinished = [self, onFinished] {
-    if (onFinished) onFinished();
-    if (self) self->RefreshUI(false);
-  };
-  StartRoutine(FlyingIcons::Fly(std::move(request)));
+  LaunchFlyingIcons(std::move(request), count, fromPosition, overideScale, delay, std::move(onFinished));
 }
 
 void GameController::Confetti() {
