@@ -1,0 +1,59 @@
+#include "ui/popup_ask_to_play_challenge.h"
+
+#include <string>
+
+#include "app/application_controller.h"
+#include "content/game_information.h"
+#include "ui/localised_text.h"
+
+namespace gridlot {
+
+void PopupAskToPlayChallenge::Show(int level, int challenge, bool easy) {
+  levelIndex = level;
+  challengeIndex = challenge;
+  useChallengeEasy = easy;
+  asking_ = true;
+  PopupBaseController::Show(nullptr);
+  Refresh();
+}
+
+void PopupAskToPlayChallenge::Refresh() {
+  if (Text* text = txtChallenge.get()) text->text = LocalisedFormat("UI/CHALLENGE X", challengeIndex + 1);
+  if (Text* text = txtGoldReward.get()) {
+    text->text = std::to_string(gameInformation ? gameInformation->challengeGoldRewardPerLevel : 0);
+  }
+}
+
+void PopupAskToPlayChallenge::OnPlayLevelClicked() {
+  if (!asking_) return;
+  asking_ = false;
+  std::function<void()> playLevel = onPlayLevelClicked;
+  if (playLevel) playLevel();
+  PopupBaseController::OnCloseClicked();
+  LogAnswer(false);
+}
+
+void PopupAskToPlayChallenge::OnPlayChallengeClicked() {
+  if (!asking_) return;
+  asking_ = false;
+  std::function<void()> playChallenge = onPlayChallengeClicked;
+  if (playChallenge) playChallenge();
+  HideTemporary(nullptr);
+  LogAnswer(true);
+}
+
+void PopupAskToPlayChallenge::OnCloseClicked() {
+  if (asking_) {
+    OnPlayLevelClicked();
+    return;
+  }
+  Hide(nullptr, false);
+}
+
+void PopupAskToPlayChallenge::LogAnswer(bool playChallenge) const {
+  ApplicationController::Instance()->LogEvent(
+      "popup_force_challenge_screen",
+      AnalyticsParameters{{"level", int64_t{levelIndex}}, {"option", playChallenge}});
+}
+
+}  // namespace gridlot
