@@ -7,6 +7,7 @@
 #include "platform/services/localisation.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/ui_builder.h"
+#include "scenes/screens/challenge_screens_layout.h"
 #include "scenes/screens/end_of_level_panels_layout.h"
 #include "scenes/screens/hud_layout.h"
 #include "scenes/screens/screen_widgets.h"
@@ -23,10 +24,13 @@
 #include "session/ui_touch_handler.h"
 #include "solver/solver2.h"
 #include "field/moving_spot_light_controller.h"
+#include "ui/challenge_panel_controller.h"
 #include "ui/game_ui_controller.h"
 #include "ui/hit_robot_panel_controller.h"
 #include "ui/out_of_move_panel_controller.h"
 #include "ui/out_of_time_panel_controller.h"
+#include "ui/popup_ask_to_play_challenge.h"
+#include "ui/popup_challenge_win_controller.h"
 #include "ui/popup_win_controller.h"
 #include "ui/toast_game_play_controller.h"
 
@@ -169,6 +173,25 @@ GameObject* BuildConfetti() {
   return canvas->gameObject();
 }
 
+// The challenge panel opens from the HUD and plays a challenge through the session; the coin
+// popup's coins fly with the session's coin effect.
+ChallengeScreens BindChallengeScreens(GameController& game, const Content& content, GameUIController* gameUI) {
+  ChallengeScreens challenges = BuildChallengeScreens(&content.levelDatabase, &content.gameInformation);
+  Ref<GameController> controller = &game;
+  challenges.panel->currentGameMode = [] { return GameController::gameMode; };
+  challenges.panel->switchToChallengeMode = [controller](int challengeIndex, bool isChallengeEasy) {
+    if (controller) controller->SwitchToChallengeMode(challengeIndex, isChallengeEasy);
+  };
+  challenges.win->flyCoins = [controller](int count, RectTransform* from, std::function<void()> landed) {
+    if (!controller) return;
+    controller->ShowEffectCoinFlying(count, from->CanvasPosition(), Vector3{0, 0, 0}, 0, std::move(landed));
+  };
+  gameUI->challengePanelController = challenges.panel;
+  game.popupChallengeWinController = challenges.win;
+  game.askToPlayChallenge = challenges.askToPlay;
+  return challenges;
+}
+
 }  // namespace
 
 SessionScreens BuildSessionScreens(GameController& game, const Content& content) {
@@ -220,6 +243,8 @@ SessionScreens BuildSessionScreens(GameController& game, const Content& content)
   built.outOfMove = panels.outOfMove;
   built.outOfTime = panels.outOfTime;
   built.hitRobot = panels.hitRobot;
+
+  built.challenges = BindChallengeScreens(game, content, hud.gameUI);
 
   GameObject* marker = GameObject::Create("HintMarker");
   marker->transform().SetPosition(HintController::kParkedPosition);

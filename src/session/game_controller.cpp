@@ -26,12 +26,15 @@
 #include "platform/ui/text.h"
 #include "progress/data_manager.h"
 #include "progress/date_time.h"
+#include "progress/heart_catalogue.h"
 #include "session/hint_controller.h"
 #include "session/level_controller.h"
 #include "session/level_environment.h"
 #include "session/meta_game_stubs.h"
 #include "session/session_feedback.h"
 #include "ui/game_ui_controller.h"
+#include "ui/popup_ask_to_play_challenge.h"
+#include "ui/popup_challenge_win_controller.h"
 #include "ui/toast_game_play_controller.h"
 
 namespace gridlot {
@@ -118,6 +121,7 @@ void GameController::Awake() { instance = this; }
 void GameController::OnDestroy() {
   if (instance != this) return;
   instance = nullptr;
+  SetRunningHeartCatalogue(std::nullopt);
   gameMode = GameMode::NormalLevel;
   currentChallengeId = 0;
   StartStage = false;
@@ -126,6 +130,8 @@ void GameController::OnDestroy() {
 
 void GameController::Start() {
   instance = this;
+  // The hearts follow the catalogue while the game runs.
+  if (gameInformation) SetRunningHeartCatalogue(HeartCatalogue{gameInformation->maxHeart, gameInformation->timeFor1Heart});
   stand_in::MissionData::CheckAndGenerateMissions();
   if (ToastGamePlayController* toast = gamePlayToast.get()) ToastGamePlayController::Instance = toast;
   if (GameUIController* hud = gameUI.get()) stand_in::GameUIController::AttachCanvasGroup(hud->canvasGroup.get());
@@ -292,8 +298,11 @@ void GameController::TaskDoWhenUserClickNextLevel(bool showInterstitial) {
                                    {"location", std::string("double_gold")},
                                    {"level", int64_t{CurrentLevelId()}}});
         });
+      } else if (PopupChallengeWinController* popup = popupChallengeWinController.get()) {
+        popup->onClosed = openChallengePanel;
+        popup->Show();
       } else {
-        stand_in::PopupChallengeWinController::Show(reward, openChallengePanel);
+        openChallengePanel();
       }
     } else {
       openChallengePanel();
@@ -320,13 +329,13 @@ void GameController::TaskDoWhenUserClickNextLevel(bool showInterstitial) {
           }
           if (found >= 0) break;
         }
-        if (found >= 0) {
+        if (PopupAskToPlayChallenge* ask = askToPlayChallenge.get(); ask && found >= 0) {
           LevelController::FinishLevel(false, false);
-          stand_in::PopupAskToPlayChallenge::Show(
-              {CurrentLevelId(), found, foundEasy}, [] { LevelController::FinishLevel(true, false); },
-              [self, found, foundEasy] {
-                if (self) self->SwitchToChallengeMode(found, foundEasy);
-              });
+          ask->onPlayLevelClicked = [] { LevelController::FinishLevel(true, false); };
+          ask->onPlayChallengeClicked = [self, found, foundEasy] {
+            if (self) self->SwitchToChallengeMode(found, foundEasy);
+          };
+          ask->Show(CurrentLevelId(), found, foundEasy);
         } else {
           LevelController::FinishLevel(true, false);
         }

@@ -50,6 +50,8 @@ class MovingSpotLightController;
 class ObstacleController;
 class OutOfMovePanelController;
 class OutOfTimePanelController;
+class PopupAskToPlayChallenge;
+class PopupChallengeWinController;
 class PopupWinController;
 class PowerUpPannelController;
 class RectTransform;
@@ -95,6 +97,8 @@ class GameController final : public Component {
   Ref<GameUIController> gameUI;
   Ref<ToastGamePlayController> gamePlayToast;
   Ref<PopupWinController> popupWinController;
+  Ref<PopupChallengeWinController> popupChallengeWinController;
+  Ref<PopupAskToPlayChallenge> askToPlayChallenge;
   Ref<OutOfMovePanelController> outOfMovePanelController;
   Ref<OutOfTimePanelController> outOfTimePanelController;
   Ref<HitRobotPanelController> hitRobotPanelController;

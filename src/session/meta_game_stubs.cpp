@@ -17,12 +17,6 @@ int GameUIController::missionRedDotRefreshes_ = 0;
 Ref<CanvasGroup> GameUIController::canvasGroup_;
 const ProductDatabase* SkinStore::products_ = nullptr;
 std::optional<StoreSaveData> SkinStore::record_;
-bool PopupAskToPlayChallenge::shown_ = false;
-std::vector<PopupAskToPlayChallenge::Request> PopupAskToPlayChallenge::requests_;
-std::function<void()> PopupAskToPlayChallenge::playLevel_;
-std::function<void()> PopupAskToPlayChallenge::playChallenge_;
-int PopupChallengeWinController::shows_ = 0;
-std::function<void()> PopupChallengeWinController::onClosed_;
 bool PopupRewardController::shown_ = false;
 std::vector<PopupRewardController::Request> PopupRewardController::requests_;
 std::function<void()> PopupRewardController::onOkayClicked_;
@@ -128,55 +122,6 @@ void SkinStore::Reset() {
   record_.reset();
 }
 
-void PopupAskToPlayChallenge::Show(Request request, std::function<void()> playLevel,
-                                   std::function<void()> playChallenge) {
-  requests_.push_back(request);
-  shown_ = true;
-  playLevel_ = std::move(playLevel);
-  playChallenge_ = std::move(playChallenge);
-  if (!holdForPlayer) OnPlayLevelClicked();
-}
-
-void PopupAskToPlayChallenge::OnPlayLevelClicked() {
-  if (!shown_) return;
-  shown_ = false;
-  std::function<void()> action = std::exchange(playLevel_, nullptr);
-  playChallenge_ = nullptr;
-  if (action) action();
-}
-
-void PopupAskToPlayChallenge::OnPlayChallengeClicked() {
-  if (!shown_) return;
-  shown_ = false;
-  std::function<void()> action = std::exchange(playChallenge_, nullptr);
-  playLevel_ = nullptr;
-  if (action) action();
-}
-
-void PopupAskToPlayChallenge::Reset() {
-  holdForPlayer = false;
-  shown_ = false;
-  requests_.clear();
-  playLevel_ = playChallenge_ = nullptr;
-}
-
-void PopupChallengeWinController::Show(int gold, std::function<void()> onClosed) {
-  ++shows_;
-  onClosed_ = onClosed ? std::move(onClosed) : [] {};
-  if (!holdForPlayer) Close();
-}
-
-void PopupChallengeWinController::Close() {
-  std::function<void()> action = std::exchange(onClosed_, nullptr);
-  if (action) action();
-}
-
-void PopupChallengeWinController::Reset() {
-  holdForPlayer = false;
-  shows_ = 0;
-  onClosed_ = nullptr;
-}
-
 void PopupRewardController::Show(Request request, std::function<void()> onOkayClicked,
                                  std::function<void()> onX2Clicked) {
   requests_.push_back(request);
@@ -221,8 +166,6 @@ void ResetAll() {
   MissionData::Reset();
   GameUIController::Reset();
   SkinStore::Reset();
-  PopupAskToPlayChallenge::Reset();
-  PopupChallengeWinController::Reset();
   PopupRewardController::Reset();
   PopupWatchVideoForRewardController::Reset();
   DailyPremiumRewardController::Reset();

@@ -1,14 +1,14 @@
 #pragma once
 // Stand-ins for calls into parts of the game that later issues build: the missions record, the
-// HUD's interactable switch, the skin store, the challenge popups, the reward popups, the daily
-// reward, the rate prompt and the network check. Each keeps the name the real call has, inside
+// HUD's interactable switch, the skin store, the reward popups, the daily reward, the rate
+// prompt and the network check. Each keeps the name the real call has, inside
 // the namespace stand_in, does the least the session needs of it and records what it was asked,
 // so the session can be played and tested now. The issues that build the real parts replace
 // this file and drop the namespace at the call sites.
 //
-// Popups that would wait for the player answer at once unless a test holds them
-// (`holdForPlayer`): the ask-to-play popup declines, the reward popup pays as its Okay would,
-// the challenge win popup closes. Without the real screens nobody could press them.
+// A popup that would wait for the player answers at once unless a test holds it
+// (`holdForPlayer`): the reward popup pays as its Okay would. Without the real screen nobody
+// could press it.
 #include <array>
 #include <functional>
 #include <optional>
@@ -88,45 +88,6 @@ class SkinStore {
  private:
   static const ProductDatabase* products_;
   static std::optional<StoreSaveData> record_;
-};
-
-// The challenge offer after a normal win (PopupAskToPlayChallenge).
-class PopupAskToPlayChallenge {
- public:
-  struct Request {
-    int levelIndex = 0;
-    int challengeIndex = 0;
-    bool useChallengeEasy = false;
-  };
-  static inline bool holdForPlayer = false;
-
-  // `playLevel` and `playChallenge` are what its two buttons run.
-  static void Show(Request request, std::function<void()> playLevel, std::function<void()> playChallenge);
-  static void OnPlayLevelClicked();
-  static void OnPlayChallengeClicked();
-  static bool IsShown() { return shown_; }
-  static const std::vector<Request>& Requests() { return requests_; }
-  static void Reset();
-
- private:
-  static bool shown_;
-  static std::vector<Request> requests_;
-  static std::function<void()> playLevel_, playChallenge_;
-};
-
-// The coin popup of a first challenge clear (PopupChallengeWinController).
-class PopupChallengeWinController {
- public:
-  static inline bool holdForPlayer = false;
-  static void Show(int gold, std::function<void()> onClosed);
-  static void Close();
-  static bool IsShown() { return onClosed_ != nullptr; }
-  static int Shows() { return shows_; }
-  static void Reset();
-
- private:
-  static int shows_;
-  static std::function<void()> onClosed_;
 };
 
 // The shared reward popup (PopupRewardController) with its video doubling.

@@ -216,12 +216,12 @@ void GameUIController::OnChallengeClicked() {
   UiAudio::PlayButtonSound();
   RefreshUINormalOrChallengeMode();
   if (hideChallengeUnlockedPanel) hideChallengeUnlockedPanel();
-  PopupBaseController* panel = challengePanelController.get();
+  ChallengePanelController* panel = challengePanelController.get();
   if (!panel) {
     Log::Warning("GameUIController: no challenge panel to open");
     return;
   }
-  panel->Show(nullptr);
+  panel->Show();
   panel->onCloseClicked = [this] { LeaveChallengeListClosed(); };
 }
 
@@ -233,7 +233,7 @@ void GameUIController::LeaveChallengeListClosed() {
     LevelController::FinishLevel(true, true);
   }
   RefreshUINormalOrChallengeMode();
-  if (PopupBaseController* panel = challengePanelController.get()) panel->onCloseClicked = nullptr;
+  if (ChallengePanelController* panel = challengePanelController.get()) panel->onCloseClicked = nullptr;
 }
 
 void GameUIController::ShowPopupGarage(std::function<void()> onPopupGarageClosed) {

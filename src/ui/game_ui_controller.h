@@ -24,6 +24,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "ui/challenge_panel_controller.h"
 #include "ui/popup_base_controller.h"
 
 namespace gridlot {
@@ -38,7 +39,7 @@ class GameUIController : public Component {
   static constexpr float kGarageFadeOutSeconds = 0.3f;
   static constexpr float kGarageFadeInSeconds = 0.2f;
 
-  Ref<PopupBaseController> challengePanelController;
+  Ref<ChallengePanelController> challengePanelController;
   Ref<PopupBaseController> popupSettingController;
   Ref<PopupBaseController> storePanelController;
   Ref<CanvasGroup> canvasGroup;  // the whole HUD
