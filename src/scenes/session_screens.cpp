@@ -18,7 +18,7 @@
 #include "session/hand_pointer_controller.h"
 #include "session/hint_controller.h"
 #include "session/hint_solver_hooks.h"
-#include "session/meta_game_stubs.h"
+#include "progress/skin_store.h"
 #include "session/power_up_pannel_controller.h"
 #include "session/tutorial_controller.h"
 #include "session/ui_touch_handler.h"
@@ -173,22 +173,17 @@ GameObject* BuildConfetti() {
   return canvas->gameObject();
 }
 
-// The challenge panel opens from the HUD and plays a challenge through the session; the coin
-// popup's coins fly with the session's coin effect.
+// The challenge panel opens from the HUD; the invitation and the coin popup put themselves in
+// use as they are made, and the coin popup's coins fly with the session's coin effect.
 ChallengeScreens BindChallengeScreens(GameController& game, const Content& content, GameUIController* gameUI) {
   ChallengeScreens challenges = BuildChallengeScreens(&content.levelDatabase, &content.gameInformation);
   Ref<GameController> controller = &game;
-  challenges.panel->currentGameMode = [] { return GameController::gameMode; };
-  challenges.panel->switchToChallengeMode = [controller](int challengeIndex, bool isChallengeEasy) {
-    if (controller) controller->SwitchToChallengeMode(challengeIndex, isChallengeEasy);
-  };
   challenges.win->flyCoins = [controller](int count, RectTransform* from, std::function<void()> landed) {
     if (!controller) return;
     controller->ShowEffectCoinFlying(count, from->CanvasPosition(), Vector3{0, 0, 0}, 0, std::move(landed));
   };
   gameUI->challengePanelController = challenges.panel;
   game.popupChallengeWinController = challenges.win;
-  game.askToPlayChallenge = challenges.askToPlay;
   return challenges;
 }
 
@@ -196,23 +191,19 @@ ChallengeScreens BindChallengeScreens(GameController& game, const Content& conte
 
 SessionScreens BuildSessionScreens(GameController& game, const Content& content) {
   SessionScreens built;
-  stand_in::SkinStore::Use(&content.productDatabase);
+  DefaultSkinStore().UseProducts(&content.productDatabase);
   // The service popups live across scenes: the desktop bootstrap may have made them already.
   if (!PressBackKeyController::instance()) BuildServicePopups();
 
   GameHudLayout hud = BuildGameHud();
   built.gameUI = hud.gameUI;
   hud.gameUI->gameInformation = &content.gameInformation;
-  hud.gameUI->hasLockedPieceBuiltCarSkin = [] { return stand_in::SkinStore::HasLockedPieceBuiltCarSkin(); };
-  hud.gameUI->selectedCarSkinId = [] { return int(stand_in::SkinStore::Record().selectedCharacterSkinId); };
+  hud.gameUI->hasLockedPieceBuiltCarSkin = [] { return SkinStore::Instance().HasLockedPieceBuiltCarSkin(); };
+  hud.gameUI->selectedCarSkinId = [] { return SkinStore::Instance().SelectedCarSkinId(); };
   Ref<GameController> controller = &game;
   hud.gameUI->hideChallengeUnlockedPanel = [controller] {
     if (!controller) return;
     if (CanvasGroup* panel = controller->challengeUnlockedPanel.get()) panel->gameObject()->SetActive(false);
-  };
-  Ref<GameUIController> gameUI = hud.gameUI;
-  stand_in::GameUIController::onRefreshMissionRedDot = [gameUI] {
-    if (gameUI) gameUI->RefreshMissionRedDot();
   };
   game.gameUI = hud.gameUI;
   game.gamePlayToast = hud.gamePlayToast;

@@ -50,7 +50,6 @@ class MovingSpotLightController;
 class ObstacleController;
 class OutOfMovePanelController;
 class OutOfTimePanelController;
-class PopupAskToPlayChallenge;
 class PopupChallengeWinController;
 class PopupWinController;
 class PowerUpPannelController;
@@ -98,7 +97,6 @@ class GameController final : public Component {
   Ref<ToastGamePlayController> gamePlayToast;
   Ref<PopupWinController> popupWinController;
   Ref<PopupChallengeWinController> popupChallengeWinController;
-  Ref<PopupAskToPlayChallenge> askToPlayChallenge;
   Ref<OutOfMovePanelController> outOfMovePanelController;
   Ref<OutOfTimePanelController> outOfTimePanelController;
   Ref<HitRobotPanelController> hitRobotPanelController;

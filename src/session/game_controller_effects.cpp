@@ -10,7 +10,7 @@
 #include "session/camera_picking.h"
 #include "session/flying_icons.h"
 #include "session/game_controller.h"
-#include "session/meta_game_stubs.h"
+#include "ui/reward_popups.h"
 #include "session/session_feedback.h"
 #include "ui/popup_challenge_win_controller.h"
 
@@ -32,7 +32,7 @@ Vector2 GameController::ScreenToGameCanvas(Vector3 world) const {
 }
 
 RectTransform* GameController::FlightParent() const {
-  if (stand_in::PopupRewardController::IsShown() && rewardPopupCanvas) return rewardPopupCanvas.get();
+  if (RewardPopup::Instance().IsShown() && rewardPopupCanvas) return rewardPopupCanvas.get();
   // Over the coin popup of a challenge, whose coins they are.
   if (PopupChallengeWinController* popup = popupChallengeWinController.get(); popup && popup->IsShowing()) {
     if (Canvas* canvas = popup->gameObject()->GetComponent<RectTransform>()->canvas()) return RectOf(canvas);

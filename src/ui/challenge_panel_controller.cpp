@@ -11,6 +11,7 @@
 #include "platform/services/format.h"
 #include "platform/services/log.h"
 #include "progress/data_manager.h"
+#include "ui/play_session_calls.h"
 
 namespace gridlot {
 
@@ -33,8 +34,7 @@ void ChallengePanelController::Show() {
   countdown_ = StartRoutine(HeartCountdown());
   ApplicationController::Instance()->LogEvent("challenge_screen");
 
-  const GameMode mode = currentGameMode ? currentGameMode() : GameMode::NormalLevel;
-  currentTab_ = mode == GameMode::ChallengeEasy ? kEasyChallengesTab : kChallengesTab;
+  currentTab_ = PlayedGameMode() == GameMode::ChallengeEasy ? kEasyChallengesTab : kChallengesTab;
   Refresh();
 
   DataManager& record = DataManager::Instance();
@@ -127,8 +127,7 @@ Routine ChallengePanelController::HeartCountdown() {
 void ChallengePanelController::OnCellClicked(ChallengePanelCellController* cell) {
   if (!cell) return;
   const bool easy = currentTab_ == kEasyChallengesTab;
-  std::function<void(int, bool)> play = switchToChallengeMode;
-  if (play) play(cell->index, easy);
+  if (PlaySessionCalls* session = PlaySessionCalls::Instance()) session->SwitchToChallengeMode(cell->index, easy);
   HideTemporary(nullptr);
 }
 

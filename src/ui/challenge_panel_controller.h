@@ -11,15 +11,14 @@
 //                 list needs them and kept for the panel's life, spare ones hidden.
 //   countdown     once a second (scaled time) while the panel is on: the hearts are brought up
 //                 to date with the clock and their texts refreshed.
-//   a cell's play the session's SwitchToChallengeMode (the `switchToChallengeMode` hook), then
-//                 the panel hides for now; it comes back after the challenge.
+//   a cell's play the session's SwitchToChallengeMode, then the panel hides for now; it comes
+//                 back after the challenge.
 //
-// The mode being played comes through `currentGameMode` (unset: a normal level).
+// The mode being played and the switch to a challenge go through PlaySessionCalls.
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "content/game_mode.h"
 #include "platform/engine/object.h"
 #include "platform/engine/routine.h"
 #include "platform/ui/rect_transform.h"
@@ -53,10 +52,6 @@ class ChallengePanelController : public PopupBaseController {
   Ref<ChallengePanelCellController> cellTemplate;
   Ref<RectTransform> cellContainer;
   CellFactory instantiateCell;
-
-  // Hooks into the session.
-  std::function<GameMode()> currentGameMode;
-  std::function<void(int challengeIndex, bool isChallengeEasy)> switchToChallengeMode;
 
   void Show();
   using PopupBaseController::Show;

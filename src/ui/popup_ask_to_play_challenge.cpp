@@ -17,6 +17,19 @@ void PopupAskToPlayChallenge::Show(int level, int challenge, bool easy) {
   Refresh();
 }
 
+void PopupAskToPlayChallenge::Show(Request request, std::function<void()> playLevel,
+                                   std::function<void()> playChallenge) {
+  onPlayLevelClicked = std::move(playLevel);
+  onPlayChallengeClicked = std::move(playChallenge);
+  Show(request.levelIndex, request.challengeIndex, request.useChallengeEasy);
+}
+
+void PopupAskToPlayChallenge::Awake() { ChallengeInvitation::Use(this); }
+
+void PopupAskToPlayChallenge::OnDestroy() {
+  if (&ChallengeInvitation::Instance() == this) ChallengeInvitation::Use(nullptr);
+}
+
 void PopupAskToPlayChallenge::Refresh() {
   if (Text* text = txtChallenge.get()) text->text = LocalisedFormat("UI/CHALLENGE X", challengeIndex + 1);
   if (Text* text = txtGoldReward.get()) {

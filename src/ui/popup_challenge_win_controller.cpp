@@ -7,8 +7,20 @@
 
 namespace gridlot {
 
-void PopupChallengeWinController::Show() {
-  const int reward = gameInformation ? gameInformation->challengeGoldRewardPerLevel : 0;
+void PopupChallengeWinController::Show() { ShowReward(gameInformation ? gameInformation->challengeGoldRewardPerLevel : 0); }
+
+void PopupChallengeWinController::Show(int gold, std::function<void()> closed) {
+  onClosed = std::move(closed);
+  ShowReward(gold);
+}
+
+void PopupChallengeWinController::Awake() { ChallengeWinPopup::Use(this); }
+
+void PopupChallengeWinController::OnDestroy() {
+  if (&ChallengeWinPopup::Instance() == this) ChallengeWinPopup::Use(nullptr);
+}
+
+void PopupChallengeWinController::ShowReward(int reward) {
   if (Text* text = txtGold.get()) text->text = "+" + std::to_string(reward);
   closed_ = false;
   Ref<PopupChallengeWinController> self = this;

@@ -17,12 +17,27 @@
 #include "screens_fixture.h"
 #include "support/game_harness.h"
 #include "ui/challenge_panel_controller.h"
+#include "ui/play_session_calls.h"
 #include "ui/popup_ask_to_play_challenge.h"
 #include "ui/popup_challenge_win_controller.h"
 #include "ui/popup_watch_video_for_heart_controller.h"
 
 namespace gridlot {
 namespace {
+
+// A session that plays the given mode and notes the challenges it was asked to play.
+struct RecordingSession final : PlaySessionCalls {
+  GameMode mode = GameMode::NormalLevel;
+  std::vector<std::pair<int, bool>> started;
+  GameMode gameMode() const override { return mode; }
+  int currentChallengeId() const override { return 0; }
+  int turn() const override { return 0; }
+  int star() const override { return 0; }
+  bool thisLevelHaveAmbulance() const override { return false; }
+  const LevelDatabase* levelDatabase() const override { return nullptr; }
+  void OnChallengeListClosed() override {}
+  void SwitchToChallengeMode(int index, bool easy) override { started.emplace_back(index, easy); }
+};
 
 // Which face of a cell is on.
 std::string Face(const ChallengePanelCellController& cell) {
@@ -128,9 +143,11 @@ TEST_F(ChallengeScreensTest, CellsAreMadeOnceAndTheTabsShareThem) {
   EXPECT_EQ(analytics.EventsNamed("challenge_screen").size(), 1u);
 
   panel->Hide(nullptr, true);
-  GameController::gameMode = GameMode::ChallengeEasy;
-  panel->currentGameMode = [] { return GameController::gameMode; };
+  RecordingSession session;
+  session.mode = GameMode::ChallengeEasy;
+  PlaySessionCalls::Register(&session);
   Open();
+  PlaySessionCalls::Unregister(&session);
   EXPECT_EQ(panel->currentTab(), ChallengePanelController::kEasyChallengesTab) << "opens on the mode being played";
 }
 
@@ -196,13 +213,14 @@ TEST_F(ChallengeScreensTest, TheTutorialHandPointsAtTheFirstPlayOnlyOnTheFirstOp
 
 TEST_F(ChallengeScreensTest, PlayingACellAsksTheSessionAndHidesThePanelForNow) {
   record().CurrentLevelId = 10;
-  std::vector<std::pair<int, bool>> started;
-  panel->switchToChallengeMode = [&started](int index, bool easy) { started.emplace_back(index, easy); };
+  RecordingSession session;
+  PlaySessionCalls::Register(&session);
   Open();
   Tap(CentreOf(Cell(0).buttonPlay.get()));
   panel->OnTabClicked(ChallengePanelController::kEasyChallengesTab);
   panel->OnCellClicked(&Cell(0));
-  EXPECT_EQ(started, (std::vector<std::pair<int, bool>>{{0, false}, {0, true}}));
+  PlaySessionCalls::Unregister(&session);
+  EXPECT_EQ(session.started, (std::vector<std::pair<int, bool>>{{0, false}, {0, true}}));
   Seconds(0.3);
   EXPECT_FALSE(panel->IsShowing());
   EXPECT_TRUE(panel->isTemporaryHide());
