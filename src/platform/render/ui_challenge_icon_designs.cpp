@@ -18,7 +18,7 @@ SpriteDesign Icon(std::function<void(SpritePainter&)> draw) {
 }
 
 void Lock(SpritePainter& p) {
-  Shape shackle = Arc({50, 40}, 19, 6, -90, 90);
+  Shape shackle = Arc({50, 40}, 19, 6, 0, 180);
   shackle = Union(shackle, Union(Capsule({31, 40}, {31, 50}, 6), Capsule({69, 40}, {69, 50}, 6)));
   Shape body = RoundedBox(20, 46, 80, 88, 10);
   Drop(p, Union(shackle, body), 0.2f, 3, 3);

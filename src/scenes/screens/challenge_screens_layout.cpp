@@ -159,7 +159,7 @@ ChallengePanelController* BuildPanel(const UiBuilder& parent, const LevelDatabas
   BuildHearts(panel, controller);
   BuildTabs(panel, controller);
 
-  const float listTop = 420, listBottom = 40;
+  const float listTop = 490, listBottom = 40;  // below the tabs, whose top edge sits at 330
   ScrollRect* list = panel.MakeScrollList("ChallengeList", Anchor::Top, {0, -listTop},
                                           {kCellSize.x + 40, kPanelSize.y - listTop - listBottom}, kCellSpacing);
   RectTransform* container = list->content.get();
