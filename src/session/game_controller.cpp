@@ -26,6 +26,7 @@
 #include "platform/ui/text.h"
 #include "progress/data_manager.h"
 #include "progress/date_time.h"
+#include "progress/record_counts.h"
 #include "session/hint_controller.h"
 #include "session/level_controller.h"
 #include "session/level_environment.h"
@@ -249,7 +250,7 @@ void GameController::LoadNextLevelImmediately() {
   if (IsChallengeMode()) {
     currentChallengeId += 1;
   } else {
-    CurrentLevelId() += 1;
+    CurrentLevelId() = AddToCount(CurrentLevelId(), 1);
     ActualLevelId() = CurrentLevelId();
   }
   StartLevel(false);

@@ -10,6 +10,7 @@
 #include "platform/engine/tween.h"
 #include "platform/services/log.h"
 #include "progress/data_manager.h"
+#include "progress/record_counts.h"
 #include "session/game_controller.h"
 #include "session/meta_game_stubs.h"
 
@@ -99,7 +100,7 @@ Routine PopupWinController::StarRoutine(int star) {
   const int before = record.countStarForReward;
   if (target <= 0) {
     Log::Error("PopupWinController: the catalogue has no chest star counts; the stars are kept without a bar");
-    record.countStarForReward += star;
+    record.countStarForReward = AddToCount(record.countStarForReward, star);
     co_await WaitForSeconds{kMoveOnDelaySeconds};
     NextOnClick(false);
     co_return;
@@ -112,7 +113,10 @@ Routine PopupWinController::StarRoutine(int star) {
   Ref<Text> progressText = scoreProgressText.get();
   TweenHandle count = Tween::Count(before, before + star, kStarFillSeconds, [progressText, target](int stars) {
                         if (Text* text = progressText.get()) text->text = Progress(stars, target);
-                      }).OnComplete([star] { DataManager::Instance().countStarForReward += star; });
+                      }).OnComplete([star] {
+                        DataManager& saved = DataManager::Instance();
+                        saved.countStarForReward = AddToCount(saved.countStarForReward, star);
+                      });
   float end = static_cast<float>(before + star) / static_cast<float>(target);
   if (end >= 1.0f) {
     end = 1.0f;
@@ -131,7 +135,7 @@ Routine PopupWinController::StarRoutine(int star) {
   co_await WaitWhile{[fill, count] { return fill.IsActive() || count.IsActive(); }};
 
   if (record.countStarForReward >= target) {
-    record.numberOfChestReceived += 1;
+    record.numberOfChestReceived = AddToCount(record.numberOfChestReceived, 1);
     co_await ChestOpening();
     NextOnClick(false);
   } else {
