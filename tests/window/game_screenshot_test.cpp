@@ -212,10 +212,7 @@ bool RendererDrawsWidgets(HeadlessPlay& play, Renderer& renderer) {
 
 TEST_F(GameScreenshotTest, HudShowsTheLevelCaption) {
   ASSERT_NO_FATAL_FAILURE(Play("cars_of_every_kind.json", true));
-  if (!RendererDrawsWidgets(*play, renderer())) {
-    GTEST_SKIP() << "the renderer does not draw the widget tree yet (its UI pass has not landed), so the HUD "
-                    "caption cannot be on screen";
-  }
+  ASSERT_TRUE(RendererDrawsWidgets(*play, renderer())) << "a full-screen red panel over the field shows";
   const testing_window::HudCaption caption = testing_window::FindHudLevelCaption();
   ASSERT_NE(caption.object, nullptr) << "the game scene has a HUD with a level caption";
   ASSERT_FALSE(caption.text.empty());
