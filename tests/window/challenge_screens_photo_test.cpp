@@ -57,10 +57,10 @@ struct ChallengeScreensPhotoTest : GlTest {
     ASSERT_TRUE(play->StartPlay());
   }
 
-  Image Photograph(const std::string& name) {
+  Picture Photograph(const std::string& name) {
     play->Advance(0.5);  // popups grown to full size
     renderer().RenderFrame(play->engine());
-    Image image = renderer().ReadPixels();
+    Picture image = renderer().ReadPixels();
     const std::filesystem::path folder = std::filesystem::path(GRIDLOT_BINARY_DIR) / "tests" / "window" / "photos";
     std::filesystem::create_directories(folder);
     EXPECT_TRUE(image.SavePng(folder / (name + ".png"), ImageAlpha::Opaque).IsOk());
@@ -77,7 +77,7 @@ TEST_F(ChallengeScreensPhotoTest, TheListShowsPlayOnOpenChallengesOnlyAndThePopu
   record.energyData.energy = 3;
   record.energyData.timeToRegainEnergy = EnergyData::Now().AddSeconds(600);
   testing_window::OpenChallengeList();
-  const Image list = Photograph("challenge_list");
+  const Picture list = Photograph("challenge_list");
 
   struct Case {
     int cell;
