@@ -5,6 +5,7 @@
 #include "app/application_controller.h"
 #include "app/zr_mobile_ads_manager.h"
 #include "progress/data_manager.h"
+#include "progress/record_counts.h"
 
 namespace gridlot {
 
@@ -32,7 +33,8 @@ void PopupWatchVideoForHeartController::OnWatchVideoClicked() {
 void PopupWatchVideoForHeartController::OnVideoRewarded() {
   if (rewardGranted_) return;
   rewardGranted_ = true;
-  DataManager::Instance().energyData.energy += 1;
+  EnergyData& hearts = DataManager::Instance().energyData;
+  hearts.energy = AddToCount(hearts.energy, 1);  // no cap at the maximum
   OnCloseClicked();
 }
 

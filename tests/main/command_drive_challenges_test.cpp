@@ -5,7 +5,9 @@
 // while after the popup has grown (`wait 3`), then the list is back.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <regex>
+#include <sstream>
 #include <string>
 
 #include "drive_run.h"
@@ -28,29 +30,14 @@ bool ContainsMatch(const json& texts, const std::regex& pattern) {
   return false;
 }
 
+// The documented example.
 TEST(CommandDriveChallenges, AChallengeFromTheListIsPaidOnceAndItsReplayCostsAHeart) {
   TemporaryFolder data;
-  const DriveRun run = Drive(data,
-                             "set CurrentLevelId 10\n"
-                             "tap btnChallenge\n"
-                             "settle\n"
-                             "state\n"
-                             "tap buttonPlay#0\n"
-                             "settle\n"
-                             "state\n"
-                             "win\n"
-                             "state\n"
-                             "wait 3\n"
-                             "settle\n"
-                             "state\n"
-                             "tap buttonPlay#0\n"
-                             "settle\n"
-                             "win\n"
-                             "settle\n"
-                             "state\n"
-                             "close ChallengePanelController\n"
-                             "settle\n"
-                             "state\n");
+  std::ifstream example(std::string(GRIDLOT_SOURCE_DIR) + "/docs/drive/challenges.txt");
+  ASSERT_TRUE(example.good());
+  std::ostringstream script;
+  script << example.rdbuf();
+  const DriveRun run = Drive(data, script.str());
   ASSERT_EQ(run.exitCode, 0) << run.err;
   ASSERT_EQ(run.states.size(), 6u) << run.out;
 
