@@ -235,7 +235,7 @@ const GameConfigurations* LevelController::FieldBridge::gameConfigurations() con
 }
 
 int LevelController::FieldBridge::ambulanceMoveLeft() const {
-  return GameController::instance ? GameController::instance->ambulanceMoveLeft : 0;
+  return GameController::instance ? GameController::instance->counters.ambulanceMoveLeft : 0;
 }
 
 int LevelController::FieldBridge::GetMaximumAmbulanceMove() const {
@@ -253,7 +253,7 @@ void LevelController::FieldBridge::AddValueToMission(MissionType type, int value
 
 void LevelController::FieldBridge::RefreshMissionRedDot() {
   GameController* game = GameController::instance;
-  if (GameUIController* hud = game ? game->gameUI.get() : nullptr) hud->RefreshMissionRedDot();
+  if (GameUIController* hud = game ? game->screens().gameUI.get() : nullptr) hud->RefreshMissionRedDot();
 }
 
 const Level* LevelController::FieldBridge::CurrentLevel() const { return LevelController::CurrentLevel; }
