@@ -236,7 +236,6 @@ SessionScreens BuildSessionScreens(GameController& game, const Content& content)
   refs.challengeUnlockedPanel = BuildChallengeUnlockedPanel();
   refs.confettiCanvas = BuildConfetti();
   refs.spotLight = AttachLighting();
-  game.gameInformation = &content.gameInformation;
   game.SetScreens(refs);
   return built;
 }

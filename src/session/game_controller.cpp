@@ -105,17 +105,19 @@ void LogEvent(const std::string& name, AnalyticsParameters parameters = {}) {
 // Statics and accessors.
 
 const gridlot::GameConfigurations* GameController::GameConfigurations() {
-  return instance ? instance->gameConfigurations : nullptr;
+  return instance ? instance->content_.gameConfigurations : nullptr;
 }
 
-const gridlot::LevelDatabase* GameController::LevelDatabase() { return instance ? instance->levelDatabase : nullptr; }
+const gridlot::LevelDatabase* GameController::LevelDatabase() {
+  return instance ? instance->content_.levelDatabase : nullptr;
+}
 
 int32_t& GameController::CurrentLevelId() { return DataManager::Instance().CurrentLevelId; }
 
 int32_t& GameController::ActualLevelId() { return DataManager::Instance().ActualLevelId; }
 
 const Level* GameController::GetCurrentLevel() {
-  if (instance && instance->playOnlyLevel) return instance->playOnlyLevel;
+  if (instance && instance->content_.playOnlyLevel) return instance->content_.playOnlyLevel;
   const gridlot::LevelDatabase* database = LevelDatabase();
   if (!database) return nullptr;
   if (gameMode == GameMode::NormalLevel) return database->GetLevel(ActualLevelId());
@@ -129,8 +131,8 @@ int GameController::RandomInRange(int minimum, int maximum) const {
 }
 
 const Level* GameController::CheckedNormalLevel() {
-  if (levelDatabase) {
-    ActualLevelId() = LevelChoice::CheckedActualLevelId(ActualLevelId(), levelDatabase->LevelsCount(),
+  if (content_.levelDatabase) {
+    ActualLevelId() = LevelChoice::CheckedActualLevelId(ActualLevelId(), content_.levelDatabase->LevelsCount(),
                                                         [this](int low, int high) { return RandomInRange(low, high); });
   }
   return GetCurrentLevel();
@@ -314,7 +316,7 @@ void GameController::MoveOnAfterChallengeWin(bool firstClear) {
     return;
   }
   // A first clear pays its gold; the reward popup offers to double it once the store was seen.
-  const int reward = gameInformation ? gameInformation->challengeGoldRewardPerLevel : 0;
+  const int reward = content_.gameInformation ? content_.gameInformation->challengeGoldRewardPerLevel : 0;
   LogEvent("gold_earned", {{"quantity", int64_t{reward}},
                            {"location", std::string("game_challenge")},
                            {"level", int64_t{CurrentLevelId()}}});
@@ -344,7 +346,7 @@ void GameController::MoveOnAfterNormalWin() {
   const std::vector<int>& askAt = ApplicationController::Instance()->levelShowPopupAskForChallenges;
   const bool askHere = std::find(askAt.begin(), askAt.end(), CurrentLevelId()) != askAt.end();
   const std::optional<ChallengeInvitation::Request> offer =
-      askHere ? FindChallengeToOffer(levelDatabase, CurrentLevelId(), unlockLevel) : std::nullopt;
+      askHere ? FindChallengeToOffer(content_.levelDatabase, CurrentLevelId(), unlockLevel) : std::nullopt;
   if (!offer) {
     LevelController::FinishLevel(true, false);
     return;
@@ -399,7 +401,7 @@ void GameController::CalculateNextLevel() {
     ChallengeRecord(gameMode == GameMode::ChallengeEasy, currentChallengeId).moveUsed = std::max(counters.moveUsed, 1);
     return;
   }
-  const int levelsCount = levelDatabase ? levelDatabase->LevelsCount() : 0;
+  const int levelsCount = content_.levelDatabase ? content_.levelDatabase->LevelsCount() : 0;
   const NormalLevelPosition next = LevelChoice::NextAfterWin(
       {CurrentLevelId(), ActualLevelId()}, levelsCount, [this](int low, int high) { return RandomInRange(low, high); });
   CurrentLevelId() = next.CurrentLevelId;
@@ -419,8 +421,8 @@ void GameController::CheckNewChallengeUnlockedAndShowToast() {
 
 void GameController::SwitchToChallengeMode(int challengeIndex, bool isChallengeEasy) {
   const GameMode mode = isChallengeEasy ? GameMode::ChallengeEasy : GameMode::Challenge;
-  const int count = levelDatabase ? int(levelDatabase->LevelsOfMode(mode).size()) : 0;
-  if (challengeIndex < 0 || (!playOnlyLevel && challengeIndex >= count)) {
+  const int count = content_.levelDatabase ? int(content_.levelDatabase->LevelsOfMode(mode).size()) : 0;
+  if (challengeIndex < 0 || (!content_.playOnlyLevel && challengeIndex >= count)) {
     Log::Warning("no challenge {} in the {} list; staying in the current level", challengeIndex,
                  isChallengeEasy ? "easy" : "normal");
     return;
@@ -506,9 +508,9 @@ void GameController::CheckRedDotChallenge() {
   const int unlockLevel = LevelUnlockChallenge();
   bool reached = false;
   for (bool easy : {false, true}) {
+    const gridlot::LevelDatabase* levels = content_.levelDatabase;
     const int count =
-        levelDatabase ? int(levelDatabase->LevelsOfMode(easy ? GameMode::ChallengeEasy : GameMode::Challenge).size())
-                      : 0;
+        levels ? int(levels->LevelsOfMode(easy ? GameMode::ChallengeEasy : GameMode::Challenge).size()) : 0;
     for (int index = 0; index < count && !reached; ++index) {
       reached = IsUnlocked(easy, index) &&
                 CurrentLevelId() >= LevelDatabase::levelRequiredForChallengeAtIndex(index, unlockLevel);
@@ -520,7 +522,7 @@ void GameController::CheckRedDotChallenge() {
 void GameController::CheckRedDotStoreButton() {
   GameUIController* hud = screens_.gameUI.get();
   if (!hud) return;
-  const int price = gameInformation ? SkinStore::Instance().GetCurrentSkinPrice(*gameInformation) : 0;
+  const int price = content_.gameInformation ? SkinStore::Instance().GetCurrentSkinPrice(*content_.gameInformation) : 0;
   const bool affordable = price > 0 && DataManager::Instance().coin >= price;
   hud->SetRedDotStoreButton(affordable || SkinStore::Instance().HasNotSelectedProduct());
 }

@@ -47,6 +47,17 @@ class MovableController;
 class ObstacleController;
 class RectTransform;
 
+// The authored content the controller plays, set by the scene before the controller's first frame.
+struct GamePlayContent {
+  const gridlot::LevelDatabase* levelDatabase = nullptr;
+  const gridlot::GameConfigurations* gameConfigurations = nullptr;
+  const GameInformation* gameInformation = nullptr;  // comboTimes, rewards, icons
+  const EnvironmentSkinProduct* environmentSkinProduct = nullptr;
+  GameObject* magnet = nullptr;
+  // When set, the level played instead of the lists' choice (tools and tests playing one file).
+  const Level* playOnlyLevel = nullptr;
+};
+
 class GameController final : public Component {
  public:
   static constexpr int kMoveContinueBonus = LevelCounters::kMoveContinueBonus;
@@ -73,15 +84,6 @@ class GameController final : public Component {
   static bool StartStage;  // the home screen is up and the level's cars are not yet placed
   static bool WinStage;    // the level has been finished and the after-win flow runs
 
-  // Authored references, set by the scene before the controller's first frame.
-  const gridlot::LevelDatabase* levelDatabase = nullptr;
-  const gridlot::GameConfigurations* gameConfigurations = nullptr;
-  const GameInformation* gameInformation = nullptr;  // comboTimes, rewards, icons
-  const EnvironmentSkinProduct* environmentSkinProduct = nullptr;
-  GameObject* magnet = nullptr;
-  // When set, the level played instead of the lists' choice (tools and tests playing one file).
-  const Level* playOnlyLevel = nullptr;
-
   // The random source of the level draws; unset: LevelChoice::UniformRandom.
   RandomRange randomRange;
 
@@ -99,6 +101,8 @@ class GameController final : public Component {
   int turn() const { return counters.turn(); }
   // The level on the field; null before the first level starts.
   const Level* level() const { return level_; }
+  const GamePlayContent& content() const { return content_; }
+  void SetContent(const GamePlayContent& content) { content_ = content; }
   const GameScreenRefs& screens() const { return screens_; }
   void SetScreens(const GameScreenRefs& screens) { screens_ = screens; }
 
@@ -188,6 +192,7 @@ class GameController final : public Component {
   void ShowPanel(const Ref<CanvasGroup>& panel, int handsToHide);
   void HidePanel(const Ref<CanvasGroup>& panel, int handsToHide);
 
+  GamePlayContent content_;
   const Level* level_ = nullptr;
   GameScreenRefs screens_;
   TweenHandle darkFadeTween_;

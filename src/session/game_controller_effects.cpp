@@ -65,7 +65,7 @@ void GameController::ShowEffectCoinFlying(int count, Vector2 fromPosition, Vecto
   request.kind = FlyingIconKind::Coin;
   request.destination = screens_.coinEffectTarget.get();
   request.parent = FlightParent();
-  request.sprite = gameInformation ? gameInformation->coinSprite : "";
+  request.sprite = content_.gameInformation ? content_.gameInformation->coinSprite : "";
   LaunchFlyingIcons(std::move(request), count, fromPosition, overideScale, delay, std::move(onFinished));
 }
 
@@ -75,7 +75,7 @@ void GameController::ShowEffectItemFlying(HelpItemType type, int count, Vector2 
   request.kind = FlyingIconKind::Item;
   request.destination = type == HelpItemType::Hint ? screens_.hintBtn.get() : screens_.destroyCarBtn.get();
   request.parent = FlightParent();
-  const HelpItemInfo* info = gameInformation ? gameInformation->FindHelpItemInfo(type) : nullptr;
+  const HelpItemInfo* info = content_.gameInformation ? content_.gameInformation->FindHelpItemInfo(type) : nullptr;
   request.sprite = info ? info->sprite : "";
   LaunchFlyingIcons(std::move(request), count, fromPosition, overideScale, delay, std::move(onFinished));
 }

@@ -209,8 +209,8 @@ void GameController::LogWinGameEnd() {
 // Combo and stars.
 
 float GameController::ComboSeconds(int comboLevel) const {
-  if (!gameInformation || gameInformation->comboTimes.empty()) return 0;
-  const std::vector<int>& times = gameInformation->comboTimes;
+  if (!content_.gameInformation || content_.gameInformation->comboTimes.empty()) return 0;
+  const std::vector<int>& times = content_.gameInformation->comboTimes;
   return float(times[size_t(std::clamp(comboLevel, 0, int(times.size()) - 1))]);
 }
 
@@ -253,7 +253,7 @@ void GameController::AddComboFromCar(MovableController* car) {
       Tween::Scale(popped, 1.0f, kComboTextBackSeconds);
     });
   }
-  const int comboLevels = gameInformation ? int(gameInformation->comboTimes.size()) : 0;
+  const int comboLevels = content_.gameInformation ? int(content_.gameInformation->comboTimes.size()) : 0;
   if (counters.currentCombo < comboLevels - 1) counters.currentCombo += 1;
   MissionProgress::Instance().AddValueToMission(MissionType::CollectStar, combo + 1);
   if (GameUIController* hud = screens_.gameUI.get()) hud->RefreshMissionRedDot();
@@ -337,6 +337,8 @@ void GameController::WinByEmptyLot() {
   if (IsChallengeMode()) {
     const Level* current = GetCurrentLevel();
     const int moveLeft = current ? current->maximumMove - counters.moveUsed : 0;
+    const GameInformation* information = content_.gameInformation;
+    const int gold = information ? information->challengeGoldRewardPerLevel : 0;
     ApplicationController::Instance()->LogEvent(
         "challenge_end",
         AnalyticsParameters{{"challenge", int64_t{currentChallengeId}},
@@ -347,7 +349,7 @@ void GameController::WinByEmptyLot() {
                             {"destroycar_used", int64_t{counters.destroyCarUsed}},
                             {"total_play_time", double(Time::time() - counters.startGameTime)},
                             {"is_challenge_easy", gameMode == GameMode::ChallengeEasy},
-                            {"gold_earned", int64_t{gameInformation ? gameInformation->challengeGoldRewardPerLevel : 0}}});
+                            {"gold_earned", int64_t{gold}}});
     counters.countingTime = false;
     counters.isGameEnded = true;
     Confetti();
@@ -387,10 +389,10 @@ bool GameController::HasMissionProgressed() const {
   if (!SkinStore::Instance().HasLockedPieceBuiltCarSkin()) return false;
   if (!IsChallengeMode()) return true;
   const DataManager& record = DataManager::Instance();
-  if (!record.missionData || !record.missionData->currentMission || !gameInformation) return false;
+  if (!record.missionData || !record.missionData->currentMission || !content_.gameInformation) return false;
   const int index = record.missionData->currentMission->index;
-  if (index < 0 || index >= int(gameInformation->missionInfos.size())) return false;
-  const MissionType type = gameInformation->missionInfos[size_t(index)].missionType;
+  if (index < 0 || index >= int(content_.gameInformation->missionInfos.size())) return false;
+  const MissionType type = content_.gameInformation->missionInfos[size_t(index)].missionType;
   return type == MissionType::ClearChallenge || type == MissionType::FreeCar;
 }
 

@@ -34,7 +34,7 @@ constexpr float kHideWaitSeconds = 0.5f;
 constexpr int kYieldDistance = 10;  // cells added to the half sum of the two lengths
 
 const EnvironmentSkinProduct* SelectedEnvironmentSkin() {
-  return GameController::instance ? GameController::instance->environmentSkinProduct : nullptr;
+  return GameController::instance ? GameController::instance->content().environmentSkinProduct : nullptr;
 }
 
 }  // namespace
@@ -244,7 +244,8 @@ int LevelController::FieldBridge::GetMaximumAmbulanceMove() const {
 
 Transform* LevelController::FieldBridge::magnet() const {
   GameController* game = GameController::instance;
-  return game && game->magnet ? &game->magnet->transform() : nullptr;
+  GameObject* magnet = game ? game->content().magnet : nullptr;
+  return magnet ? &magnet->transform() : nullptr;
 }
 
 void LevelController::FieldBridge::AddValueToMission(MissionType type, int value) {

@@ -55,7 +55,9 @@ TEST(Combo, CarsReachingTheRoadWithinTheBarEarnOneStarMoreEach) {
     session.Play(FourCars());
     GameInformation catalogue = session.game.content().gameInformation;
     catalogue.comboTimes = test.comboTimes;
-    session.controller().gameInformation = &catalogue;
+    GamePlayContent played = session.controller().content();
+    played.gameInformation = &catalogue;
+    session.controller().SetContent(played);
     std::vector<int> earned;
     for (size_t car = 0; car < test.stars.size(); ++car) {
       session.game.Advance(test.waitBefore[car]);

@@ -161,7 +161,9 @@ TEST_F(GameHudTest, TheGoalPanelCountsTheCarsStillToFree) {
 
 TEST_F(GameHudTest, TheGoalPanelShowsTheKindsIconOfTheSelectedSkin) {
   std::shared_ptr<const Content> content = GameHarness::ShippedContent();
-  game->levelDatabase = &content->levelDatabase;
+  GamePlayContent played;
+  played.levelDatabase = &content->levelDatabase;
+  game->SetContent(played);
   const MovableObject* kind = content->levelDatabase.GetMovableObject(1);
   ASSERT_NE(kind, nullptr);
   ASSERT_FALSE(kind->icons.empty());
