@@ -59,14 +59,14 @@ PowerUpButtonWidgets MakePowerUpButton(const UiBuilder& where, std::string name,
 
 // Settings / back, replay, caption, store, challenge.
 void BuildTopRow(const UiBuilder& area, GameUIController* ui, GameHudLayout& hud) {
-  IconButton setting = MakeIconButton(area, "SettingButton", Anchor::Top, {-kOuterButtonX, kTopRowY},
+  IconButton setting = MakeIconButton(area, "btnSetting", Anchor::Top, {-kOuterButtonX, kTopRowY},
                                           "icon_settings", [ui] { ui->OnSettingClicked(); });
   ui->btnSetting = setting.button;
-  IconButton back = MakeIconButton(area, "BackToChallengesButton", Anchor::Top, {-kOuterButtonX, kTopRowY},
+  IconButton back = MakeIconButton(area, "backOfChallengeMode", Anchor::Top, {-kOuterButtonX, kTopRowY},
                                        "icon_back", [ui] { ui->OnBackInChallengeClicked(); });
   back.face->gameObject()->SetActive(false);
   ui->backOfChallengeMode = back.button;
-  IconButton replay = MakeIconButton(area, "ReplayButton", Anchor::Top, {-kInnerButtonX, kTopRowY}, "icon_replay");
+  IconButton replay = MakeIconButton(area, "replayButton", Anchor::Top, {-kInnerButtonX, kTopRowY}, "icon_replay");
   ui->replayButton = replay.button;
 
   Text* level = area.MakeText("LevelText", Anchor::Top, {0, -40}, {440, 110}, "", 76, TextLight());
@@ -79,11 +79,11 @@ void BuildTopRow(const UiBuilder& area, GameUIController* ui, GameHudLayout& hud
   level->outlineColor = Color::FromHex(0x1b2a4a, 0.8f);
   ui->levelText = level;
 
-  IconButton store = MakeIconButton(area, "StoreButton", Anchor::Top, {kInnerButtonX, kTopRowY}, "icon_store",
+  IconButton store = MakeIconButton(area, "OnStoreClicked", Anchor::Top, {kInnerButtonX, kTopRowY}, "icon_store",
                                         [ui] { ui->OnStoreClicked(); });
   hud.storeButton = store.button;
   ui->redDotStoreButton = MakeRedDot(store.face);
-  IconButton challenge = MakeIconButton(area, "ChallengeButton", Anchor::Top, {kOuterButtonX, kTopRowY},
+  IconButton challenge = MakeIconButton(area, "btnChallenge", Anchor::Top, {kOuterButtonX, kTopRowY},
                                             "icon_challenge", [ui] { ui->OnChallengeClicked(); });
   ui->btnChallenge = challenge.button;
   ui->redDotChallenge = MakeRedDot(challenge.face);
@@ -91,7 +91,7 @@ void BuildTopRow(const UiBuilder& area, GameUIController* ui, GameHudLayout& hud
 
 // The right column: the garage button with its red dot and collect badge.
 void BuildGarageButton(const UiBuilder& area, GameUIController* ui) {
-  IconButton buildCar = MakeIconButton(area, "BuildCarButton", Anchor::Top, {kOuterButtonX, kTopRowY - 160},
+  IconButton buildCar = MakeIconButton(area, "btnBuildCar", Anchor::Top, {kOuterButtonX, kTopRowY - 160},
                                            "icon_garage", [ui] { ui->OnBuildCarClicked(); });
   buildCar.face->gameObject()->SetActive(false);
   ui->btnBuildCar = buildCar.button;
@@ -159,8 +159,8 @@ void BuildNewChallengeToast(const UiBuilder& area, GameUIController* ui) {
 
 // The developer controls, hidden on the first frame.
 void BuildDeveloperControls(const UiBuilder& area, GameUIController* ui) {
-  ui->btnPrevious = MakeIconButton(area, "PreviousLevelButton", Anchor::BottomRight, {-170, 40}, "icon_previous").button;
-  ui->btnNext = MakeIconButton(area, "NextLevelButton", Anchor::BottomRight, {-30, 40}, "icon_next").button;
+  ui->btnPrevious = MakeIconButton(area, "btnPrevious", Anchor::BottomRight, {-170, 40}, "icon_previous").button;
+  ui->btnNext = MakeIconButton(area, "btnNext", Anchor::BottomRight, {-30, 40}, "icon_next").button;
   RectTransform* dev = area.MakeRect("DevPanel", Anchor::BottomLeft, {30, 40}, {300, 120});
   ui->moveText = MakeCounterText(UiBuilder(dev), "MoveText", Anchor::Stretch, {0, 0}, {0, 0}, 40, TextLight());
   ui->moveText->outline = true;
@@ -204,8 +204,8 @@ GameHudLayout BuildGameHud(int sortingOrder) {
   BuildCounters(area, ui);
   BuildStarsAndCombo(area, ui, hud);
   BuildNewChallengeToast(area, ui);
-  hud.hint = MakePowerUpButton(area, "HintButton", {-170, 70}, "icon_hint");
-  hud.destroyCar = MakePowerUpButton(area, "DestroyCarButton", {170, 70}, "icon_destroy_car");
+  hud.hint = MakePowerUpButton(area, "btnHint", {-170, 70}, "icon_hint");
+  hud.destroyCar = MakePowerUpButton(area, "btnDestroyCar", {170, 70}, "icon_destroy_car");
   BuildDeveloperControls(area, ui);
   hud.gamePlayToast = BuildGamePlayToast(hud.canvas);
   return hud;
