@@ -29,6 +29,7 @@
 #include "platform/ui/input.h"
 #include "platform/ui/selectable.h"
 #include "progress/data_manager.h"
+#include "progress/date_time.h"
 #include "scenes/desktop_bootstrap.h"
 #include "scenes/headless_play.h"
 #include "session/game_controller.h"
@@ -142,6 +143,7 @@ class DriveFrameHook final : public EngineSystem {
 Result<std::unique_ptr<DriveSession>> DriveSession::Open(const DriveOptions& options) {
   std::unique_ptr<DriveSession> session(new DriveSession());
   session->options_ = options;
+  g_stopRequested = false;
   // The game's "now" moves only with the frames and `clock`, from the real time of the start.
   session->clock_.SetNow(SystemClock::Instance().Now());
   TamperResistantClock::InjectSourceForTests(&session->clock_);
@@ -161,7 +163,8 @@ Result<std::unique_ptr<DriveSession>> DriveSession::Open(const DriveOptions& opt
   session->hook_ = std::make_unique<DriveFrameHook>(*session, session->clock_, session->window_.get());
   session->play_->engine().AddSystem(session->hook_.get());
 
-  session->bootstrap_->CreateServiceObjects([] { RequestDriveStop(); });
+  DriveSession* self = session.get();
+  session->bootstrap_->CreateServiceObjects([self] { self->gameQuit_ = true; });
   DesktopBootstrap* bootstrap = session->bootstrap_.get();
   session->play_->BootGame([bootstrap] { return bootstrap->BuildGame(); });
   return session;
@@ -236,10 +239,11 @@ Status DriveSession::Wait(double seconds) {
 }
 
 Status DriveSession::Settle() {
-  // Two quiet frames in a row: a finished tween's callback may start the next step.
+  // Three quiet frames in a row: a popup finishes one frame after its tweens, and a finished
+  // step's callback may start the next one.
   int quietFrames = 0;
   const Engine& engine = play_->engine();
-  play_->RunUntil([&quietFrames, &engine] { return (quietFrames = SettledNow(engine) ? quietFrames + 1 : 0) >= 2; },
+  play_->RunUntil([&quietFrames, &engine] { return (quietFrames = SettledNow(engine) ? quietFrames + 1 : 0) >= 3; },
                   kSettleSeconds);
   return Status::Ok();
 }
@@ -399,6 +403,7 @@ std::string DriveSession::StateLine() const {
   state["record"] = record ? record.Value() : nlohmann::ordered_json::object();
   const AudioService& audio = AudioService::Instance();
   state["settings"] = {{"volume", audio.MasterVolume()}, {"vibration", audio.IsVibrationOn()}};
+  state["now"] = DateTime::FromLocalTimePoint(TamperResistantClock::Instance().LocalNow()).ToRecordText();
   return state.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 

@@ -59,6 +59,9 @@ class DriveSession {
   // The `state` line: time, mode, level, popups, texts, record, settings.
   std::string StateLine() const;
 
+  // The player answered the quit prompt with Yes: the game has ended (the runner leaves it).
+  bool gameQuit() const { return gameQuit_; }
+
   HeadlessPlay& play() { return *play_; }
   const std::filesystem::path& dataFolder() const;
 
@@ -86,6 +89,7 @@ class DriveSession {
   std::unique_ptr<DriveFrameHook> hook_;
   double lastBackKeyTime_ = -1e9;
   bool left_ = false;
+  bool gameQuit_ = false;
 };
 
 // Set from a signal handler (SIGINT, SIGTERM) or the window's close button: the running frame
