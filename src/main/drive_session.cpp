@@ -269,7 +269,8 @@ Status DriveSession::Tap(const DriveCommand& command) {
   GameObject* hit = events ? events->WidgetAt(centre) : nullptr;
   // Nothing takes the press there (a caption, a panel that reads the pointer itself): the
   // finger lands on what lies below, as it would.
-  if (hit && !IsInside(hit, *widget))
+  // A press on a part that takes none (a button's icon) goes to the widget around it.
+  if (hit && !IsInside(hit, *widget) && !IsInside(widget, *hit))
     return Failure{"tap: " + command.name + " is covered at its centre by " + ScreenReading::Describe(*hit)};
   if (const Selectable* selectable = hit ? hit->GetComponentInParent<Selectable>() : nullptr;
       selectable && IsInside(selectable->gameObject(), *widget) && !selectable->IsInteractable())

@@ -142,6 +142,7 @@ TEST(CommandDrive, PlaysLevelOneToTheWinPopupAndOnThroughItsNextButton) {
   EXPECT_EQ(home["popups"], json::array());
   EXPECT_TRUE(Contains(home["texts"], "LEVEL 1")) << home["texts"];
   EXPECT_TRUE(Contains(home["texts"], "Tap to play")) << home["texts"];
+  EXPECT_FALSE(Contains(home["texts"], "x0")) << "the power-ups' counts lie under their plus badges";
   EXPECT_EQ(home["record"]["CurrentLevelId"], 0);
   EXPECT_EQ(home["record"]["energy"], 5) << "the hearts' count is lifted to the top";
   EXPECT_EQ(home["settings"], (json{{"volume", 100}, {"vibration", true}}));
@@ -190,6 +191,7 @@ TEST(CommandDrive, LinesThatCannotBeDoneNameTheLineAndTheReason) {
       {"tap PopupWinController/nextButton\n",
        "gridlot drive: line 1: tap PopupWinController/nextButton: no popup PopupWinController is on screen (popups on "
        "screen: none)\n"},
+      {"tap btnSetting#1\n", "gridlot drive: line 1: tap: btnSetting#1: only 1 visible widget named btnSetting\n"},
       {"swipe 0,0:up\n", "gridlot drive: line 1: swipe: no car placed at 0,0 stands on the field\n"},
       {"swipe 1,4:up\n", "gridlot drive: line 1: swipe: the car placed at 1,4 drives left and right, not up\n"},
       {"wait 1\nwait 2\nbad\n", "gridlot drive: "},
