@@ -226,6 +226,17 @@ Status DriveSession::Run(const DriveCommand& command, std::string& output) {
   return Failure{"unknown command"};
 }
 
+Status DriveSession::RunLines(std::string_view lines, std::vector<std::string>* states) {
+  Result<std::vector<DriveCommand>> parsed = ParseDriveScript(lines);
+  if (!parsed) return Failure{parsed.ErrorMessage()};
+  std::string output;
+  for (const DriveCommand& command : parsed.Value()) {
+    if (Status done = Run(command, output); !done) return Failure{DriveLineError(command.line, done.ErrorMessage())};
+    if (!output.empty() && states) states->push_back(output);
+  }
+  return Status::Ok();
+}
+
 void DriveSession::Leave() {
   if (left_ || !play_) return;
   left_ = true;
@@ -332,15 +343,15 @@ Status DriveSession::Swipe(const DriveCommand& command) {
 
 Status DriveSession::Win() {
   if (Status started = StartPlayIfHome(); !started) return Failure{"win: " + started.ErrorMessage()};
+  if (const GameController* game = GameController::instance; game && game->turn() != 0 && !game->isGameEnded)
+    return Failure{"win: plays a level from its start, and " + std::to_string(game->turn()) +
+                   (game->turn() == 1 ? " move was" : " moves were") + " made here (replay the level first)"};
   if (!play_->RunUntil([] { return LevelStands(); }, kStartSeconds)) {
     const ScreenReading screen(play_->engine());
     return Failure{"win: the level is not ready for play (popups on screen: " + Listed(screen.PopupClasses()) + ")"};
   }
   GameController* game = GameController::instance;
   const Level* level = game->level;
-  if (game->turn() != 0)
-    return Failure{"win: plays a level from its start, and " + std::to_string(game->turn()) +
-                   " moves were made here (replay the level first)"};
   Result<Puzzle> puzzle = Puzzle::FromLevel(*level, game->turn());
   if (!puzzle) return Failure{"win: the full solver cannot hold " + level->name + ": " + puzzle.ErrorMessage()};
   const FullSolveResult solution = SolveFully(puzzle.Value());

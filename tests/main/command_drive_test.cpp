@@ -21,8 +21,10 @@
 
 #include "main/command_run.h"
 #include "main/drive_script.h"
+#include "main/drive_session.h"
 #include "platform/services/preferences_store.h"
 #include "progress/data_manager.h"
+#include "session/game_controller.h"
 
 namespace gridlot {
 namespace {
@@ -192,6 +194,9 @@ TEST(CommandDrive, LinesThatCannotBeDoneNameTheLineAndTheReason) {
        "gridlot drive: line 1: tap PopupWinController/nextButton: no popup PopupWinController is on screen (popups on "
        "screen: none)\n"},
       {"tap btnSetting#1\n", "gridlot drive: line 1: tap: btnSetting#1: only 1 visible widget named btnSetting\n"},
+      {"swipe 3,4:down\ntap btnHint\n", "gridlot drive: line 2: tap: btnHint does not react now (not interactable)\n"},
+      {"swipe 3,4:down\nwin\n",
+       "gridlot drive: line 2: win: plays a level from its start, and 1 move was made here (replay the level first)\n"},
       {"swipe 0,0:up\n", "gridlot drive: line 1: swipe: no car placed at 0,0 stands on the field\n"},
       {"swipe 1,4:up\n", "gridlot drive: line 1: swipe: the car placed at 1,4 drives left and right, not up\n"},
       {"wait 1\nwait 2\nbad\n", "gridlot drive: "},
@@ -333,6 +338,26 @@ TEST(CommandDrive, AStopWhileTheScriptRunsSavesAsAPauseWould) {
   ASSERT_TRUE(WIFEXITED(status)) << status;
   EXPECT_EQ(WEXITSTATUS(status), 130);
   EXPECT_EQ(SavedRecord(data.path).coin, 42);
+}
+
+TEST(DriveSession, RunsScriptLinesInATestThatLooksAtTheLiveGame) {
+  TemporaryFolder data;
+  DriveOptions options;
+  options.assetsFolder = GRIDLOT_ASSETS_DIR;
+  options.dataFolder = data.path;
+  Result<std::unique_ptr<DriveSession>> opened = DriveSession::Open(options);
+  ASSERT_TRUE(opened.IsOk()) << opened.ErrorMessage();
+  DriveSession& session = *opened.Value();
+  std::vector<std::string> states;
+  const Status played = session.RunLines(std::string(kLevelOneBySwipes) + "state\n", &states);
+  ASSERT_TRUE(played.IsOk()) << played.ErrorMessage();
+  ASSERT_EQ(states.size(), 1u);
+  ASSERT_NE(GameController::instance, nullptr);
+  EXPECT_TRUE(GameController::instance->isGameEnded);
+  EXPECT_EQ(json::parse(states[0])["texts"][1], std::to_string(GameController::instance->star))
+      << "the HUD's star counter, right under the caption";
+  const Status failed = session.RunLines("wait 1\nswipe 9,9:up\n");
+  EXPECT_EQ(failed.ErrorMessage(), "line 2: swipe: no car placed at 9,9 stands on the field");
 }
 
 TEST(CommandDrive, BadArgumentsExitTwo) {
