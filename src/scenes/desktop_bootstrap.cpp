@@ -104,6 +104,7 @@ DesktopBootstrap::~DesktopBootstrap() {
   AudioService::Instance().Shutdown();
   ApplicationController::registerQuitPrompt = nullptr;
   ApplicationController::showNoticeDialog = nullptr;
+  ApplicationController::showNoticeMessage = nullptr;
   ApplicationController::quitApplication = nullptr;
   ApplicationController::ClearInstance();
   DataManager::ClearStatics();
@@ -124,6 +125,11 @@ ServicePopups DesktopBootstrap::CreateServiceObjects(std::function<void()> quit)
                                                std::function<void()> on_ok, std::function<void()> on_cancel) {
     if (PopupNoticeController* notice = PopupNoticeController::instance())
       notice->Show(title, message, ok, cancel, std::move(on_ok), std::move(on_cancel));
+  };
+  ApplicationController::showNoticeMessage = [](const std::string& title, const std::string& message,
+                                                const std::string& button, std::function<void()> on_press) {
+    if (PopupNoticeController* notice = PopupNoticeController::instance())
+      notice->Show(title, message, button, std::move(on_press));
   };
   ApplicationController::quitApplication = std::move(quit);
 

@@ -343,6 +343,7 @@ void GameController::TaskDoWhenUserClickNextLevel(bool showInterstitial) {
   }
   CheckNewChallengeUnlockedAndShowToast();
   CheckRedDotChallenge();
+  (void)DataManager::SaveProgress();  // the won level survives a crash in the next one
   startGameTime = Time::time();
   moveUsed = hintUsed = destroyCarUsed = carFreed = longCarFreed = 0;
   ambulanceMoveLeft = finished ? finished->maximumAmbulanceMove : 0;
