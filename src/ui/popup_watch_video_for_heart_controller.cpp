@@ -35,6 +35,7 @@ void PopupWatchVideoForHeartController::OnVideoRewarded() {
   rewardGranted_ = true;
   EnergyData& hearts = DataManager::Instance().energyData;
   hearts.energy = AddToCount(hearts.energy, 1);  // no cap at the maximum
+  (void)DataManager::SaveProgress();             // a heart paid for with a video is not lost to a crash
   OnCloseClicked();
 }
 

@@ -241,6 +241,10 @@ TEST_F(ChallengeScreensTest, TheHeartOfferPaysOneHeartPastTheMaximumOncePerOpeni
   EXPECT_FALSE(ZrMobileAdsManager::Instance()->rewardedThemeName().has_value());
   Seconds(0.5);
   EXPECT_EQ(record().energyData.energy, 6);
+  DataManager::RegisterJsonImporter();
+  const Result<DataManager> saved = DataManager::FromJson(preferences.GetString(DataManager::kPreferencesKey));
+  ASSERT_TRUE(saved.IsOk()) << saved.ErrorMessage();
+  EXPECT_EQ(saved.Value().energyData.energy, 6) << "the paid heart is saved at once";
   EXPECT_FALSE(offer->IsShowing());
   EXPECT_EQ(panel->txtEnergy->text, "6/5") << "the panel shows the heart at once";
   Seconds(1.0);

@@ -14,7 +14,7 @@ namespace gridlot::testing_window {
 namespace {
 
 ChallengePanelController* Panel() {
-  GameUIController* hud = GameController::instance ? GameController::instance->gameUI.get() : nullptr;
+  GameUIController* hud = GameController::instance ? GameController::instance->screens().gameUI.get() : nullptr;
   return hud ? hud->challengePanelController.get() : nullptr;
 }
 
@@ -28,7 +28,7 @@ Button* PlayOf(int index) {
 }  // namespace
 
 void OpenChallengeList() {
-  if (GameUIController* hud = GameController::instance ? GameController::instance->gameUI.get() : nullptr) {
+  if (GameUIController* hud = GameController::instance ? GameController::instance->screens().gameUI.get() : nullptr) {
     hud->OnChallengeClicked();
   }
 }
