@@ -24,10 +24,10 @@ void SetText(const Ref<Text>& text, std::string value) {
 
 }  // namespace
 
-void ChallengePanelCellController::SetData(int challengeIndex, const Level& challengeInfo, const ChallengeData& data,
+void ChallengePanelCellController::SetData(int challenge_index, const Level& challengeInfo, const ChallengeData& data,
                                            bool isPreviousLevelCleared, int levelRequired) {
-  index = challengeIndex;
-  SetText(txtName, FormatComposite("{0}", challengeIndex + 1));
+  index = challenge_index;
+  SetText(txtName, FormatComposite("{0}", challenge_index + 1));
   SetShown(failedContainer, false);
   SetShown(clearedContainer, false);
   SetShown(unlockedContainer, false);
@@ -46,8 +46,8 @@ void ChallengePanelCellController::SetData(int challengeIndex, const Level& chal
     SetShown(data.playedForFirstTime ? failedContainer : unlockedContainer, true);
   } else {
     SetShown(clearedContainer, true);
-    const int movesLeft = challengeInfo.maximumMove - data.moveUsed;
-    SetText(txtMoveLeft, LocalisedFormat(movesLeft < 2 ? "UI/move left X" : "UI/moves left X", movesLeft));
+    const int moves_left = challengeInfo.maximumMove - data.moveUsed;
+    SetText(txtMoveLeft, LocalisedFormat(moves_left < 2 ? "UI/move left X" : "UI/moves left X", moves_left));
   }
   if (Button* play = buttonPlay.get()) play->gameObject()->SetActive(playable);
 

@@ -38,9 +38,9 @@ void ChallengePanelController::Show() {
   Refresh();
 
   DataManager& record = DataManager::Instance();
-  const int unlockStep = levelDatabase ? levelDatabase->getLevelUnlockChallenge() : 0;
+  const int unlock_step = levelDatabase ? levelDatabase->getLevelUnlockChallenge() : 0;
   if (record.needShowChallengeTutorialInChallengePanel && !PlayedFirst(record.challengeDatas) &&
-      !PlayedFirst(record.challengeEasyDatas) && record.CurrentLevelId >= unlockStep) {
+      !PlayedFirst(record.challengeEasyDatas) && record.CurrentLevelId >= unlock_step) {
     if (RectTransform* hand = tutorialHand.get()) {
       hand->gameObject()->SetActive(true);
       PlaceTutorialHand();
@@ -73,8 +73,8 @@ void ChallengePanelController::Refresh() {
     cellControllers_.push_back(cell);
   }
 
-  const int unlockStep = levelDatabase->getLevelUnlockChallenge();
-  int highestUnlocked = -1;
+  const int unlock_step = levelDatabase->getLevelUnlockChallenge();
+  int highest_unlocked = -1;
   Ref<ChallengePanelController> self = this;
   for (size_t i = 0; i < cellControllers_.size(); ++i) {
     ChallengePanelCellController* cell = cellControllers_[i].get();
@@ -85,26 +85,26 @@ void ChallengePanelController::Refresh() {
     }
     cell->gameObject()->SetActive(true);
     const int index = int(i);
-    const bool previousCleared = index == 0 || IsCleared(results, index - 1);
-    const int levelRequired = LevelDatabase::levelRequiredForChallengeAtIndex(index, unlockStep);
-    cell->SetData(index, *challenges[i], results[i], previousCleared, levelRequired);
+    const bool previous_cleared = index == 0 || IsCleared(results, index - 1);
+    const int level_required = LevelDatabase::levelRequiredForChallengeAtIndex(index, unlock_step);
+    cell->SetData(index, *challenges[i], results[i], previous_cleared, level_required);
     cell->onPlayClicked = [self](ChallengePanelCellController* clicked) {
       if (self) self->OnCellClicked(clicked);
     };
-    if (previousCleared && record.CurrentLevelId >= levelRequired) highestUnlocked = index;
+    if (previous_cleared && record.CurrentLevelId >= level_required) highest_unlocked = index;
   }
-  FirebaseInit::SetUserProperty("challenge_level", std::to_string(highestUnlocked));
+  FirebaseInit::SetUserProperty("challenge_level", std::to_string(highest_unlocked));
 }
 
 void ChallengePanelController::RefreshTextEnergy() {
   const EnergyData& hearts = DataManager::Instance().energyData;
   if (Text* text = txtEnergy.get()) text->text = std::to_string(hearts.energy) + "/" + std::to_string(hearts.maxEnergy());
-  int timeLeft = 0;
+  int time_left = 0;
   if (hearts.energy < hearts.maxEnergy()) {
     const double seconds = DateTime::SecondsBetween(EnergyData::Now(), hearts.timeToRegainEnergy);
-    timeLeft = seconds > 0 ? int(std::trunc(seconds)) : 0;
+    time_left = seconds > 0 ? int(std::trunc(seconds)) : 0;
   }
-  RefreshTextEnergyTimeLeft(timeLeft);
+  RefreshTextEnergyTimeLeft(time_left);
 }
 
 std::string ChallengePanelController::TimeLeftText(int timeLeft) {

@@ -17,10 +17,10 @@ void PopupAskToPlayChallenge::Show(int level, int challenge, bool easy) {
   Refresh();
 }
 
-void PopupAskToPlayChallenge::Show(Request request, std::function<void()> playLevel,
-                                   std::function<void()> playChallenge) {
-  onPlayLevelClicked = std::move(playLevel);
-  onPlayChallengeClicked = std::move(playChallenge);
+void PopupAskToPlayChallenge::Show(Request request, std::function<void()> play_level,
+                                   std::function<void()> play_challenge) {
+  onPlayLevelClicked = std::move(play_level);
+  onPlayChallengeClicked = std::move(play_challenge);
   Show(request.levelIndex, request.challengeIndex, request.useChallengeEasy);
 }
 
@@ -40,8 +40,8 @@ void PopupAskToPlayChallenge::Refresh() {
 void PopupAskToPlayChallenge::OnPlayLevelClicked() {
   if (!asking_) return;
   asking_ = false;
-  std::function<void()> playLevel = onPlayLevelClicked;
-  if (playLevel) playLevel();
+  std::function<void()> play_level = onPlayLevelClicked;
+  if (play_level) play_level();
   PopupBaseController::OnCloseClicked();
   LogAnswer(false);
 }
@@ -49,8 +49,8 @@ void PopupAskToPlayChallenge::OnPlayLevelClicked() {
 void PopupAskToPlayChallenge::OnPlayChallengeClicked() {
   if (!asking_) return;
   asking_ = false;
-  std::function<void()> playChallenge = onPlayChallengeClicked;
-  if (playChallenge) playChallenge();
+  std::function<void()> play_challenge = onPlayChallengeClicked;
+  if (play_challenge) play_challenge();
   HideTemporary(nullptr);
   LogAnswer(true);
 }
@@ -63,10 +63,10 @@ void PopupAskToPlayChallenge::OnCloseClicked() {
   Hide(nullptr, false);
 }
 
-void PopupAskToPlayChallenge::LogAnswer(bool playChallenge) const {
+void PopupAskToPlayChallenge::LogAnswer(bool play_challenge) const {
   ApplicationController::Instance()->LogEvent(
       "popup_force_challenge_screen",
-      AnalyticsParameters{{"level", int64_t{levelIndex}}, {"option", playChallenge}});
+      AnalyticsParameters{{"level", int64_t{levelIndex}}, {"option", play_challenge}});
 }
 
 }  // namespace gridlot

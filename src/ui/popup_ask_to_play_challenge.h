@@ -34,7 +34,7 @@ class PopupAskToPlayChallenge : public PopupBaseController, public ChallengeInvi
   void Show(int levelIndex, int challengeIndex, bool useChallengeEasy);
   using PopupBaseController::Show;
   // The session's call: the answers, then the popup.
-  void Show(Request request, std::function<void()> playLevel, std::function<void()> playChallenge) override;
+  void Show(Request request, std::function<void()> play_level, std::function<void()> play_challenge) override;
   void Refresh();
   void OnPlayLevelClicked();
   void OnPlayChallengeClicked();
@@ -46,7 +46,7 @@ class PopupAskToPlayChallenge : public PopupBaseController, public ChallengeInvi
   bool IsAsking() const { return asking_; }
 
  private:
-  void LogAnswer(bool playChallenge) const;
+  void LogAnswer(bool play_challenge) const;
 
   bool asking_ = false;
 };

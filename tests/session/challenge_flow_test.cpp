@@ -110,8 +110,8 @@ TEST_F(ChallengeFlowTest, AChallengeFromTheListIsPaidOnceAndAReplaySpendsAHeartA
 }
 
 TEST(ChallengeFlow, TheInvitationBetweenLevelsLeadsIntoTheChallengeOrOnToTheNextLevel) {
-  for (bool playChallenge : {true, false}) {
-    SCOPED_TRACE(playChallenge ? "play the challenge" : "play the level");
+  for (bool play_challenge : {true, false}) {
+    SCOPED_TRACE(play_challenge ? "play the challenge" : "play the level");
     SessionGame session;
     session.record().CurrentLevelId = 14;
     session.record().ActualLevelId = 14;
@@ -123,7 +123,7 @@ TEST(ChallengeFlow, TheInvitationBetweenLevelsLeadsIntoTheChallengeOrOnToTheNext
     ASSERT_TRUE(session.game.RunUntil([ask] { return ask->IsAsking(); }, 10));
     EXPECT_EQ(ask->txtChallenge->text, "CHALLENGE 1");
     EXPECT_FALSE(LevelController::isFinishingLevel) << "the next level waits for the answer";
-    if (playChallenge) {
+    if (play_challenge) {
       ask->OnPlayChallengeClicked();
     } else {
       ask->OnPlayLevelClicked();
@@ -131,10 +131,10 @@ TEST(ChallengeFlow, TheInvitationBetweenLevelsLeadsIntoTheChallengeOrOnToTheNext
     ASSERT_TRUE(session.game.RunUntil(
         [] { return !GameController::WinStage && !LevelController::isFinishingLevel && HeadlessPlay::IsLevelReadyNow(); },
         10));
-    EXPECT_EQ(GameController::gameMode, playChallenge ? GameMode::Challenge : GameMode::NormalLevel);
-    EXPECT_EQ(session.screens().gameUI->levelText->text, playChallenge ? "CHALLENGE 1" : "LEVEL 16");
+    EXPECT_EQ(GameController::gameMode, play_challenge ? GameMode::Challenge : GameMode::NormalLevel);
+    EXPECT_EQ(session.screens().gameUI->levelText->text, play_challenge ? "CHALLENGE 1" : "LEVEL 16");
     EXPECT_EQ(session.Events("popup_force_challenge_screen").size(), 1u);
-    if (!playChallenge) continue;
+    if (!play_challenge) continue;
 
     ASSERT_TRUE(session.SwipeAndSettle({2, 5}, Direction::down));
     ChallengePanelController* list = session.screens().challenges.panel;
@@ -166,12 +166,12 @@ TEST_F(ChallengeFlowTest, HeartsComeBackWithTheClockAndOneMoreForAVideo) {
   EXPECT_EQ(panel().txtEnergyCountdown->text, "");
 
   const std::vector<Button*> buttons = panel().gameObject()->GetComponentsInChildren<Button>();
-  Button* moreHearts = nullptr;
+  Button* more_hearts = nullptr;
   for (Button* button : buttons) {
-    if (button->gameObject()->name == "OnButtonMoreHeartClicked") moreHearts = button;
+    if (button->gameObject()->name == "OnButtonMoreHeartClicked") more_hearts = button;
   }
-  ASSERT_NE(moreHearts, nullptr);
-  ASSERT_NO_FATAL_FAILURE(Press(moreHearts));
+  ASSERT_NE(more_hearts, nullptr);
+  ASSERT_NO_FATAL_FAILURE(Press(more_hearts));
   PopupWatchVideoForHeartController& offer = *screens().challenges.heartOffer;
   game.Advance(0.3);
   ASSERT_TRUE(offer.IsShowing());

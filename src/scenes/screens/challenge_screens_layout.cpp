@@ -36,13 +36,13 @@ Text* MakeTitle(const UiBuilder& panel, const std::string& term) {
   return title;
 }
 
-Text* MakeValue(const UiBuilder& where, std::string name, Anchor anchor, Vector2 position, Vector2 size, int fontSize,
+Text* MakeValue(const UiBuilder& where, std::string name, Anchor anchor, Vector2 position, Vector2 size, int font_size,
                 Color color) {
-  Text* text = where.MakeText(std::move(name), anchor, position, size, "", fontSize, color);
+  Text* text = where.MakeText(std::move(name), anchor, position, size, "", font_size, color);
   text->bold = true;
   text->wrap = false;
   text->bestFit = true;
-  text->minFontSize = fontSize / 2;
+  text->minFontSize = font_size / 2;
   return text;
 }
 
@@ -54,54 +54,54 @@ RectTransform* MakeFace(const UiBuilder& row, std::string name) {
 }
 
 // A coin with the first-clear reward beside it.
-Text* MakeReward(const UiBuilder& face, std::string textName, Vector2 position) {
+Text* MakeReward(const UiBuilder& face, std::string text_name, Vector2 position) {
   MakeIcon(face, "CoinIcon", Anchor::Left, position, {80, 80}, "icon_coin");
-  Text* reward = MakeValue(face, std::move(textName), Anchor::Left, {position.x + 96, position.y}, {300, 80}, 56, Gold());
+  Text* reward = MakeValue(face, std::move(text_name), Anchor::Left, {position.x + 96, position.y}, {300, 80}, 56, Gold());
   reward->alignment = TextAnchor::MiddleLeft;
   reward->outline = true;
   reward->outlineColor = Color::FromHex(0x8d5a00, 0.7f);
   return reward;
 }
 
-ChallengePanelCellController* MakeCell(RectTransform* container, const GameInformation* gameInformation) {
+ChallengePanelCellController* MakeCell(RectTransform* container, const GameInformation* game_information) {
   UiBuilder list(container);
   Image* row = list.MakePanel("ChallengePanelCellController", Anchor::Top, {0, 0}, kCellSize, RowColour(),
                               "panel_rounded");
   row->sliceBorder = {kPanelCornerRadius, kPanelCornerRadius, kPanelCornerRadius, kPanelCornerRadius};
   row->raycastTarget = false;  // drags on a row scroll the list
   ChallengePanelCellController* cell = row->gameObject()->AddComponent<ChallengePanelCellController>();
-  cell->gameInformation = gameInformation;
-  UiBuilder inRow(row);
+  cell->gameInformation = game_information;
+  UiBuilder in_row(row);
 
-  Image* badge = inRow.MakePanel("NumberBadge", Anchor::Left, {30, 0}, {120, 120}, Navy(), "circle");
+  Image* badge = in_row.MakePanel("NumberBadge", Anchor::Left, {30, 0}, {120, 120}, Navy(), "circle");
   badge->type = Image::Type::Simple;
   badge->raycastTarget = false;
   cell->txtName = MakeValue(UiBuilder(badge), "txtName", Anchor::Stretch, {0, 0}, {-20, -20}, 60, TextLight());
 
-  RectTransform* unlocked = MakeFace(inRow, "unlockedContainer");
+  RectTransform* unlocked = MakeFace(in_row, "unlockedContainer");
   cell->unlockedContainer = unlocked->gameObject();
   cell->txtGoldReward2 = MakeReward(UiBuilder(unlocked), "txtGoldReward2", {10, 0});
 
-  RectTransform* failed = MakeFace(inRow, "failedContainer");
+  RectTransform* failed = MakeFace(in_row, "failedContainer");
   cell->failedContainer = failed->gameObject();
-  Text* tryAgain = MakeLocalisedText(UiBuilder(failed), "TryAgain", Anchor::TopLeft, {10, -4}, {440, 56},
+  Text* try_again = MakeLocalisedText(UiBuilder(failed), "TryAgain", Anchor::TopLeft, {10, -4}, {440, 56},
                                      "UI/Try again", 40, FailedRed());
-  tryAgain->alignment = TextAnchor::MiddleLeft;
+  try_again->alignment = TextAnchor::MiddleLeft;
   cell->txtGoldReward = MakeReward(UiBuilder(failed), "txtGoldReward", {10, -26});
 
-  RectTransform* cleared = MakeFace(inRow, "clearedContainer");
+  RectTransform* cleared = MakeFace(in_row, "clearedContainer");
   cell->clearedContainer = cleared->gameObject();
   MakeIcon(UiBuilder(cleared), "CheckIcon", Anchor::Left, {10, 0}, {90, 90}, "icon_check");
   cell->txtMoveLeft = MakeValue(UiBuilder(cleared), "txtMoveLeft", Anchor::Left, {116, 0}, {340, 80}, 48, TextDark());
   cell->txtMoveLeft->alignment = TextAnchor::MiddleLeft;
 
-  RectTransform* locked = MakeFace(inRow, "notUnlockedContainer");
+  RectTransform* locked = MakeFace(in_row, "notUnlockedContainer");
   cell->notUnlockedContainer = locked->gameObject();
   MakeIcon(UiBuilder(locked), "LockIcon", Anchor::Left, {10, 0}, {90, 90}, "icon_lock");
   cell->txtRequireLv = MakeValue(UiBuilder(locked), "txtRequireLv", Anchor::Left, {116, 0}, {340, 80}, 44, Muted());
   cell->txtRequireLv->alignment = TextAnchor::MiddleLeft;
 
-  LabelledButton play = MakeBigButton(inRow, "buttonPlay", Anchor::Right, {-24, 0}, {230, 130}, "UI/Play",
+  LabelledButton play = MakeBigButton(in_row, "buttonPlay", Anchor::Right, {-24, 0}, {230, 130}, "UI/Play",
                                       "button_green", [cell] { cell->OnPlayClicked(); });
   cell->buttonPlay = play.button;
   return cell;
@@ -112,12 +112,12 @@ void BuildHearts(const UiBuilder& panel, ChallengePanelController* controller) {
   Image* pill = panel.MakePanel("Hearts", Anchor::Top, {-70, -190}, {560, 110}, Navy(), "panel_pill");
   pill->sliceBorder = {55, 55, 55, 55};
   pill->raycastTarget = false;
-  UiBuilder inPill(pill);
-  MakeIcon(inPill, "HeartIcon", Anchor::Left, {14, 0}, {96, 96}, "icon_heart");
-  controller->txtEnergy = MakeValue(inPill, "txtEnergy", Anchor::Left, {124, 0}, {170, 80}, 56, TextLight());
+  UiBuilder in_pill(pill);
+  MakeIcon(in_pill, "HeartIcon", Anchor::Left, {14, 0}, {96, 96}, "icon_heart");
+  controller->txtEnergy = MakeValue(in_pill, "txtEnergy", Anchor::Left, {124, 0}, {170, 80}, 56, TextLight());
   controller->txtEnergy->alignment = TextAnchor::MiddleLeft;
   controller->txtEnergyCountdown =
-      MakeValue(inPill, "txtEnergyCountdown", Anchor::Right, {-34, 0}, {200, 80}, 52, Gold());
+      MakeValue(in_pill, "txtEnergyCountdown", Anchor::Right, {-34, 0}, {200, 80}, 52, Gold());
   controller->txtEnergyCountdown->alignment = TextAnchor::MiddleRight;
   MakeIconButton(panel, "OnButtonMoreHeartClicked", Anchor::Top, {290, -180}, "badge_plus",
                  [controller] { controller->OnButtonMoreHeartClicked(); });
@@ -146,29 +146,29 @@ void BuildTabs(const UiBuilder& panel, ChallengePanelController* controller) {
   }
 }
 
-ChallengePanelController* BuildPanel(const UiBuilder& parent, const LevelDatabase* levelDatabase,
-                                     const GameInformation* gameInformation) {
+ChallengePanelController* BuildPanel(const UiBuilder& parent, const LevelDatabase* level_database,
+                                     const GameInformation* game_information) {
   PopupFrame frame = MakePopupFrame(parent, "ChallengePanelController", kPanelSize);
   UiBuilder panel = frame.inside();
   MakeTitle(panel, "UI/CHALLENGES");
   ChallengePanelController* controller = AttachPopup<ChallengePanelController>(frame);
-  controller->levelDatabase = levelDatabase;
-  controller->gameInformation = gameInformation;
+  controller->levelDatabase = level_database;
+  controller->gameInformation = game_information;
   MakeIconButton(panel, "OnCloseClicked", Anchor::TopRight, {-24, -24}, "icon_close",
                  [controller] { controller->OnCloseClicked(); });
   BuildHearts(panel, controller);
   BuildTabs(panel, controller);
 
-  const float listTop = 490, listBottom = 40;  // below the tabs, whose top edge sits at 330
-  ScrollRect* list = panel.MakeScrollList("ChallengeList", Anchor::Top, {0, -listTop},
-                                          {kCellSize.x + 40, kPanelSize.y - listTop - listBottom}, kCellSpacing);
+  const float list_top = 490, list_bottom = 40;  // below the tabs, whose top edge sits at 330
+  ScrollRect* list = panel.MakeScrollList("ChallengeList", Anchor::Top, {0, -list_top},
+                                          {kCellSize.x + 40, kPanelSize.y - list_top - list_bottom}, kCellSpacing);
   RectTransform* container = list->content.get();
   container->gameObject()->GetComponent<VerticalLayoutGroup>()->padding = {20, 20, 10, 10};
   container->gameObject()->name = "cellContainer";
   controller->cellContainer = container;
-  controller->cellTemplate = MakeCell(container, gameInformation);
+  controller->cellTemplate = MakeCell(container, game_information);
   controller->cellTemplate->gameObject()->SetActive(false);
-  controller->instantiateCell = [gameInformation](RectTransform* where) { return MakeCell(where, gameInformation); };
+  controller->instantiateCell = [game_information](RectTransform* where) { return MakeCell(where, game_information); };
 
   // The hand points with its fingertip, which sits near the top-left of its picture.
   Image* hand = MakeIcon(panel, "tutorialHand", Anchor::Centre, {0, 0}, {170, 170}, "icon_hand");
@@ -197,7 +197,7 @@ PopupWatchVideoForHeartController* BuildHeartOffer(const UiBuilder& parent) {
   return offer;
 }
 
-PopupAskToPlayChallenge* BuildAskToPlay(const UiBuilder& parent, const GameInformation* gameInformation) {
+PopupAskToPlayChallenge* BuildAskToPlay(const UiBuilder& parent, const GameInformation* game_information) {
   PopupFrame frame = MakePopupFrame(parent, "PopupAskToPlayChallenge", kOfferPanelSize);
   UiBuilder panel = frame.inside();
   MakeTitle(panel, "UI/Challenge time!");
@@ -213,7 +213,7 @@ PopupAskToPlayChallenge* BuildAskToPlay(const UiBuilder& parent, const GameInfor
   PopupAskToPlayChallenge* ask = AttachPopup<PopupAskToPlayChallenge>(frame);
   ask->txtChallenge = challenge;
   ask->txtGoldReward = gold;
-  ask->gameInformation = gameInformation;
+  ask->gameInformation = game_information;
   MakeBigButton(panel, "OnPlayChallengeClicked", Anchor::Bottom, {0, 250}, kWideButtonSize, "UI/Play",
                 "button_green", [ask] { ask->OnPlayChallengeClicked(); });
   MakeBigButton(panel, "OnPlayLevelClicked", Anchor::Bottom, {0, 70}, kWideButtonSize, "UI/Not now", "button_grey",
@@ -221,7 +221,7 @@ PopupAskToPlayChallenge* BuildAskToPlay(const UiBuilder& parent, const GameInfor
   return ask;
 }
 
-PopupChallengeWinController* BuildWin(const UiBuilder& parent, const GameInformation* gameInformation) {
+PopupChallengeWinController* BuildWin(const UiBuilder& parent, const GameInformation* game_information) {
   PopupFrame frame = MakePopupFrame(parent, "PopupChallengeWinController", kWinPanelSize);
   UiBuilder panel = frame.inside();
   MakeTitle(panel, "UI/Challenge Complete!");
@@ -234,22 +234,22 @@ PopupChallengeWinController* BuildWin(const UiBuilder& parent, const GameInforma
   PopupChallengeWinController* win = AttachPopup<PopupChallengeWinController>(frame);
   win->txtGold = gold;
   win->imgGold = coin;
-  win->gameInformation = gameInformation;
+  win->gameInformation = game_information;
   return win;
 }
 
 }  // namespace
 
-ChallengeScreens BuildChallengeScreens(const LevelDatabase* levelDatabase, const GameInformation* gameInformation,
-                                       int sortingOrder) {
+ChallengeScreens BuildChallengeScreens(const LevelDatabase* level_database, const GameInformation* game_information,
+                                       int sorting_order) {
   ChallengeScreens screens;
-  screens.canvas = UiBuilder::MakeCanvas("ChallengeCanvas", sortingOrder);
+  screens.canvas = UiBuilder::MakeCanvas("ChallengeCanvas", sorting_order);
   UiBuilder canvas(screens.canvas);
-  screens.panel = BuildPanel(canvas, levelDatabase, gameInformation);
+  screens.panel = BuildPanel(canvas, level_database, game_information);
   screens.heartOffer = BuildHeartOffer(canvas);
   screens.panel->popupWatchVideoForHeart = screens.heartOffer;
-  screens.askToPlay = BuildAskToPlay(canvas, gameInformation);
-  screens.win = BuildWin(canvas, gameInformation);
+  screens.askToPlay = BuildAskToPlay(canvas, game_information);
+  screens.win = BuildWin(canvas, game_information);
   return screens;
 }
 

@@ -25,8 +25,8 @@ struct ChallengeScreens {
   PopupChallengeWinController* win = nullptr;
 };
 
-// `levelDatabase` gives the lists and the unlock step, `gameInformation` the coin reward.
-ChallengeScreens BuildChallengeScreens(const LevelDatabase* levelDatabase, const GameInformation* gameInformation,
-                                       int sortingOrder = 22);
+// `level_database` gives the lists and the unlock step, `game_information` the coin reward.
+ChallengeScreens BuildChallengeScreens(const LevelDatabase* level_database, const GameInformation* game_information,
+                                       int sorting_order = 22);
 
 }  // namespace gridlot
