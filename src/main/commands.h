@@ -7,6 +7,7 @@ namespace gridlot {
 
 int RunPlay(const std::vector<std::string>& arguments);
 int RunAutoplay(const std::vector<std::string>& arguments);
+int RunDrive(const std::vector<std::string>& arguments);
 int RunHint(const std::vector<std::string>& arguments);
 int RunSolve(const std::vector<std::string>& arguments);
 int RunSim(const std::vector<std::string>& arguments);
