@@ -302,6 +302,7 @@ void GameController::TaskDoWhenUserClickNextLevel(bool showInterstitial) {
   }
   CheckNewChallengeUnlockedAndShowToast();
   CheckRedDotChallenge();
+  (void)DataManager::SaveProgress();  // the won level survives a crash in the next one
   counters.MoveOnAfterWin(finished, Time::time());
 }
 

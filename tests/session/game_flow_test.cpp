@@ -13,6 +13,7 @@
 #include "platform/services/clock.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/input.h"
+#include "progress/record_counts.h"
 #include "session/level_choice.h"
 #include "session/level_controller.h"
 #include "session_fixture.h"
@@ -156,6 +157,40 @@ TEST_F(SessionTest, AWinAdvancesTheLevelAndTheNextOneComesInThroughTheTransition
   EXPECT_EQ(Parameter(Events("game_start")[1], "level"), "1");
   EXPECT_EQ(Events("game_end").size(), 1u);
   EXPECT_EQ(recorded::MissionsInUse().ValueOf(MissionType::ClearNormal), 1) << "the win popup counts the normal win";
+}
+
+// The record a restarted process would read: what the store has flushed.
+DataManager FlushedRecord(const SessionGame& session) {
+  Result<DataManager> read =
+      DataManager::FromJson(session.services.preferences.FlushedValues().GetString(DataManager::kPreferencesKey, ""));
+  EXPECT_TRUE(read.IsOk()) << read.ErrorMessage();
+  return read ? std::move(read).Value() : DataManager{};
+}
+
+// A crash in the next level must not cost the one just won, also for a record at the int edge.
+TEST(GameFlow, EachWonLevelIsFlushedBeforeTheNextOneIsPlayed) {
+  struct Case {
+    const char* stored;
+    int32_t before;
+    int32_t after;
+  } cases[] = {
+      {nullptr, 0, 1},
+      {"{\"CurrentLevelId\":2147483647,\"ActualLevelId\":2147483647}", 2147483647, kRecordCountLimit},
+  };
+  for (const Case& test_case : cases) {
+    SCOPED_TRACE(test_case.stored ? test_case.stored : "a fresh record");
+    SessionGame session;
+    if (test_case.stored) {
+      session.services.preferences.SetString(DataManager::kPreferencesKey, test_case.stored);
+      ASSERT_TRUE(session.services.preferences.Flush());
+    }
+    session.Play(OneCar());
+    EXPECT_EQ(FlushedRecord(session).CurrentLevelId, test_case.before);
+    WinAndMoveOn(session);
+    const DataManager flushed = FlushedRecord(session);
+    EXPECT_EQ(flushed.CurrentLevelId, test_case.after);
+    EXPECT_EQ(flushed.CurrentLevelId, session.record().CurrentLevelId);
+  }
 }
 
 TEST_F(SessionTest, AWinAtTheEndOfTheListDrawsFromItsLast50Levels) {
