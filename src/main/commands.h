@@ -15,7 +15,4 @@ int RunCheck(const std::vector<std::string>& arguments);
 int RunCapture(const std::vector<std::string>& arguments);
 int RunGenerate(const std::vector<std::string>& arguments);
 
-// For commands whose implementation has not landed yet.
-int NotBuiltYet(const char* command);
-
 }  // namespace gridlot

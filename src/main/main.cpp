@@ -44,11 +44,6 @@ void PrintHelp() {
 
 }  // namespace
 
-int gridlot::NotBuiltYet(const char* command) {
-  std::fprintf(stderr, "gridlot %s: not built yet\n", command);
-  return 2;
-}
-
 int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
   if (!arguments.empty() && (arguments[0] == "--help" || arguments[0] == "-h" || arguments[0] == "help")) {

@@ -17,7 +17,7 @@
 #include "session/hand_pointer_controller.h"
 #include "session/hint_controller.h"
 #include "session/hint_solver_hooks.h"
-#include "session/meta_game_stubs.h"
+#include "progress/skin_store.h"
 #include "session/power_up_pannel_controller.h"
 #include "session/tutorial_controller.h"
 #include "session/ui_touch_handler.h"
@@ -173,23 +173,19 @@ GameObject* BuildConfetti() {
 
 SessionScreens BuildSessionScreens(GameController& game, const Content& content) {
   SessionScreens built;
-  stand_in::SkinStore::Use(&content.productDatabase);
+  DefaultSkinStore().UseProducts(&content.productDatabase);
   // The service popups live across scenes: the desktop bootstrap may have made them already.
   if (!PressBackKeyController::instance()) BuildServicePopups();
 
   GameHudLayout hud = BuildGameHud();
   built.gameUI = hud.gameUI;
   hud.gameUI->gameInformation = &content.gameInformation;
-  hud.gameUI->hasLockedPieceBuiltCarSkin = [] { return stand_in::SkinStore::HasLockedPieceBuiltCarSkin(); };
-  hud.gameUI->selectedCarSkinId = [] { return int(stand_in::SkinStore::Record().selectedCharacterSkinId); };
+  hud.gameUI->hasLockedPieceBuiltCarSkin = [] { return SkinStore::Instance().HasLockedPieceBuiltCarSkin(); };
+  hud.gameUI->selectedCarSkinId = [] { return SkinStore::Instance().SelectedCarSkinId(); };
   Ref<GameController> controller = &game;
   hud.gameUI->hideChallengeUnlockedPanel = [controller] {
     if (!controller) return;
     if (CanvasGroup* panel = controller->challengeUnlockedPanel.get()) panel->gameObject()->SetActive(false);
-  };
-  Ref<GameUIController> gameUI = hud.gameUI;
-  stand_in::GameUIController::onRefreshMissionRedDot = [gameUI] {
-    if (gameUI) gameUI->RefreshMissionRedDot();
   };
   game.gameUI = hud.gameUI;
   game.gamePlayToast = hud.gamePlayToast;

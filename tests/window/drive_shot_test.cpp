@@ -57,8 +57,8 @@ TEST_F(DriveShotTest, HeadlessShotsShowTheScreenAsThePlayerSeesIt) {
                   "--shots '" + shots.string() + "'", "env -u DISPLAY SDL_VIDEODRIVER=offscreen"),
             0)
       << Errors();
-  const std::optional<Image> home = LoadPng(shots / "home.png");
-  const std::optional<Image> won = LoadPng(shots / "won" / "popup.png");
+  const std::optional<Picture> home = LoadPng(shots / "home.png");
+  const std::optional<Picture> won = LoadPng(shots / "won" / "popup.png");
   ASSERT_TRUE(home && won);
   // The headless screen: the 1080 x 1920 portrait reference.
   EXPECT_EQ(home->width(), 1080);
@@ -79,7 +79,7 @@ TEST_F(DriveShotTest, WithoutGlTheShotLineNamesTheMissingGl) {
 TEST_F(DriveShotTest, TheWindowPlaysTheScriptAtItsOwnSize) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display: the test script runs the window tests inside Xvfb";
   ASSERT_EQ(Drive("wait 0.5\nshot window.png\nstate\n", "--window --shots '" + folder.string() + "'"), 0) << Errors();
-  const std::optional<Image> shot = LoadPng(folder / "window.png");
+  const std::optional<Picture> shot = LoadPng(folder / "window.png");
   ASSERT_TRUE(shot);
   EXPECT_EQ(shot->width(), 540);
   EXPECT_EQ(shot->height(), 960);
