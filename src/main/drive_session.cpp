@@ -74,8 +74,9 @@ const char* ModeName(GameMode mode) {
 // The level the game plays has all its cars placed, standing still, and input is on.
 bool LevelStands() {
   const GameController* game = GameController::instance;
-  if (!game || !game->level || game->isGameEnded || GameController::WinStage || GameController::StartStage) return false;
-  if (LevelObjectsSpawner::MovablesCount() != int(game->level->movableObjects.size())) return false;
+  if (!game || !game->level() || game->counters.isGameEnded) return false;
+  if (GameController::WinStage || GameController::StartStage) return false;
+  if (LevelObjectsSpawner::MovablesCount() != int(game->level()->movableObjects.size())) return false;
   return HeadlessPlay::IsLevelReadyNow();
 }
 
@@ -94,8 +95,8 @@ bool SettledNow(const Engine& engine) {
   if (!popups.empty()) return popups.back() != ComponentClassName<PopupWinController>();
   if (GameController::StartStage) return true;
   const GameController* game = GameController::instance;
-  if (!game || !game->level) return true;
-  if (GameController::WinStage || game->isGameEnded) return false;
+  if (!game || !game->level()) return true;
+  if (GameController::WinStage || game->counters.isGameEnded) return false;
   return HeadlessPlay::IsLevelReadyNow();
 }
 
@@ -343,7 +344,7 @@ Status DriveSession::Swipe(const DriveCommand& command) {
 
 Status DriveSession::Win() {
   if (Status started = StartPlayIfHome(); !started) return Failure{"win: " + started.ErrorMessage()};
-  if (const GameController* game = GameController::instance; game && game->turn() != 0 && !game->isGameEnded)
+  if (const GameController* game = GameController::instance; game && game->turn() != 0 && !game->counters.isGameEnded)
     return Failure{"win: plays a level from its start, and " + std::to_string(game->turn()) +
                    (game->turn() == 1 ? " move was" : " moves were") + " made here (replay the level first)"};
   if (!play_->RunUntil([] { return LevelStands(); }, kStartSeconds)) {
@@ -351,7 +352,7 @@ Status DriveSession::Win() {
     return Failure{"win: the level is not ready for play (popups on screen: " + Listed(screen.PopupClasses()) + ")"};
   }
   GameController* game = GameController::instance;
-  const Level* level = game->level;
+  const Level* level = game->level();
   Result<Puzzle> puzzle = Puzzle::FromLevel(*level, game->turn());
   if (!puzzle) return Failure{"win: the full solver cannot hold " + level->name + ": " + puzzle.ErrorMessage()};
   const FullSolveResult solution = SolveFully(puzzle.Value());
@@ -406,7 +407,7 @@ std::string DriveSession::StateLine() const {
   const bool challenge = GameController::gameMode != GameMode::NormalLevel;
   // The number the level caption shows.
   state["level"] = (challenge ? GameController::currentChallengeId : DataManager::Instance().CurrentLevelId) + 1;
-  state["file"] = game && game->level ? game->level->name : "";
+  state["file"] = game && game->level() ? game->level()->name : "";
   state["home"] = GameController::StartStage;
   state["turn"] = game ? game->turn() : 0;
   state["popups"] = screen.PopupClasses();

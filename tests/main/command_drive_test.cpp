@@ -352,8 +352,8 @@ TEST(DriveSession, RunsScriptLinesInATestThatLooksAtTheLiveGame) {
   ASSERT_TRUE(played.IsOk()) << played.ErrorMessage();
   ASSERT_EQ(states.size(), 1u);
   ASSERT_NE(GameController::instance, nullptr);
-  EXPECT_TRUE(GameController::instance->isGameEnded);
-  EXPECT_EQ(json::parse(states[0])["texts"][1], std::to_string(GameController::instance->star))
+  EXPECT_TRUE(GameController::instance->counters.isGameEnded);
+  EXPECT_EQ(json::parse(states[0])["texts"][1], std::to_string(GameController::instance->counters.star))
       << "the HUD's star counter, right under the caption";
   const Status failed = session.RunLines("wait 1\nswipe 9,9:up\n");
   EXPECT_EQ(failed.ErrorMessage(), "line 2: swipe: no car placed at 9,9 stands on the field");
