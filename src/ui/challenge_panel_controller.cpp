@@ -60,8 +60,8 @@ void ChallengePanelController::Refresh() {
   }
 
   const bool easy = currentTab_ == kEasyChallengesTab;
-  const std::vector<const Level*>& challenges = levelDatabase->LevelsOfMode(easy ? GameMode::ChallengeEasy
-                                                                                 : GameMode::Challenge);
+  const std::vector<const Level*>& challenges =
+      levelDatabase->LevelsOfMode(easy ? GameMode::ChallengeEasy : GameMode::Challenge);
   DataManager& record = DataManager::Instance();
   std::vector<ChallengeData>& results = easy ? record.challengeEasyDatas : record.challengeDatas;
   // The record is padded to the authored lists when it loads; a list that grew since is padded here.
@@ -98,7 +98,8 @@ void ChallengePanelController::Refresh() {
 
 void ChallengePanelController::RefreshTextEnergy() {
   const EnergyData& hearts = DataManager::Instance().energyData;
-  if (Text* text = txtEnergy.get()) text->text = std::to_string(hearts.energy) + "/" + std::to_string(hearts.maxEnergy());
+  if (Text* text = txtEnergy.get())
+    text->text = std::to_string(hearts.energy) + "/" + std::to_string(hearts.maxEnergy());
   int time_left = 0;
   if (hearts.energy < hearts.maxEnergy()) {
     const double seconds = DateTime::SecondsBetween(EnergyData::Now(), hearts.timeToRegainEnergy);

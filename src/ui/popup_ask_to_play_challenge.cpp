@@ -64,9 +64,9 @@ void PopupAskToPlayChallenge::OnCloseClicked() {
 }
 
 void PopupAskToPlayChallenge::LogAnswer(bool play_challenge) const {
-  ApplicationController::Instance()->LogEvent(
-      "popup_force_challenge_screen",
-      AnalyticsParameters{{"level", int64_t{levelIndex}}, {"option", play_challenge}});
+  ApplicationController::Instance()->LogEvent("popup_force_challenge_screen",
+                                              AnalyticsParameters{{"level", int64_t{levelIndex}},
+                                                                  {"option", play_challenge}});
 }
 
 }  // namespace gridlot

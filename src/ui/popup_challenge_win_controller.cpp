@@ -7,7 +7,9 @@
 
 namespace gridlot {
 
-void PopupChallengeWinController::Show() { ShowReward(gameInformation ? gameInformation->challengeGoldRewardPerLevel : 0); }
+void PopupChallengeWinController::Show() {
+  ShowReward(gameInformation ? gameInformation->challengeGoldRewardPerLevel : 0);
+}
 
 void PopupChallengeWinController::Show(int gold, std::function<void()> closed) {
   onClosed = std::move(closed);

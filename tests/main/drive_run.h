@@ -38,7 +38,8 @@ struct DriveRun : CommandRun {
 inline DriveRun Drive(const TemporaryFolder& data, const std::string& script, std::vector<std::string> extra = {}) {
   const fs::path file = data.path / "script.txt";
   std::ofstream(file) << script;
-  std::vector<std::string> arguments = {file.string(), "--data-dir", data.path.string(), "--assets", GRIDLOT_ASSETS_DIR};
+  std::vector<std::string> arguments = {file.string(), "--data-dir", data.path.string(), "--assets",
+                                        GRIDLOT_ASSETS_DIR};
   arguments.insert(arguments.end(), extra.begin(), extra.end());
   DriveRun run;
   static_cast<CommandRun&>(run) = RunCommand(RunDrive, arguments);

@@ -44,7 +44,9 @@ struct ChallengeFlowTest : SessionTest {
   }
   void WaitForLevel() {
     ASSERT_TRUE(game.RunUntil(
-        [] { return !GameController::WinStage && !LevelController::isFinishingLevel && HeadlessPlay::IsLevelReadyNow(); },
+        [] {
+          return !GameController::WinStage && !LevelController::isFinishingLevel && HeadlessPlay::IsLevelReadyNow();
+        },
         10))
         << "the level came in";
   }
@@ -129,7 +131,9 @@ TEST(ChallengeFlow, TheInvitationBetweenLevelsLeadsIntoTheChallengeOrOnToTheNext
       ask->OnPlayLevelClicked();
     }
     ASSERT_TRUE(session.game.RunUntil(
-        [] { return !GameController::WinStage && !LevelController::isFinishingLevel && HeadlessPlay::IsLevelReadyNow(); },
+        [] {
+          return !GameController::WinStage && !LevelController::isFinishingLevel && HeadlessPlay::IsLevelReadyNow();
+        },
         10));
     EXPECT_EQ(GameController::gameMode, play_challenge ? GameMode::Challenge : GameMode::NormalLevel);
     EXPECT_EQ(session.screens().gameUI->levelText->text, play_challenge ? "CHALLENGE 1" : "LEVEL 16");

@@ -166,8 +166,8 @@ TEST_F(ChallengeScreensTest, TheHeartsCountDownOnceASecondAndRefillFromTheClock)
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
     record().energyData.energy = test.energy;
-    record().energyData.timeToRegainEnergy =
-        test.dueInSeconds > 0 ? EnergyData::Now().AddSeconds(test.dueInSeconds) : EnergyData::zeroTime;
+    record().energyData.timeToRegainEnergy = test.dueInSeconds > 0 ? EnergyData::Now().AddSeconds(test.dueInSeconds)
+                                                                   : EnergyData::zeroTime;
     Open();
     EXPECT_EQ(panel->txtEnergy->text, test.count);
     EXPECT_EQ(panel->txtEnergyCountdown->text, test.countdown);

@@ -44,9 +44,9 @@ struct ChallengeScreensPhotoTest : GlTest {
     auto opened = DesktopBootstrap::Open({BootstrapMode::Headless, GRIDLOT_ASSETS_DIR, std::nullopt});
     ASSERT_TRUE(opened) << opened.ErrorMessage();
     bootstrap = std::move(opened).Value();
-    auto loaded = ContentLoader::LoadLevelFile(
-        std::filesystem::path(GRIDLOT_FIXTURES_DIR) / "window" / "cars_of_every_kind.json",
-        bootstrap->content()->levelDatabase);
+    auto loaded =
+        ContentLoader::LoadLevelFile(std::filesystem::path(GRIDLOT_FIXTURES_DIR) / "window" / "cars_of_every_kind.json",
+                                     bootstrap->content()->levelDatabase);
     ASSERT_TRUE(loaded) << loaded.ErrorMessage();
     level = std::move(loaded).Value();
     play = std::make_unique<HeadlessPlay>(bootstrap->content());

@@ -56,8 +56,13 @@ void OpenHeartOffer() {
   if (ChallengePanelController* panel = Panel()) panel->OnButtonMoreHeartClicked();
 }
 
-void OpenInvitation() { ChallengeInvitation::Instance().Show({15, 1, false}, [] {}, [] {}); }
+void OpenInvitation() {
+  ChallengeInvitation::Instance().Show(
+      {15, 1, false}, [] {}, [] {});
+}
 
-void OpenChallengeWin() { ChallengeWinPopup::Instance().Show(50, [] {}); }
+void OpenChallengeWin() {
+  ChallengeWinPopup::Instance().Show(50, [] {});
+}
 
 }  // namespace gridlot::testing_window

@@ -56,7 +56,8 @@ RectTransform* MakeFace(const UiBuilder& row, std::string name) {
 // A coin with the first-clear reward beside it.
 Text* MakeReward(const UiBuilder& face, std::string text_name, Vector2 position) {
   MakeIcon(face, "CoinIcon", Anchor::Left, position, {80, 80}, "icon_coin");
-  Text* reward = MakeValue(face, std::move(text_name), Anchor::Left, {position.x + 96, position.y}, {300, 80}, 56, Gold());
+  Text* reward =
+      MakeValue(face, std::move(text_name), Anchor::Left, {position.x + 96, position.y}, {300, 80}, 56, Gold());
   reward->alignment = TextAnchor::MiddleLeft;
   reward->outline = true;
   reward->outlineColor = Color::FromHex(0x8d5a00, 0.7f);
@@ -65,8 +66,8 @@ Text* MakeReward(const UiBuilder& face, std::string text_name, Vector2 position)
 
 ChallengePanelCellController* MakeCell(RectTransform* container, const GameInformation* game_information) {
   UiBuilder list(container);
-  Image* row = list.MakePanel("ChallengePanelCellController", Anchor::Top, {0, 0}, kCellSize, RowColour(),
-                              "panel_rounded");
+  Image* row =
+      list.MakePanel("ChallengePanelCellController", Anchor::Top, {0, 0}, kCellSize, RowColour(), "panel_rounded");
   row->sliceBorder = {kPanelCornerRadius, kPanelCornerRadius, kPanelCornerRadius, kPanelCornerRadius};
   row->raycastTarget = false;  // drags on a row scroll the list
   ChallengePanelCellController* cell = row->gameObject()->AddComponent<ChallengePanelCellController>();
@@ -85,7 +86,7 @@ ChallengePanelCellController* MakeCell(RectTransform* container, const GameInfor
   RectTransform* failed = MakeFace(in_row, "failedContainer");
   cell->failedContainer = failed->gameObject();
   Text* try_again = MakeLocalisedText(UiBuilder(failed), "TryAgain", Anchor::TopLeft, {10, -4}, {440, 56},
-                                     "UI/Try again", 40, FailedRed());
+                                      "UI/Try again", 40, FailedRed());
   try_again->alignment = TextAnchor::MiddleLeft;
   cell->txtGoldReward = MakeReward(UiBuilder(failed), "txtGoldReward", {10, -26});
 
@@ -214,8 +215,8 @@ PopupAskToPlayChallenge* BuildAskToPlay(const UiBuilder& parent, const GameInfor
   ask->txtChallenge = challenge;
   ask->txtGoldReward = gold;
   ask->gameInformation = game_information;
-  MakeBigButton(panel, "OnPlayChallengeClicked", Anchor::Bottom, {0, 250}, kWideButtonSize, "UI/Play",
-                "button_green", [ask] { ask->OnPlayChallengeClicked(); });
+  MakeBigButton(panel, "OnPlayChallengeClicked", Anchor::Bottom, {0, 250}, kWideButtonSize, "UI/Play", "button_green",
+                [ask] { ask->OnPlayChallengeClicked(); });
   MakeBigButton(panel, "OnPlayLevelClicked", Anchor::Bottom, {0, 70}, kWideButtonSize, "UI/Not now", "button_grey",
                 [ask] { ask->OnPlayLevelClicked(); });
   return ask;
