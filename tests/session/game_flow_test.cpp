@@ -320,6 +320,7 @@ TEST(GameFlow, AFirstChallengeClearPaysItsCoinsOnceAndTwiceWithTheVideo) {
       EXPECT_FALSE(popup->IsShowing());
     }
     EXPECT_EQ(session.record().coin, test.coins);
+    EXPECT_TRUE(session.screens().challenges.panel->IsShowing()) << "the challenge list is back once the coins are taken";
     std::vector<std::string> locations;
     for (const auto& event : session.Events("gold_earned")) locations.push_back(Parameter(event, "location"));
     EXPECT_EQ(locations, test.goldLocations);
