@@ -92,6 +92,9 @@ class GameHarness {
   void Frame() { play_->Frame(); }
   void Advance(double seconds) { play_->Advance(seconds); }
   bool RunUntil(const std::function<bool()>& done, double maxSeconds = 30) { return play_->RunUntil(done, maxSeconds); }
+  // Runs frames until `done`, bounded by wall time rather than game time: work on another
+  // thread (the hint solver) takes real time, and a loaded machine fits many frames into it.
+  bool RunUntilRealtime(const std::function<bool()>& done, double maxWallSeconds = 30);
   // Runs until the field is quiet; fails the calling test after `maxSeconds` of game time.
   void RunUntilQuiet(double maxSeconds = 30);
   bool IsQuiet() const { return play_->IsQuiet(); }
