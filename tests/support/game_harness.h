@@ -107,7 +107,7 @@ class GameHarness {
   int Turn() const { return play_->Turn(); }
   int FreedCount() const { return play_->FreedCount(); }
   double GameTime() const { return play_->GameTime(); }
-  // Progress the field added to a mission kind (the missions stand-in).
+  // Progress the field added to a mission kind (through the recording mission progress).
   int MissionValue(MissionType type) const;
 
   FieldFeedbackRecorder& feedback() { return feedback_; }
