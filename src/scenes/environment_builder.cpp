@@ -77,6 +77,10 @@ ParkingLotEnvironment* BuildEnvironment(const EnvironmentSkinProduct* skin) {
                                 "", 84, Color::White());
   LocalisedText::Attach(caption, "UI/Tap to play");
   caption->bold = true;
+  // One line in every language: longer captions get smaller rather than wrap out of the box.
+  caption->bestFit = true;
+  caption->minFontSize = 40;
+  caption->maxFontSize = 84;
   caption->outline = true;
   caption->raycastTarget = false;
   Tween::Scale(caption->transform(), 1.08f, 0.8f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);

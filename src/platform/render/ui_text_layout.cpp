@@ -160,8 +160,12 @@ TextLayout LayOutText(UiFonts& fonts, const TextLayoutRequest& request) {
   const int anchor = int(request.alignment);
   const int row = anchor / 3, column = anchor % 3;  // row 0 upper, 1 middle, 2 lower
   const float top = row == 0 ? height : row == 1 ? (height + block) * 0.5f : block;
+  layout.height = request.text.empty() ? 0.0f : block;
+  layout.boxWidth = width;
+  layout.boxHeight = height;
   for (size_t k = 0; k < lines.size(); ++k) {
     const Line& line = lines[k];
+    layout.width = std::max(layout.width, float(line.width));
     const float baseline = std::round(top - float(metrics.ascent) - float(k) * float(metrics.lineSkip));
     float pen = column == 0 ? 0.0f : column == 1 ? (width - float(line.width)) * 0.5f : width - float(line.width);
     pen = std::round(pen);
@@ -169,7 +173,10 @@ TextLayout LayOutText(UiFonts& fonts, const TextLayoutRequest& request) {
     for (size_t i = line.begin; i < line.end; ++i) {
       const char32_t c = request.text[i];
       pen += float(fonts.Kerning(layout.face, layout.pixels, previous, c));
-      if (!IsSpace(c)) layout.glyphs.push_back({c, pen, baseline});
+      if (!IsSpace(c)) {
+        layout.glyphs.push_back({c, pen, baseline});
+        if (!fonts.Provides(layout.face, c)) ++layout.missingGlyphs;
+      }
       pen += float(fonts.Advance(layout.face, layout.pixels, c));
       previous = c;
     }

@@ -36,6 +36,14 @@ struct TextLayout {
   int pixels = 0;    // the font's pixel size on screen
   int fontSize = 0;  // the size chosen, canvas pixels
   std::vector<PlacedGlyph> glyphs;
+  // What the lines take against the rectangle, screen pixels: the widest line and the block
+  // from the first line's ascent to the last line's descent.
+  float width = 0, height = 0;
+  float boxWidth = 0, boxHeight = 0;
+  int missingGlyphs = 0;  // characters the face has no picture for (drawn as its empty box)
+
+  // No line sticks out of the rectangle and the block is no taller (half a pixel of rounding).
+  bool FitsBox() const { return width <= boxWidth + 0.5f && height <= boxHeight + 0.5f; }
 };
 
 TextLayout LayOutText(UiFonts& fonts, const TextLayoutRequest& request);
