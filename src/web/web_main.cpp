@@ -1,6 +1,10 @@
 // The game in the browser page: the same bootstrap, scenes, screens and frame loop as the desktop
 // window, driven by the browser's animation frames instead of a loop of our own.
 //
+// Development address options, as `gridlot play` has flags: `?level=levels/x.json` plays that
+// level file of the content instead of the record's choice, `&start` leaves the home screen at
+// once (for frame figures of a level in play).
+//
 // The page (web/shell.html) mounts the player data folder on IndexedDB and fills it before this
 // starts; the folder is written back whenever a file in it changed (the game saves at its own
 // moments) and when the page is hidden, which also pauses the game as leaving the window does.
@@ -11,9 +15,16 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <optional>
+#include <string>
 
+#include "content/content.h"
+#include "content/content_loader.h"
+#include "content/level.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
 #include "platform/engine/screen.h"
 #include "platform/render/desktop_loop.h"
 #include "platform/render/renderer.h"
@@ -22,6 +33,8 @@
 #include "platform/ui/input.h"
 #include "scenes/desktop_bootstrap.h"
 #include "scenes/game_world.h"
+#include "session/game_controller.h"
+#include "session/ui_touch_handler.h"
 #include "web/data_folder_sync.h"
 
 namespace gridlot {
@@ -40,15 +53,49 @@ struct WebGame {
   std::unique_ptr<Renderer> renderer;
   std::unique_ptr<GameWorld> world;
   std::unique_ptr<DesktopLoop> loop;
+  std::optional<Level> chosenLevel;  // the game plays it for as long as the page lives
   DataFolderSync sync{kDataFolder};
   Clock::time_point previous = Clock::now();
   long frames = 0;
+  double gameSeconds = 0;  // time the engine was ticked by
   double frameMillisecondsTotal = 0;
   double drawMillisecondsTotal = 0;
   bool hidden = false;
 };
 
 WebGame* g_game = nullptr;
+
+// The value of `name` in the page's address query; none when absent.
+EM_JS(char*, QueryValueText, (const char* name), {
+  const value = new URLSearchParams(location.search).get(UTF8ToString(name));
+  return value === null ? 0 : allocateUTF8(value);
+});
+
+std::optional<std::string> QueryValue(const char* name) {
+  char* text = QueryValueText(name);
+  if (!text) return std::nullopt;
+  std::string value(text);
+  std::free(text);
+  return value;
+}
+
+// A level file named in the address, only from inside the content folder.
+Result<Level> QueryLevel(const std::string& relative, const LevelDatabase& database) {
+  const std::filesystem::path path = std::filesystem::path(relative).lexically_normal();
+  if (path.empty() || path.is_absolute() || *path.begin() == "..")
+    return Failure{"level '" + relative + "' is not a file of the content folder"};
+  return ContentLoader::LoadLevelFile(std::filesystem::path(kAssetsFolder) / path, database);
+}
+
+// Starts the level the moment the home screen would take the first touch, then goes.
+class StartAtOnce final : public Component {
+ public:
+  void Update() override {
+    if (!UITouchHandler::Enabled || !GameController::StartStage) return;
+    GameController::StartGame();
+    GameObject::Destroy(gameObject());
+  }
+};
 
 double Milliseconds(Clock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
 
@@ -77,9 +124,10 @@ void PublishFrameFigures(const WebGame& game, double frame_milliseconds) {
         figures.lastFrameMs = $1;
         figures.meanFrameMs = $2;
         figures.meanDrawMs = $3;
+        figures.gameSeconds = $4;
       },
       double(game.frames), frame_milliseconds, game.frameMillisecondsTotal / double(std::max(1L, game.frames)),
-      game.drawMillisecondsTotal / double(std::max(1L, game.frames)));
+      game.drawMillisecondsTotal / double(std::max(1L, game.frames)), game.gameSeconds);
 }
 
 void Frame(void*) {
@@ -96,6 +144,7 @@ void Frame(void*) {
   if (!game.hidden) {
     FitCanvasToPage(game);
     game.loop->Frame(seconds);
+    game.gameSeconds += seconds;
     const double spent = Milliseconds(Clock::now() - start);
     ++game.frames;
     game.frameMillisecondsTotal += spent;
@@ -149,6 +198,12 @@ int Start() {
   if (!booted) return Fail(booted.ErrorMessage());
   game->bootstrap = std::move(booted).Value();
 
+  if (auto relative = QueryValue("level")) {
+    Result<Level> loaded = QueryLevel(*relative, game->bootstrap->content()->levelDatabase);
+    if (!loaded) return Fail(loaded.ErrorMessage());
+    game->chosenLevel = std::move(loaded).Value();
+  }
+
   auto created = Renderer::Create(game->window->flavor());
   if (!created) return Fail(created.ErrorMessage());
   game->renderer = std::move(created).Value();
@@ -159,7 +214,8 @@ int Start() {
   game->renderer->AttachTo(game->world->engine());
   // A page has no quit: the prompt's Yes leaves the game on its home screen.
   game->bootstrap->CreateServiceObjects([] {});
-  game->bootstrap->BuildGame();
+  game->bootstrap->BuildGame(game->chosenLevel ? &*game->chosenLevel : nullptr);
+  if (QueryValue("start")) GameObject::Create("StartAtOnce")->AddComponent<StartAtOnce>();
 
   DesktopLoopOptions loop_options;
   loop_options.screenshotFolder = kDataFolder;

@@ -6,8 +6,8 @@ into --out: screenshots (home.png, before.png, after.png, reloaded.png), the sto
 folder before and after the reload (stored/, reloaded/) and figures.json (load to first frame,
 frame times). A corrupt record is then stored and the page loaded once more (corrupt/).
 
-With --benchmark it instead loads the page, starts the level file given and reports frame
-figures over --seconds."""
+With --benchmark it instead loads the page with the address query given (?level=FILE&start
+plays a level at once) and reports the frame figures over --seconds as JSON."""
 import argparse
 import base64
 import json
@@ -83,6 +83,20 @@ def load(browser, url):
     return time.monotonic() - started, json.loads(browser.evaluate(FIGURES))
 
 
+def reload(browser, what):
+    """Reloads and waits for the new page's first frame (not the old page's)."""
+    browser.evaluate("window.gridlotOldPage = true")
+    browser.reload()
+    browser.wait_for(f"!window.gridlotOldPage && {FIRST_FRAME}", 120, what)
+
+
+def settle(browser):
+    """Lets SETTLE_SECONDS of game time pass (a slow machine draws fewer, capped frames)."""
+    start = browser.evaluate("Module.gridlot.gameSeconds")
+    browser.pump(SETTLE_SECONDS)
+    browser.wait_for(f"Module.gridlot.gameSeconds >= {start + SETTLE_SECONDS}", 120, "the game's time to pass")
+
+
 def write_back_and_wait(browser):
     before = browser.evaluate("Module.gridlot.writesDone")
     browser.evaluate("Module.gridlotWriteBack(), true")
@@ -103,14 +117,14 @@ def play(arguments):
                 seconds, page = load(browser, url)
                 figures["firstFrameMilliseconds"] = page["firstFrameAt"]
                 figures["loadSeconds"] = seconds
-                browser.pump(SETTLE_SECONDS)
+                settle(browser)
                 save(os.path.join(out, "home.png"), browser.screenshot_png())
 
                 browser.tap(WIDTH / 2, HEIGHT / 2)
-                browser.pump(SETTLE_SECONDS)
+                settle(browser)
                 save(os.path.join(out, "before.png"), browser.screenshot_png())
                 browser.swipe(press, drag)
-                browser.pump(SETTLE_SECONDS)
+                settle(browser)
                 save(os.path.join(out, "after.png"), browser.screenshot_png())
                 figures["playing"] = json.loads(browser.evaluate(FIGURES))
 
@@ -121,9 +135,8 @@ def play(arguments):
                                  "the data stored when the page was hidden")
                 copy_data_folder(browser, os.path.join(out, "stored"))
 
-                browser.reload()
-                browser.wait_for(FIRST_FRAME, 120, "the first frame after the reload")
-                browser.pump(SETTLE_SECONDS)
+                reload(browser, "the first frame after the reload")
+                settle(browser)
                 save(os.path.join(out, "reloaded.png"), browser.screenshot_png())
                 copy_data_folder(browser, os.path.join(out, "reloaded"))
 
@@ -140,9 +153,8 @@ def play(arguments):
                       return true;
                     }})()""")
                     write_back_and_wait(browser)
-                    browser.reload()
-                    browser.wait_for(FIRST_FRAME, 120, "the first frame with a corrupt record")
-                    browser.pump(SETTLE_SECONDS)
+                    reload(browser, "the first frame with a corrupt record")
+                    settle(browser)
                     write_back_and_wait(browser)
                     save(os.path.join(out, "corrupt.png"), browser.screenshot_png())
                     copy_data_folder(browser, os.path.join(out, "corrupt"))
@@ -161,9 +173,7 @@ def benchmark(arguments):
     server, host = start_server(arguments.site)
     try:
         with Browser(WIDTH, HEIGHT) as browser:
-            seconds, page = load(browser, f"http://{host}/")
-            browser.pump(1.0)
-            browser.tap(WIDTH / 2, HEIGHT / 2)
+            seconds, page = load(browser, f"http://{host}/{arguments.query}")
             browser.pump(SETTLE_SECONDS)
             start = json.loads(browser.evaluate(FIGURES))
             browser.pump(arguments.seconds)
@@ -188,6 +198,7 @@ def main():
     parser.add_argument("--corrupt", help="a prefs.sqlite3 whose record cannot be read")
     parser.add_argument("--benchmark", action="store_true")
     parser.add_argument("--seconds", type=float, default=5.0)
+    parser.add_argument("--query", default="", help="the page address's query, as ?level=FILE&start")
     arguments = parser.parse_args()
     if not os.path.isfile(os.path.join(arguments.site, "index.html")):
         sys.exit(f"play_in_browser: no built page in {arguments.site} (scripts/web --build-only)")
