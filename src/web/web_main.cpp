@@ -212,7 +212,7 @@ int Start() {
   game->world = std::make_unique<GameWorld>();
   Screen::SetSize(game->window->drawableWidth(), game->window->drawableHeight());
   game->renderer->AttachTo(game->world->engine());
-  // A page has no quit: the prompt's Yes leaves the game on its home screen.
+  // A page cannot close itself: the quit prompt's Yes only closes the prompt.
   game->bootstrap->CreateServiceObjects([] {});
   game->bootstrap->BuildGame(game->chosenLevel ? &*game->chosenLevel : nullptr);
   if (QueryValue("start")) GameObject::Create("StartAtOnce")->AddComponent<StartAtOnce>();
