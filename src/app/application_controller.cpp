@@ -7,6 +7,7 @@
 #include "app/firebase_init.h"
 #include "app/game_content.h"
 #include "app/local_notifications.h"
+#include "app/save_failure_notice.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/full_screen_ad_flag.h"
 #include "platform/services/clock.h"
@@ -51,6 +52,7 @@ void ApplicationController::Awake() {
 void ApplicationController::StartUpInitialisation() {
   if (initialised_) return;
   initialised_ = true;
+  SaveFailureNotice::Watch();
   if (DataManager::HasInstance() || AppServices::Current().recordAvailable) {
     DataManager::Instance().countSessionPlayed += 1;
   }
@@ -197,8 +199,7 @@ void ApplicationController::ClearSave() {
 void ApplicationController::OnApplicationPause(bool pauseStatus) {
   if (pauseStatus) {
     if (DataManager::HasInstance()) {
-      Status saved = DataManager::Save();
-      if (!saved) Log::Error("the player record was not saved: {}", saved.ErrorMessage());
+      (void)DataManager::SaveProgress();  // logs and tells the player when it fails
     }
     if (!FullScreenAdFlag::IsShowing()) ScheduleNotifications();
     return;
@@ -268,6 +269,8 @@ void ApplicationController::ScheduleChallengeNotificationRepeated(const std::str
   for (int day = 0; day < notificationConfig.number_of_day_repeat_noti; ++day) {
     int requests = 0;
     for (float hour : notificationConfig.time_send_noti) {
+      if (scheduledTimeLefts.size() >= size_t(NotificationConfig::kMaxScheduled)) return;
+      if (!(hour >= 0.0f && hour < 24.0f)) continue;  // a value set in code is not checked by the parser
       const LocalTimePoint at = midnight + days(day) + duration_cast<system_clock::duration>(duration<double, std::ratio<3600>>(hour));
       if (at <= now) continue;
       const float delay = float(duration_cast<seconds>(at - now).count());

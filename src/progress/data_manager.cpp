@@ -2,8 +2,10 @@
 
 #include <cassert>
 #include <system_error>
+#include <type_traits>
 
 #include "platform/services/log.h"
+#include "progress/record_counts.h"
 #include "progress/record_json_conversions.h"
 #include "progress/record_json_mapping.h"
 #include "progress/rescue_name.h"
@@ -17,7 +19,11 @@ struct Statics {
   DataManagerServices services;
   // Stands in when the application forgot to hand over its store, so the game keeps running.
   std::unique_ptr<MemoryPreferencesStore> fallback_preferences;
+  std::function<void(const std::string&)> save_failure_listener;
 };
+
+// Outside Statics: the tools read it after the bootstrap has cleared the record.
+bool g_save_has_failed = false;
 
 Statics& State() {
   static Statics statics;
@@ -37,6 +43,33 @@ PreferencesStore& Preferences() {
 template <typename T>
 void PadTo(std::vector<T>& list, int count) {
   if (count > static_cast<int>(list.size())) list.resize(static_cast<size_t>(count));
+}
+
+template <typename T>
+struct IsVector : std::false_type {};
+template <typename T>
+struct IsVector<std::vector<T>> : std::true_type {};
+template <typename T>
+struct IsOptional : std::false_type {};
+template <typename T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+
+// Brings every int32 of a stored record, nested ones too, within the record's count limit.
+template <typename T>
+void KeepCountsInRange(std::string_view name, T& value) {
+  if constexpr (std::is_same_v<T, int32_t>) {
+    const int32_t kept = WithinRecordCountLimit(value);
+    if (kept != value) {
+      Log::Warning("Player record: {}: {} is beyond what the game counts with; kept at {}", name, value, kept);
+      value = kept;
+    }
+  } else if constexpr (IsVector<T>::value) {
+    for (auto& element : value) KeepCountsInRange(name, element);
+  } else if constexpr (IsOptional<T>::value) {
+    if (value) KeepCountsInRange(name, *value);
+  } else if constexpr (requires { T::kJsonTypeName; }) {
+    T::JsonFields(value, [](std::string_view field, auto& member) { KeepCountsInRange(field, member); });
+  }
 }
 
 // The unreadable text and its skin store file are kept aside, never over an earlier rescue.
@@ -82,6 +115,7 @@ void DataManager::Init() {
   // Lists grow with the authored lists and are never shortened.
   PadTo(record.challengeDatas, counts.challenges);
   PadTo(record.challengeEasyDatas, counts.challengeEasys);
+  KeepCountsInRange(kJsonTypeName, record);
   if (!record.missionData) record.missionData.emplace();
 }
 
@@ -106,7 +140,7 @@ void DataManager::ResetToDefault() {
   auto fresh = std::make_unique<DataManager>();
   fresh->needShowChallengeTutorialInChallengePanel = true;
   State().instance = std::move(fresh);
-  (void)Save();
+  (void)SaveProgress();
   // A fresh record always starts with a fresh garage.
   if (!State().services.dataFolder.empty()) StoreSaveData::ClearSaveData(State().services.dataFolder);
 }
@@ -129,6 +163,23 @@ Status DataManager::Save() {
   return flushed;
 }
 
+Status DataManager::SaveProgress() {
+  Status saved = Save();
+  if (!saved) {
+    g_save_has_failed = true;  // Save has logged why
+    if (State().save_failure_listener) State().save_failure_listener(saved.ErrorMessage());
+  }
+  return saved;
+}
+
+void DataManager::SetSaveFailureListener(std::function<void(const std::string& error)> listener) {
+  State().save_failure_listener = std::move(listener);
+}
+
+bool DataManager::SaveHasFailed() { return g_save_has_failed; }
+
+void DataManager::ForgetSaveFailures() { g_save_has_failed = false; }
+
 void DataManager::RegisterJsonImporter() {
   RecordJsonConversions::Register(RecordTokenKind::Double, RecordFieldKind::Float);
   RecordJsonConversions::Register(RecordTokenKind::Int32, RecordFieldKind::Int64);
@@ -141,6 +192,7 @@ void DataManager::ClearStatics() {
   State().instance.reset();
   State().services = DataManagerServices{};
   State().fallback_preferences.reset();
+  State().save_failure_listener = nullptr;
   RecordJsonConversions::ClearRegistered();
 }
 

@@ -10,8 +10,9 @@
 #include "platform/engine/tween.h"
 #include "platform/services/log.h"
 #include "progress/data_manager.h"
-#include "session/game_controller.h"
-#include "session/meta_game_stubs.h"
+#include "progress/mission_progress.h"
+#include "ui/play_session_calls.h"
+#include "progress/record_counts.h"
 
 namespace gridlot {
 
@@ -34,8 +35,8 @@ void GrantChest(int quantity, HelpItemType item, int coin, const Ref<GameObject>
   record.countStarForReward = 0;
   if (GameObject* chestObject = chest.get()) chestObject->SetActive(false);
   record.coin += coin;
-  const bool challenge = GameController::gameMode != GameMode::NormalLevel;
-  const int level = challenge ? GameController::currentChallengeId : record.CurrentLevelId;
+  const bool challenge = PlayedGameMode() != GameMode::NormalLevel;
+  const int level = challenge ? PlayedChallengeId() : record.CurrentLevelId;
   ApplicationController::Instance()->LogEvent(
       item == HelpItemType::DestroyCar ? "destroycar_earned" : "hint_earned",
       AnalyticsParameters{{"quantity", int64_t{quantity}},
@@ -61,15 +62,16 @@ void PopupWinController::Show() {
   PopupBaseController::Show(nullptr);
   didWatchVideo = false;
   SetNextInteractable(true);
-  const bool normal = GameController::gameMode == GameMode::NormalLevel;
+  const bool normal = PlayedGameMode() == GameMode::NormalLevel;
   if (GameObject* panel = starPanel.get()) panel->SetActive(normal);
   if (normal) {
-    const int star = GameController::instance ? GameController::instance->star : 0;
+    const PlaySessionCalls* session = PlaySessionCalls::Instance();
+    const int star = session ? session->star() : 0;
     starRoutine_ = StartRoutine(StarRoutine(star));
   } else {
     NextOnClick(false);  // a challenge win goes straight on
   }
-  if (normal) stand_in::MissionData::AddValueToMission(MissionType::ClearNormal, 1);
+  if (normal) MissionProgress::Instance().AddValueToMission(MissionType::ClearNormal, 1);
 }
 
 void PopupWinController::NextOnClick(bool hideImeadiately) {
@@ -99,7 +101,7 @@ Routine PopupWinController::StarRoutine(int star) {
   const int before = record.countStarForReward;
   if (target <= 0) {
     Log::Error("PopupWinController: the catalogue has no chest star counts; the stars are kept without a bar");
-    record.countStarForReward += star;
+    record.countStarForReward = AddToCount(record.countStarForReward, star);
     co_await WaitForSeconds{kMoveOnDelaySeconds};
     NextOnClick(false);
     co_return;
@@ -112,7 +114,10 @@ Routine PopupWinController::StarRoutine(int star) {
   Ref<Text> progressText = scoreProgressText.get();
   TweenHandle count = Tween::Count(before, before + star, kStarFillSeconds, [progressText, target](int stars) {
                         if (Text* text = progressText.get()) text->text = Progress(stars, target);
-                      }).OnComplete([star] { DataManager::Instance().countStarForReward += star; });
+                      }).OnComplete([star] {
+                        DataManager& saved = DataManager::Instance();
+                        saved.countStarForReward = AddToCount(saved.countStarForReward, star);
+                      });
   float end = static_cast<float>(before + star) / static_cast<float>(target);
   if (end >= 1.0f) {
     end = 1.0f;
@@ -131,7 +136,7 @@ Routine PopupWinController::StarRoutine(int star) {
   co_await WaitWhile{[fill, count] { return fill.IsActive() || count.IsActive(); }};
 
   if (record.countStarForReward >= target) {
-    record.numberOfChestReceived += 1;
+    record.numberOfChestReceived = AddToCount(record.numberOfChestReceived, 1);
     co_await ChestOpening();
     NextOnClick(false);
   } else {
