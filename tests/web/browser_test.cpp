@@ -51,7 +51,7 @@ float Luma(Color c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
 std::filesystem::path SiteFolder() { return std::filesystem::path(GRIDLOT_SOURCE_DIR) / "build" / "web" / "site"; }
 
 // The share of blocks whose mean colours differ by more than `tolerance`.
-float DifferentBlockShare(const Image& a, const Image& b, float tolerance) {
+float DifferentBlockShare(const Picture& a, const Picture& b, float tolerance) {
   int different = 0, blocks = 0;
   for (int y = kBlock / 2; y < a.height(); y += kBlock) {
     for (int x = kBlock / 2; x < a.width(); x += kBlock) {
@@ -88,14 +88,14 @@ struct BrowserTest : GlTest {
     std::filesystem::create_directories(out);
   }
 
-  Image Photograph(HeadlessPlay& play, const std::string& name) {
+  Picture Photograph(HeadlessPlay& play, const std::string& name) {
     renderer().RenderFrame(play.engine());
-    Image image = renderer().ReadPixels();
+    Picture image = renderer().ReadPixels();
     EXPECT_TRUE(image.SavePng(out / (name + ".png"), ImageAlpha::Opaque).IsOk());
     return image;
   }
 
-  static Color Around(const Image& image, Vector2 point) {
+  static Color Around(const Picture& image, Vector2 point) {
     return image.MeanAround(int(point.x), int(point.y), kSampleRadius);
   }
 };
@@ -105,7 +105,7 @@ TEST_F(BrowserTest, SwipeACarOutInThePageAsNativeThenHideReloadAndACorruptRecord
   // swipe, photographed before and after as the browser script will see it.
   std::optional<Vector2> press;  // screen pixels, y up
   Vector2 drag;
-  std::optional<Image> native_before, native_after;
+  std::optional<Picture> native_before, native_after;
   const auto open = [] { return DesktopBootstrap::Open({BootstrapMode::Headless, GRIDLOT_ASSETS_DIR, std::nullopt}); };
   for (size_t index = 0; !press; ++index) {
     bool tried_all = false;
@@ -127,7 +127,7 @@ TEST_F(BrowserTest, SwipeACarOutInThePageAsNativeThenHideReloadAndACorruptRecord
       MovableController* car = play.Car(placement);
       if (!car) continue;
       const Vector2 screen = play.ScreenPoint(car->Position() + Vector3::up() * 0.25f);
-      Image before = Photograph(play, "native_before");
+      Picture before = Photograph(play, "native_before");
       if (!play.Swipe(placement, direction)) continue;
       play.RunUntilQuiet(30);
       if (play.Car(placement)) continue;
@@ -163,9 +163,9 @@ TEST_F(BrowserTest, SwipeACarOutInThePageAsNativeThenHideReloadAndACorruptRecord
   const std::string log((std::istreambuf_iterator<char>(driver_log)), std::istreambuf_iterator<char>());
   ASSERT_EQ(status, 0) << command.str() << "\n" << log;
 
-  const std::optional<Image> home = LoadPng(out / "home.png");
-  const std::optional<Image> before = LoadPng(out / "before.png");
-  const std::optional<Image> after = LoadPng(out / "after.png");
+  const std::optional<Picture> home = LoadPng(out / "home.png");
+  const std::optional<Picture> before = LoadPng(out / "before.png");
+  const std::optional<Picture> after = LoadPng(out / "after.png");
   ASSERT_TRUE(home && before && after) << log;
   ASSERT_EQ(after->width(), kWidth);
   ASSERT_EQ(after->height(), kHeight);
@@ -183,9 +183,12 @@ TEST_F(BrowserTest, SwipeACarOutInThePageAsNativeThenHideReloadAndACorruptRecord
   // The whole screen (field, HUD, texts) matches the native photograph of the same state
   // block by block, and the state before the swipe does not.
   const float after_share = DifferentBlockShare(*after, *native_after, 0.06f);
-  EXPECT_LT(after_share, 0.03f) << "blocks differing from the native photograph after the swipe";
+  EXPECT_LT(after_share, 0.01f) << "blocks differing from the native photograph after the swipe";
   EXPECT_LT(DifferentBlockShare(*before, *native_before, 0.06f), 0.03f) << "before the swipe";
-  EXPECT_GT(DifferentBlockShare(*after, *native_before, 0.06f), after_share) << "the swipe changed nothing";
+  const float swipe_share = DifferentBlockShare(*after, *native_before, 0.06f);
+  EXPECT_GT(swipe_share, after_share + 0.01f) << "the swipe changed nothing";
+  std::printf("blocks differing from native: %.1f%% after the swipe, %.1f%% before; the swipe changed %.1f%%\n",
+              100 * after_share, 100 * DifferentBlockShare(*before, *native_before, 0.06f), 100 * swipe_share);
 
   // Hidden, the page stored the record with this session counted; the reload read it back and
   // counted the next session in its own save.
