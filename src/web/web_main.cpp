@@ -99,18 +99,6 @@ class StartAtOnce final : public Component {
 
 double Milliseconds(Clock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
 
-// The canvas's shown size in device pixels; the page sizes it in CSS pixels.
-void FitCanvasToPage(WebGame& game) {
-  double css_width = 0, css_height = 0;
-  emscripten_get_element_css_size("#canvas", &css_width, &css_height);
-  const double ratio = emscripten_get_device_pixel_ratio();
-  const int width = std::max(1, int(std::lround(css_width * ratio)));
-  const int height = std::max(1, int(std::lround(css_height * ratio)));
-  if (width == game.window->drawableWidth() && height == game.window->drawableHeight()) return;
-  emscripten_set_canvas_element_size("#canvas", width, height);
-  SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), width, height);
-}
-
 // The page's figures for its loading bar and the benchmark: frames drawn and their CPU time.
 void PublishFrameFigures(const WebGame& game, double frame_milliseconds) {
   EM_ASM(
@@ -142,7 +130,6 @@ void Frame(void*) {
   const float seconds = std::min(0.1f, float(std::chrono::duration<double>(start - game.previous).count()));
   game.previous = start;
   if (!game.hidden) {
-    FitCanvasToPage(game);
     game.loop->Frame(seconds);
     game.gameSeconds += seconds;
     const double spent = Milliseconds(Clock::now() - start);
@@ -177,13 +164,14 @@ int Fail(const std::string& message) {
 
 int Start() {
   auto game = std::make_unique<WebGame>();
+  // The page sizes the canvas in CSS pixels; SDL follows it (a resizable window whose size the
+  // page sets) and draws at the device's pixel ratio.
   WindowOptions window_options;
   window_options.onlyFlavor = GlFlavor::Es30;  // WebGL2
   double css_width = 540, css_height = 960;
   emscripten_get_element_css_size("#canvas", &css_width, &css_height);
-  const double ratio = emscripten_get_device_pixel_ratio();
-  window_options.width = std::max(1, int(std::lround(css_width * ratio)));
-  window_options.height = std::max(1, int(std::lround(css_height * ratio)));
+  window_options.width = std::max(1, int(std::lround(css_width)));
+  window_options.height = std::max(1, int(std::lround(css_height)));
   auto opened = Window::Open(window_options);
   if (!opened) return Fail(opened.ErrorMessage());
   game->window = std::move(opened).Value();
