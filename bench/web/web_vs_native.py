@@ -7,6 +7,9 @@ Chromium's GPU process). Native frame time is a frame's time with its swap, whic
 drawing; the page hands its drawing to the GPU process, so its own CPU time per frame says how
 busy the game's thread is and the time between shown frames is what compares with native.
 
+The hint search's timing program (bench/web/hint_timing.cpp) runs natively and in wasm under
+node first: the hint runs inline on the page's thread and must answer within a frame.
+
     bench/web/web_vs_native.py [--native build/release/src/main/gridlot] [--seconds 10]
 """
 import argparse
@@ -53,12 +56,28 @@ def web(site, level, seconds):
     return json.loads(output.strip().splitlines()[-1])
 
 
+def hint_timings(native_program, web_program):
+    """The hint request's median microseconds from the same program, native and in wasm (node)."""
+    assets = os.path.join(root, "assets")
+    native_output = subprocess.run([native_program, assets], capture_output=True, text=True, check=True).stdout
+    # This toolchain's loader would fetch the wasm with node's fetch, which takes no file paths.
+    web_output = subprocess.run(["node", "--no-experimental-fetch", "--experimental-wasm-return_call", web_program,
+                                 assets], capture_output=True, text=True, check=True).stdout
+    return json.loads(native_output.strip().splitlines()[-1]), json.loads(web_output.strip().splitlines()[-1])
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--native", default=os.path.join(root, "build", "release", "src", "main", "gridlot"))
     parser.add_argument("--site", default=os.path.join(root, "build", "web", "site"))
     parser.add_argument("--seconds", type=float, default=10.0)
+    parser.add_argument("--native-hint", default=os.path.join(root, "build", "dev", "bench", "web", "hint_timing"))
+    parser.add_argument("--web-hint", default=os.path.join(root, "build", "web", "game", "bench", "hint_timing.js"))
     arguments = parser.parse_args()
+    native_hint, web_hint = hint_timings(arguments.native_hint, arguments.web_hint)
+    print(f"hint request, largest level: native {native_hint['largestLevelMicroseconds']:.1f} us, "
+          f"wasm {web_hint['largestLevelMicroseconds']:.1f} us; crowded lot without a plan: native "
+          f"{native_hint['crowdedNoPlanMicroseconds']:.1f} us, wasm {web_hint['crowdedNoPlanMicroseconds']:.1f} us")
     size, level = largest_level()
     print(f"level {level} ({size} cars and obstacles), 540 x 960, 4x MSAA")
     native_figures = native(arguments.native, level, int(arguments.seconds * 60))
