@@ -99,7 +99,8 @@ class StartAtOnce final : public Component {
 
 double Milliseconds(Clock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
 
-// The page's figures for its loading bar and the benchmark: frames drawn and their CPU time.
+// The page's figures: the first frame (the loading screen goes), frames drawn, their CPU time and
+// the game time they covered, for the browser test and the benchmark.
 void PublishFrameFigures(const WebGame& game, double frame_milliseconds) {
   EM_ASM(
       {
