@@ -1,6 +1,14 @@
 // The game in the browser page: the same bootstrap, scenes, screens and frame loop as the desktop
 // window, driven by the browser's animation frames instead of a loop of our own.
 //
+// Implemented:
+//  [x] WebGL2 (OpenGL ES 3.0) canvas at the device's pixel ratio, following the page's size
+//  [x] touches and the mouse as the pointer, Escape/Backspace and the browser's back as the back key
+//  [x] sound once the page was touched (the browser's rule; SDL resumes it)
+//  [x] player data in IndexedDB, written back after the game saved and when the page is hidden
+//  [x] hidden page: the game pauses and saves, no frames are drawn until it shows again
+//  [ ] quitting: a page cannot close itself; the quit prompt's Yes only closes the prompt
+//
 // Development address options, as `gridlot play` has flags: `?level=levels/x.json` plays that
 // level file of the content instead of the record's choice, `&start` leaves the home screen at
 // once (for frame figures of a level in play).
@@ -201,7 +209,7 @@ int Start() {
   game->world = std::make_unique<GameWorld>();
   Screen::SetSize(game->window->drawableWidth(), game->window->drawableHeight());
   game->renderer->AttachTo(game->world->engine());
-  // A page cannot close itself: the quit prompt's Yes only closes the prompt.
+  // The quit prompt's Yes has nothing to close in a page.
   game->bootstrap->CreateServiceObjects([] {});
   game->bootstrap->BuildGame(game->chosenLevel ? &*game->chosenLevel : nullptr);
   if (QueryValue("start")) GameObject::Create("StartAtOnce")->AddComponent<StartAtOnce>();
