@@ -43,7 +43,9 @@ void DataFolderSync::WriteBackIfChanged() {
 
 void DataFolderSync::WriteBack() {
   fingerprint_ = Fingerprint();
-  EM_ASM({ if (Module.gridlotWriteBack) Module.gridlotWriteBack(); });
+  EM_ASM({
+    if (Module.gridlotWriteBack) Module.gridlotWriteBack();
+  });
 }
 
 }  // namespace gridlot

@@ -74,10 +74,12 @@ struct WebGame {
 WebGame* g_game = nullptr;
 
 // The value of `name` in the page's address query; none when absent.
+// clang-format off
 EM_JS(char*, QueryValueText, (const char* name), {
   const value = new URLSearchParams(location.search).get(UTF8ToString(name));
   return value === null ? 0 : allocateUTF8(value);
 });
+// clang-format on
 
 std::optional<std::string> QueryValue(const char* name) {
   char* text = QueryValueText(name);
@@ -167,7 +169,11 @@ EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent* change, v
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "gridlot: %s\n", message.c_str());
-  EM_ASM({ if (Module.onFailure) Module.onFailure(UTF8ToString($0)); }, message.c_str());
+  EM_ASM(
+      {
+        if (Module.onFailure) Module.onFailure(UTF8ToString($0));
+      },
+      message.c_str());
   return 1;
 }
 

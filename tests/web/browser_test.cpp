@@ -41,7 +41,7 @@ using testing_window::Saturation;
 
 constexpr int kWidth = 540;
 constexpr int kHeight = 960;
-constexpr float kDragPixels = 120.0f;  // past the swipe threshold, as a finger's flick
+constexpr float kDragPixels = 120.0f;   // past the swipe threshold, as a finger's flick
 constexpr double kSettleSeconds = 3.0;  // what the browser script waits after each step
 constexpr int kSampleRadius = 3;
 constexpr int kBlock = 20;  // screenshots are compared in blocks of this many pixels
@@ -155,9 +155,8 @@ TEST_F(BrowserTest, SwipeACarOutInThePageAsNativeThenHideReloadAndACorruptRecord
 
   std::ostringstream command;
   command << "python3 " << GRIDLOT_SOURCE_DIR << "/tests/web/play_in_browser.py --site " << SiteFolder() << " --out "
-          << out << " --press " << press->x << "," << (kHeight - press->y) << " --drag " << drag.x << ","
-          << -drag.y << " --corrupt " << (corrupt_folder / "prefs.sqlite3") << " > " << (out / "driver.log")
-          << " 2>&1";
+          << out << " --press " << press->x << "," << (kHeight - press->y) << " --drag " << drag.x << "," << -drag.y
+          << " --corrupt " << (corrupt_folder / "prefs.sqlite3") << " > " << (out / "driver.log") << " 2>&1";
   const int status = std::system(command.str().c_str());
   std::ifstream driver_log(out / "driver.log");
   const std::string log((std::istreambuf_iterator<char>(driver_log)), std::istreambuf_iterator<char>());
