@@ -40,6 +40,7 @@ std::string GameLanguage::Resolve(const PreferencesStore* preferences, std::stri
                                   std::string_view system_locale) {
   if (!forced.empty()) {
     if (Result<std::string> code = ParseCode(forced)) return code.Value();
+    Log::Warning("{}", ParseCode(forced).ErrorMessage());
   }
   if (preferences && preferences->HasKey(kPreferenceKey)) {
     const std::string stored = preferences->GetString(kPreferenceKey);
