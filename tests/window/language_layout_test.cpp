@@ -1,8 +1,9 @@
-// Every language at the small phone size (360 x 640) and at 540 x 960, drawn by the renderer over the real game:
-// the HUD of a level with a move limit, the win panel and the longest popup text (the notice
-// that progress cannot be saved). No text sticks out of its rectangle as the renderer laid it
-// out, and no character lacks a picture in the face chosen for it (the empty box). Each
-// screen is written under the build folder (tests/window/photos/) to look at.
+// Every language at the small phone size (360 x 640) and at 540 x 960, drawn by the renderer
+// over the real game: the HUD of a level with a move limit, the win panel, the longest popup
+// text (the notice that progress cannot be saved), the quit prompt and the challenge list. No
+// text sticks out of its rectangle as the renderer laid it out, no word is cut in two, and no
+// character lacks a picture in the face chosen for it (the empty box). Each screen is written
+// under the build folder (tests/window/photos/) to look at.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -100,6 +101,7 @@ struct LanguageLayoutTest : GlTest {
       EXPECT_TRUE(layout->FitsBox()) << where << ": the text takes " << layout->width << " x " << layout->height
                                      << " pixels in a box of " << layout->boxWidth << " x " << layout->boxHeight;
       EXPECT_EQ(layout->missingGlyphs, 0) << where;
+      EXPECT_EQ(layout->cutWords, 0) << where << ": a word cut in two";
     }
     return checked;
   }
@@ -120,6 +122,11 @@ TEST_F(LanguageLayoutTest, EveryLanguageFitsTheHudTheWinPanelAndTheLongestNotice
     SaveFailureNotice::OnSaveFailed("disk full");
     ASSERT_TRUE(session->RunLines("wait 1").IsOk());
     EXPECT_GE(DrawAndCheck(code + "_notice"), 2);
+    // Beyond what a level shows: the quit prompt and the challenge list.
+    ASSERT_TRUE(session->RunLines("tap _buttonDone\nsettle\nback\nwait 1").IsOk());
+    EXPECT_GE(DrawAndCheck(code + "_quit"), 3);
+    ASSERT_TRUE(session->RunLines("tap _buttonCancel\nsettle\ntap btnChallenge\nsettle").IsOk());
+    EXPECT_GE(DrawAndCheck(code + "_challenges"), 5);
   }
 }
 
