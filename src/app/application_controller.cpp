@@ -15,6 +15,8 @@
 #include "platform/services/log.h"
 #include "platform/services/preferences_store.h"
 #include "progress/data_manager.h"
+#include "content/product_database.h"
+#include "progress/skin_store.h"
 #include "progress/store_save_data.h"
 
 namespace gridlot {
@@ -192,6 +194,20 @@ void ApplicationController::ClearSave() {
   }
   DataManager::ResetToDefault();
   if (!AppServices::Current().dataFolder.empty()) StoreSaveData::ClearSaveData(AppServices::Current().dataFolder);
+  SkinStore::ClearSaveData();
+}
+
+void ApplicationController::UnlockAllCars() {
+  const ProductDatabase* database = SkinStore::Database();
+  if (!database) return;
+  for (const auto& product : database->products) {
+    if (product->Type == StoreProductType::CharacterSkin && !SkinStore::IsProductUnlocked(product->ID))
+      SkinStore::UnlockProduct(product->ID);
+  }
+}
+
+void ApplicationController::OnApplicationFocus(bool focused) {
+  if (!focused) (void)SkinStore::Save();
 }
 
 void ApplicationController::OnApplicationPause(bool pauseStatus) {
