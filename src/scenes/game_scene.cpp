@@ -1,28 +1,61 @@
 #include "scenes/game_scene.h"
 
+#include "app/app_services.h"
 #include "content/content.h"
 #include "field/camera_controller.h"
 #include "field/level_objects_spawner.h"
 #include "field/level_pool_handler.h"
 #include "platform/engine/game_object.h"
 #include "platform/ui/event_system.h"
+#include "progress/skin_store.h"
 #include "scenes/camera_rig_builder.h"
 #include "scenes/car_template_builder.h"
 #include "scenes/environment_builder.h"
 #include "scenes/obstacle_template_builder.h"
 #include "session/game_controller.h"
 #include "session/level_controller.h"
-#include "session/meta_game_stubs.h"
 #include "session/ui_touch_handler.h"
 
 namespace gridlot {
 
+namespace {
+
+template <class Skin>
+const Skin* DefaultOrFirst(const std::vector<const Skin*>& skins) {
+  for (const Skin* skin : skins) {
+    if (skin->IsDefault) return skin;
+  }
+  return skins.empty() ? nullptr : skins.front();
+}
+
+// The skin store on this content, loaded once per run from the data folder (in memory when the
+// run has none); a second scene keeps the record already loaded.
+void UseSkinStore(const Content& content) {
+  if (SkinStore::IsUsing(&content.productDatabase)) return;
+  SkinStore::Use({&content.productDatabase, &content.gameInformation, AppServices::Current().dataFolder});
+}
+
+// The selected skin of that type; a record naming a product the content lacks falls back to the
+// content's default.
+const CarSkinProduct* WornCarSkin(const ProductDatabase& products) {
+  if (const CarSkinProduct* skin = SkinStore::SelectedCarSkin()) return skin;
+  return DefaultOrFirst(products.CarSkins());
+}
+
+const EnvironmentSkinProduct* WornEnvironmentSkin(const ProductDatabase& products) {
+  const int id = SkinStore::GetSelectedProductSkinID(StoreProductType::EnvironmentSkin);
+  if (const EnvironmentSkinProduct* skin = products.GetEnvironmentSkin(id)) return skin;
+  return DefaultOrFirst(products.EnvironmentSkins());
+}
+
+}  // namespace
+
 GameScene BuildGameScene(const GameSceneSetup& setup) {
   GameScene scene;
   const Content& content = *setup.content;
-  const CarSkinProduct* car_skin = stand_in::SkinSelection::SelectedCarSkin(content.productDatabase);
-  const EnvironmentSkinProduct* environment_skin =
-      stand_in::SkinSelection::SelectedEnvironmentSkin(content.productDatabase);
+  UseSkinStore(content);
+  const ProductDatabase* products = &content.productDatabase;
+  const EnvironmentSkinProduct* environment_skin = WornEnvironmentSkin(*products);
 
   scene.camera = BuildCameraRig();
 
@@ -39,7 +72,7 @@ GameScene BuildGameScene(const GameSceneSetup& setup) {
   lifecycle->AddComponent<LevelObjectsSpawner>();
   scene.pools = lifecycle->AddComponent<LevelPoolHandler>();
   scene.pools->levelDatabase = &content.levelDatabase;
-  scene.pools->movableFactory = MakeCarFactory(car_skin);
+  scene.pools->movableFactory = MakeCarFactory([products] { return WornCarSkin(*products); });
   scene.pools->obstacleFactory = MakeObstacleFactory(content.levelDatabase, environment_skin);
 
   GameObject* magnet = GameObject::Create("Magnet");
