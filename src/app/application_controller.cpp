@@ -16,7 +16,7 @@
 #include "platform/services/preferences_store.h"
 #include "progress/data_manager.h"
 #include "content/product_database.h"
-#include "progress/skin_store.h"
+#include "progress/store_module.h"
 #include "progress/store_save_data.h"
 
 namespace gridlot {
@@ -194,20 +194,20 @@ void ApplicationController::ClearSave() {
   }
   DataManager::ResetToDefault();
   if (!AppServices::Current().dataFolder.empty()) StoreSaveData::ClearSaveData(AppServices::Current().dataFolder);
-  SkinStore::ClearSaveData();
+  StoreModule::ClearSaveData();
 }
 
 void ApplicationController::UnlockAllCars() {
-  const ProductDatabase* database = SkinStore::Database();
+  const ProductDatabase* database = StoreModule::Database();
   if (!database) return;
   for (const auto& product : database->products) {
-    if (product->Type == StoreProductType::CharacterSkin && !SkinStore::IsProductUnlocked(product->ID))
-      SkinStore::UnlockProduct(product->ID);
+    if (product->Type == StoreProductType::CharacterSkin && !StoreModule::IsProductUnlocked(product->ID))
+      StoreModule::UnlockProduct(product->ID);
   }
 }
 
 void ApplicationController::OnApplicationFocus(bool focused) {
-  if (!focused) (void)SkinStore::Save();
+  if (!focused) (void)StoreModule::Save();
 }
 
 void ApplicationController::OnApplicationPause(bool pauseStatus) {

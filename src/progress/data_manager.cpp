@@ -7,7 +7,7 @@
 #include "progress/record_json_conversions.h"
 #include "progress/record_json_mapping.h"
 #include "progress/rescue_name.h"
-#include "progress/skin_store.h"
+#include "progress/store_module.h"
 #include "progress/store_save_data.h"
 
 namespace gridlot {
@@ -110,7 +110,7 @@ void DataManager::ResetToDefault() {
   (void)Save();
   // A fresh record always starts with a fresh garage.
   if (!State().services.dataFolder.empty()) StoreSaveData::ClearSaveData(State().services.dataFolder);
-  SkinStore::ClearSaveData();
+  StoreModule::ClearSaveData();
 }
 
 Status DataManager::Save() {
@@ -144,7 +144,7 @@ void DataManager::ClearStatics() {
   State().services = DataManagerServices{};
   State().fallback_preferences.reset();
   RecordJsonConversions::ClearRegistered();
-  SkinStore::ClearStatics();  // the store's record belongs with the player's
+  StoreModule::ClearStatics();  // the store's record belongs with the player's
 }
 
 Result<std::string> DataManager::ToJson() const { return WriteRecordText(*this); }

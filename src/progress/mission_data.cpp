@@ -5,12 +5,12 @@
 #include "content/car_skin_product.h"
 #include "content/game_information.h"
 #include "content/mission_info.h"
-#include "progress/skin_store.h"
+#include "progress/store_module.h"
 
 namespace gridlot {
 
 const MissionInfo* MissionDataItem::Info() const {
-  const GameInformation* information = SkinStore::Information();
+  const GameInformation* information = StoreModule::Information();
   if (!information || index < 0 || index >= int(information->missionInfos.size())) return nullptr;
   return &information->missionInfos[size_t(index)];
 }
@@ -33,8 +33,8 @@ void MissionData::CheckAndGenerateMissions() {
   if (!missions) missions.emplace();
   int sum = 0;
   const CarSkinProduct* current = nullptr;
-  for (const CarSkinProduct* skin : SkinStore::PieceBuiltCarSkins()) {
-    if (SkinStore::IsProductUnlocked(skin->ID) || SkinStore::IsCollectedAllPieces(skin->ID)) {
+  for (const CarSkinProduct* skin : StoreModule::PieceBuiltCarSkins()) {
+    if (StoreModule::IsProductUnlocked(skin->ID) || StoreModule::IsCollectedAllPieces(skin->ID)) {
       sum += skin->numberOfPieces;
       continue;
     }

@@ -1,7 +1,7 @@
 #pragma once
 // The missions sub-record of the player record: the current skin's missions, one per piece of
 // the skin being assembled, with the rules that add progress and move the list on to the next
-// skin. The mission definitions come from the skin store's catalogue (SkinStore::Information);
+// skin. The mission definitions come from the skin store's catalogue (StoreModule::Information);
 // without one no mission has an Info, so none counts up or completes.
 #include <cstdint>
 #include <optional>

@@ -1,168 +1,112 @@
 #include "progress/skin_store.h"
 
 #include <algorithm>
-#include <optional>
+#include <vector>
 
-#include "content/car_skin_product.h"
 #include "content/game_information.h"
 #include "content/product_database.h"
-#include "platform/services/log.h"
+#include "progress/store_module.h"
 
 namespace gridlot {
+
 namespace {
 
-struct Statics {
-  SkinStoreSetup setup;
-  std::optional<StoreSaveData> data;
-};
+SkinStore* g_skin_store = nullptr;
 
-Statics& State() {
-  static Statics statics;
-  return statics;
-}
-
-bool Contains(const std::vector<int32_t>& list, int id) { return std::find(list.begin(), list.end(), id) != list.end(); }
-
-StoreSaveData WithDefaultSkins() {
-  StoreSaveData data;
-  const ProductDatabase* database = State().setup.database;
-  if (!database) return data;
-  Log::Info(SkinStore::kDefaultSkinsLog);
-  bool any = false;
-  for (const auto& product : database->products) {
-    if (!product->IsDefault) continue;
-    any = true;
-    data.UnlockProduct(product->ID);
-    std::erase(data.notSelectedProductIds, product->ID);
-    if (product->Type == StoreProductType::CharacterSkin) {
-      data.selectedCharacterSkinId = product->ID;
-    } else {
-      data.selectedEnvironmentSkinId = product->ID;
-    }
+template <class Skin>
+const Skin* DefaultOrFirst(const std::vector<const Skin*>& skins) {
+  for (const Skin* skin : skins) {
+    if (skin->IsDefault) return skin;
   }
-  if (!any) Log::Error(SkinStore::kNoDefaultSkinLog);
-  return data;
+  return skins.empty() ? nullptr : skins.front();
 }
 
 }  // namespace
 
-void SkinStore::Use(const SkinStoreSetup& setup) {
-  State().setup = setup;
-  State().data.reset();
-  if (setup.dataFolder.empty()) {
-    State().data = WithDefaultSkins();
-    return;
+DefaultSkinsStore& DefaultSkinStore() {
+  static DefaultSkinsStore store;
+  return store;
+}
+
+SkinStore& SkinStore::Instance() {
+  static StoreModuleSkinStore saved;
+  return g_skin_store ? *g_skin_store : saved;
+}
+
+void SkinStore::Use(SkinStore* store) { g_skin_store = store; }
+
+void DefaultSkinsStore::UseProducts(const ProductDatabase* products) {
+  products_ = products;
+  record_.reset();
+}
+
+StoreSaveData& DefaultSkinsStore::Record() {
+  if (record_) return *record_;
+  record_.emplace();
+  if (!products_) return *record_;
+  for (const auto& product : products_->products) {
+    if (!product->IsDefault) continue;
+    record_->UnlockProduct(product->ID);
+    std::erase(record_->notSelectedProductIds, product->ID);
+    if (product->Type == StoreProductType::CharacterSkin) {
+      record_->selectedCharacterSkinId = product->ID;
+    } else {
+      record_->selectedEnvironmentSkinId = product->ID;
+    }
   }
-  StoreSaveDataLoad loaded = StoreSaveData::Load(setup.dataFolder);
-  State().data = loaded.origin == StoreSaveDataOrigin::Saved ? std::move(loaded.data) : WithDefaultSkins();
+  return *record_;
 }
 
-bool SkinStore::IsUsing(const ProductDatabase* database) {
-  return State().data.has_value() && State().setup.database == database;
+const CarSkinProduct* DefaultSkinsStore::SelectedCarSkin(const ProductDatabase& products) {
+  return DefaultOrFirst(products.CarSkins());
 }
 
-void SkinStore::ClearStatics() {
-  State() = Statics{};
-  onProductSelected = nullptr;
+const EnvironmentSkinProduct* DefaultSkinsStore::SelectedEnvironmentSkin(const ProductDatabase& products) {
+  return DefaultOrFirst(products.EnvironmentSkins());
 }
 
-const ProductDatabase* SkinStore::Database() { return State().setup.database; }
+int DefaultSkinsStore::SelectedCarSkinId() { return int(Record().selectedCharacterSkinId); }
 
-const GameInformation* SkinStore::Information() { return State().setup.information; }
-
-StoreSaveData& SkinStore::Data() {
-  if (!State().data) State().data = WithDefaultSkins();
-  return *State().data;
-}
-
-const StoreProduct* SkinStore::GetProduct(int id) {
-  const ProductDatabase* database = Database();
-  return database ? database->GetProduct(id) : nullptr;
-}
-
-const StoreProduct* SkinStore::GetSelectedProduct(StoreProductType type) {
-  return GetProduct(GetSelectedProductSkinID(type));
-}
-
-int SkinStore::GetSelectedProductSkinID(StoreProductType type) {
-  const StoreSaveData& data = Data();
-  return type == StoreProductType::CharacterSkin ? data.selectedCharacterSkinId : data.selectedEnvironmentSkinId;
-}
-
-const CarSkinProduct* SkinStore::SelectedCarSkin() {
-  return dynamic_cast<const CarSkinProduct*>(GetSelectedProduct(StoreProductType::CharacterSkin));
-}
-
-bool SkinStore::IsProductUnlocked(int id) { return Data().IsProductUnlocked(id); }
-
-void SkinStore::UnlockProduct(int id) {
-  Data().UnlockProduct(id);
-  (void)Save();
-}
-
-bool SkinStore::TryToSelectProduct(int id) {
-  const StoreProduct* product = GetProduct(id);
-  return product && TryToSelectProduct(*product);
-}
-
-bool SkinStore::TryToSelectProduct(const StoreProduct& product) {
-  StoreSaveData& data = Data();
-  if (!data.IsProductUnlocked(product.ID)) return false;
-  int32_t& selected = product.Type == StoreProductType::CharacterSkin ? data.selectedCharacterSkinId
-                                                                       : data.selectedEnvironmentSkinId;
-  if (selected == product.ID) return false;
-  selected = product.ID;
-  if (onProductSelected) onProductSelected(product);
-  return true;
-}
-
-int SkinStore::GetCurrentSkinPrice() {
-  const GameInformation* information = Information();
-  if (!information || information->skinPrices.empty()) return 0;
-  const std::vector<int>& prices = information->skinPrices;
-  // Owned car skins only: the default environment skin is owned too, and counting it would
-  // make the first purchase cost the second price.
-  int owned = 0;
-  for (int32_t id : Data().unlockedProductsIds) {
-    const StoreProduct* product = GetProduct(id);
-    if (!product || product->Type == StoreProductType::CharacterSkin) ++owned;
-  }
+int DefaultSkinsStore::GetCurrentSkinPrice(const GameInformation& information) {
+  const std::vector<int>& prices = information.skinPrices;
+  if (prices.empty()) return 0;
+  const int owned = int(Record().unlockedProductsIds.size());
   const int index = std::clamp(owned - 1, 0, int(prices.size()) - 1);
   return prices[size_t(index)];
 }
 
-Status SkinStore::Save() {
-  const std::filesystem::path& folder = State().setup.dataFolder;
-  if (folder.empty() || !State().data) return Status::Ok();
-  Status saved = State().data->Save(folder);
-  if (!saved) Log::Error("[Store Module] the skin store was not saved: {}", saved.ErrorMessage());
-  return saved;
-}
-
-void SkinStore::ClearSaveData() {
-  if (!State().setup.dataFolder.empty()) StoreSaveData::ClearSaveData(State().setup.dataFolder);
-  State().data.reset();
-}
-
-std::vector<const CarSkinProduct*> SkinStore::PieceBuiltCarSkins() {
-  const ProductDatabase* database = Database();
-  return database ? database->PieceBuiltCarSkins() : std::vector<const CarSkinProduct*>{};
-}
-
-bool SkinStore::IsCollectedAllPieces(int id) { return Contains(Data().collectedAllPiecesProduct, id); }
-
-const CarSkinProduct* SkinStore::ActivePieceBuiltSkin() {
-  for (const CarSkinProduct* skin : PieceBuiltCarSkins()) {
-    if (!IsProductUnlocked(skin->ID) && !IsCollectedAllPieces(skin->ID)) return skin;
-  }
-  return nullptr;
-}
-
-bool SkinStore::HasLockedPieceBuiltCarSkin() {
-  for (const CarSkinProduct* skin : PieceBuiltCarSkins()) {
-    if (!IsProductUnlocked(skin->ID)) return true;
+bool DefaultSkinsStore::HasLockedPieceBuiltCarSkin() {
+  if (!products_) return false;
+  for (const CarSkinProduct* skin : products_->PieceBuiltCarSkins()) {
+    if (!Record().IsProductUnlocked(skin->ID)) return true;
   }
   return false;
 }
+
+bool DefaultSkinsStore::HasNotSelectedProduct() { return !Record().notSelectedProductIds.empty(); }
+
+const CarSkinProduct* StoreModuleSkinStore::SelectedCarSkin(const ProductDatabase& products) {
+  if (const CarSkinProduct* skin = products.GetCarSkin(StoreModule::GetSelectedProductSkinID(StoreProductType::CharacterSkin)))
+    return skin;
+  return DefaultOrFirst(products.CarSkins());
+}
+
+const EnvironmentSkinProduct* StoreModuleSkinStore::SelectedEnvironmentSkin(const ProductDatabase& products) {
+  const int id = StoreModule::GetSelectedProductSkinID(StoreProductType::EnvironmentSkin);
+  if (const EnvironmentSkinProduct* skin = products.GetEnvironmentSkin(id)) return skin;
+  return DefaultOrFirst(products.EnvironmentSkins());
+}
+
+int StoreModuleSkinStore::SelectedCarSkinId() {
+  return StoreModule::GetSelectedProductSkinID(StoreProductType::CharacterSkin);
+}
+
+int StoreModuleSkinStore::GetCurrentSkinPrice(const GameInformation& information) {
+  return StoreModule::PriceForOwned(information.skinPrices);
+}
+
+bool StoreModuleSkinStore::HasLockedPieceBuiltCarSkin() { return StoreModule::HasLockedPieceBuiltCarSkin(); }
+
+bool StoreModuleSkinStore::HasNotSelectedProduct() { return !StoreModule::Data().notSelectedProductIds.empty(); }
 
 }  // namespace gridlot

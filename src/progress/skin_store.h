@@ -1,78 +1,72 @@
 #pragma once
-// The skin store: the product database with the saved record of what the player owns and wears
-// (StoreSaveData in "StoreData.dat"). One store per process, reached through static calls; the
-// record is loaded by Use and written on every unlock and whenever the application loses focus.
-// Main thread only.
-//
-// Without Use (tools, field tests) the store has no products: nothing is owned, no product is
-// selected and every price is 0. Without a data folder the record lives in memory only.
-#include <filesystem>
-#include <functional>
-#include <vector>
+// The skin store as the rest of the game asks it: which skins are worn, what the next skin
+// costs, and whether anything is still to be unlocked or looked at (the HUD's store button,
+// its red dot and the garage button). One instance is in use at a time; Use(nullptr) puts the
+// default back: the store module (store_module.h) with its saved record.
+#include <optional>
 
-#include "content/store_product.h"
-#include "platform/services/result.h"
 #include "progress/store_save_data.h"
 
 namespace gridlot {
 
 class CarSkinProduct;
+class EnvironmentSkinProduct;
 class GameInformation;
 class ProductDatabase;
 
-struct SkinStoreSetup {
-  const ProductDatabase* database = nullptr;
-  const GameInformation* information = nullptr;  // skinPrices, skinPieceUnlockPrices
-  std::filesystem::path dataFolder;              // empty: the record is kept in memory only
-};
-
 class SkinStore {
  public:
-  static constexpr const char* kDefaultSkinsLog = "[Store Module] Default skins initialization.";
-  static constexpr const char* kNoDefaultSkinLog =
-      "[Store Module]: No default skins was found. You probably need to add at least one. Default skins will be "
-      "unlocked and selected on the first launch.";
+  virtual ~SkinStore() = default;
 
-  // Creates the store: reads the record, or applies the default skins when there is none yet.
-  static void Use(const SkinStoreSetup& setup);
-  // Whether Use ran with this database (a second scene keeps the loaded record).
-  static bool IsUsing(const ProductDatabase* database);
-  // Teardown and tests: forget the record, the database and the listener.
-  static void ClearStatics();
+  static SkinStore& Instance();
+  static void Use(SkinStore* store);
 
-  static const ProductDatabase* Database();
-  static const GameInformation* Information();
-  static const StoreProduct* GetProduct(int id);
-  static const StoreProduct* GetSelectedProduct(StoreProductType type);
-  static int GetSelectedProductSkinID(StoreProductType type);
-  static const CarSkinProduct* SelectedCarSkin();
-  static bool IsProductUnlocked(int id);
-  // Owns the product and saves the record at once.
-  static void UnlockProduct(int id);
-  // Selects an owned product that is not already the selected one of its type.
-  static bool TryToSelectProduct(int id);
-  static bool TryToSelectProduct(const StoreProduct& product);
-  // skinPrices[min(owned car skins - 1, entries - 1)]; 0 without prices.
-  static int GetCurrentSkinPrice();
-  // Writes the record; the error names the file. Ok without a data folder.
-  static Status Save();
-  // Deletes the file; the record in memory goes back to the default skins, so a full reset
-  // cannot be undone by the next save.
-  static void ClearSaveData();
-
-  // The saved record, to read and change (collectedAllPiecesProduct rides on the next save).
-  static StoreSaveData& Data();
-
-  // The first piece-built skin, in store order, that is neither owned nor complete; null when
-  // every one is. Its missions are the live mission list.
-  static const CarSkinProduct* ActivePieceBuiltSkin();
-  // Every character skin built from pieces, in store order.
-  static std::vector<const CarSkinProduct*> PieceBuiltCarSkins();
-  static bool HasLockedPieceBuiltCarSkin();
-  static bool IsCollectedAllPieces(int id);
-
-  // Called after a product is selected; nothing in the game listens.
-  static inline std::function<void(const StoreProduct&)> onProductSelected;
+  // The worn skins; null when the product database has none of that type.
+  virtual const CarSkinProduct* SelectedCarSkin(const ProductDatabase& products) = 0;
+  virtual const EnvironmentSkinProduct* SelectedEnvironmentSkin(const ProductDatabase& products) = 0;
+  virtual int SelectedCarSkinId() = 0;
+  // skinPrices[min(owned − 1, entries − 1)]; 0 without prices.
+  virtual int GetCurrentSkinPrice(const GameInformation& information) = 0;
+  // A skin built from pieces that is still locked.
+  virtual bool HasLockedPieceBuiltCarSkin() = 0;
+  // An owned skin the player has not looked at yet.
+  virtual bool HasNotSelectedProduct() = 0;
 };
+
+// A store that owns and wears only the default skins of its product database, kept in memory;
+// nothing is bought or saved. Without a product database it owns nothing.
+class DefaultSkinsStore final : public SkinStore {
+ public:
+  // The product database the store reads; setting it starts the record afresh.
+  void UseProducts(const ProductDatabase* products);
+
+  const CarSkinProduct* SelectedCarSkin(const ProductDatabase& products) override;
+  const EnvironmentSkinProduct* SelectedEnvironmentSkin(const ProductDatabase& products) override;
+  int SelectedCarSkinId() override;
+  int GetCurrentSkinPrice(const GameInformation& information) override;
+  bool HasLockedPieceBuiltCarSkin() override;
+  bool HasNotSelectedProduct() override;
+
+ private:
+  StoreSaveData& Record();
+
+  const ProductDatabase* products_ = nullptr;
+  std::optional<StoreSaveData> record_;
+};
+
+// The answers of the store module: what the player owns and wears as saved in StoreData.dat.
+// A selection the given product database lacks falls back to its default skin.
+class StoreModuleSkinStore final : public SkinStore {
+ public:
+  const CarSkinProduct* SelectedCarSkin(const ProductDatabase& products) override;
+  const EnvironmentSkinProduct* SelectedEnvironmentSkin(const ProductDatabase& products) override;
+  int SelectedCarSkinId() override;
+  int GetCurrentSkinPrice(const GameInformation& information) override;
+  bool HasLockedPieceBuiltCarSkin() override;
+  bool HasNotSelectedProduct() override;
+};
+
+// One DefaultSkinsStore for the whole program, for a game that keeps no store record.
+DefaultSkinsStore& DefaultSkinStore();
 
 }  // namespace gridlot

@@ -7,7 +7,7 @@
 #include "field/level_pool_handler.h"
 #include "platform/engine/game_object.h"
 #include "platform/ui/event_system.h"
-#include "progress/skin_store.h"
+#include "progress/store_module.h"
 #include "scenes/camera_rig_builder.h"
 #include "scenes/car_template_builder.h"
 #include "scenes/environment_builder.h"
@@ -31,19 +31,19 @@ const Skin* DefaultOrFirst(const std::vector<const Skin*>& skins) {
 // The skin store on this content, loaded once per run from the data folder (in memory when the
 // run has none); a second scene keeps the record already loaded.
 void UseSkinStore(const Content& content) {
-  if (SkinStore::IsUsing(&content.productDatabase)) return;
-  SkinStore::Use({&content.productDatabase, &content.gameInformation, AppServices::Current().dataFolder});
+  if (StoreModule::IsUsing(&content.productDatabase)) return;
+  StoreModule::Use({&content.productDatabase, &content.gameInformation, AppServices::Current().dataFolder});
 }
 
 // The selected skin of that type; a record naming a product the content lacks falls back to the
 // content's default.
 const CarSkinProduct* WornCarSkin(const ProductDatabase& products) {
-  if (const CarSkinProduct* skin = SkinStore::SelectedCarSkin()) return skin;
+  if (const CarSkinProduct* skin = StoreModule::SelectedCarSkin()) return skin;
   return DefaultOrFirst(products.CarSkins());
 }
 
 const EnvironmentSkinProduct* WornEnvironmentSkin(const ProductDatabase& products) {
-  const int id = SkinStore::GetSelectedProductSkinID(StoreProductType::EnvironmentSkin);
+  const int id = StoreModule::GetSelectedProductSkinID(StoreProductType::EnvironmentSkin);
   if (const EnvironmentSkinProduct* skin = products.GetEnvironmentSkin(id)) return skin;
   return DefaultOrFirst(products.EnvironmentSkins());
 }

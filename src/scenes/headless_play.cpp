@@ -16,7 +16,7 @@
 #include "session/camera_picking.h"
 #include "session/game_controller.h"
 #include "session/level_controller.h"
-#include "session/meta_game_stubs.h"
+#include "ui/game_ui_controller.h"
 #include "session/ui_touch_handler.h"
 
 namespace gridlot {
@@ -33,7 +33,7 @@ constexpr float kPressHeight = 0.25f;  // above the car's origin: the middle of 
 HeadlessPlay::HeadlessPlay(std::shared_ptr<const Content> content) : content_(std::move(content)) {
   Screen::ResetToHeadless();
   Input::Reset();
-  stand_in::ResetAll();
+  GameUIController::ClearStatics();
   engine_ = std::make_unique<Engine>();
   physics_ = std::make_unique<PhysicsWorld>(*engine_);
   TweenManager::Instance();

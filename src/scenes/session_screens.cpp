@@ -8,16 +8,18 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/ui_builder.h"
 #include "scenes/screens/end_of_level_panels_layout.h"
+#include "scenes/screens/garage_layout.h"
 #include "scenes/screens/hud_layout.h"
 #include "scenes/screens/screen_widgets.h"
 #include "scenes/screens/service_popups_layout.h"
+#include "scenes/screens/store_layout.h"
 #include "ui/press_back_key_controller.h"
 #include "scenes/visuals/lighting_visual.h"
 #include "session/game_controller.h"
 #include "session/hand_pointer_controller.h"
 #include "session/hint_controller.h"
 #include "session/hint_solver_hooks.h"
-#include "session/meta_game_stubs.h"
+#include "progress/skin_store.h"
 #include "session/power_up_pannel_controller.h"
 #include "session/tutorial_controller.h"
 #include "session/ui_touch_handler.h"
@@ -173,24 +175,25 @@ GameObject* BuildConfetti() {
 
 SessionScreens BuildSessionScreens(GameController& game, const Content& content) {
   SessionScreens built;
-  stand_in::SkinStore::Use(&content.productDatabase);
   // The service popups live across scenes: the desktop bootstrap may have made them already.
   if (!PressBackKeyController::instance()) BuildServicePopups();
 
   GameHudLayout hud = BuildGameHud();
   built.gameUI = hud.gameUI;
   hud.gameUI->gameInformation = &content.gameInformation;
-  hud.gameUI->hasLockedPieceBuiltCarSkin = [] { return stand_in::SkinStore::HasLockedPieceBuiltCarSkin(); };
-  hud.gameUI->selectedCarSkinId = [] { return int(stand_in::SkinStore::Record().selectedCharacterSkinId); };
+  hud.gameUI->hasLockedPieceBuiltCarSkin = [] { return SkinStore::Instance().HasLockedPieceBuiltCarSkin(); };
+  hud.gameUI->selectedCarSkinId = [] { return SkinStore::Instance().SelectedCarSkinId(); };
   Ref<GameController> controller = &game;
   hud.gameUI->hideChallengeUnlockedPanel = [controller] {
     if (!controller) return;
     if (CanvasGroup* panel = controller->challengeUnlockedPanel.get()) panel->gameObject()->SetActive(false);
   };
-  Ref<GameUIController> gameUI = hud.gameUI;
-  stand_in::GameUIController::onRefreshMissionRedDot = [gameUI] {
-    if (gameUI) gameUI->RefreshMissionRedDot();
-  };
+  GarageLayout garage = BuildGarage();
+  StoreLayout store = BuildStore();
+  hud.gameUI->popupGarageController = garage.garage;
+  hud.gameUI->storePanelController = store.store;
+  built.garage = garage.garage;
+  built.store = store.store;
   game.gameUI = hud.gameUI;
   game.gamePlayToast = hud.gamePlayToast;
   game.starText = hud.starText;

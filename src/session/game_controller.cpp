@@ -24,14 +24,21 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/input.h"
 #include "platform/ui/text.h"
+#include "platform/services/network_reachability.h"
 #include "progress/data_manager.h"
 #include "progress/date_time.h"
+#include "progress/mission_progress.h"
+#include "progress/skin_store.h"
 #include "session/hint_controller.h"
 #include "session/level_controller.h"
 #include "session/level_environment.h"
-#include "session/meta_game_stubs.h"
+#include "session/screen_session_calls.h"
+#include "session/skin_change_session_calls.h"
 #include "session/session_feedback.h"
 #include "ui/game_ui_controller.h"
+#include "ui/challenge_popups.h"
+#include "ui/rate_prompt.h"
+#include "ui/reward_popups.h"
 #include "ui/toast_game_play_controller.h"
 
 namespace gridlot {
@@ -113,10 +120,16 @@ const Level* GameController::CheckedNormalLevel() {
 
 // Lifecycle.
 
-void GameController::Awake() { instance = this; }
+void GameController::Awake() {
+  instance = this;
+  PlaySessionCalls::Register(&ScreenSessionCalls::Shared());
+  SkinScreenCalls::Register(&SkinChangeSessionCalls::Shared());
+}
 
 void GameController::OnDestroy() {
   if (instance != this) return;
+  PlaySessionCalls::Unregister(&ScreenSessionCalls::Shared());
+  SkinScreenCalls::Unregister(&SkinChangeSessionCalls::Shared());
   instance = nullptr;
   gameMode = GameMode::NormalLevel;
   currentChallengeId = 0;
@@ -126,9 +139,9 @@ void GameController::OnDestroy() {
 
 void GameController::Start() {
   instance = this;
-  stand_in::MissionData::CheckAndGenerateMissions();
+  MissionProgress::Instance().CheckAndGenerateMissions();
   if (ToastGamePlayController* toast = gamePlayToast.get()) ToastGamePlayController::Instance = toast;
-  if (GameUIController* hud = gameUI.get()) stand_in::GameUIController::AttachCanvasGroup(hud->canvasGroup.get());
+  GameUIController::AttachInteractableSwitch(gameUI.get());
   LevelController::Init();
   StartLevel(true);
   LogLevelStart();
@@ -183,7 +196,7 @@ void GameController::CheckAndShowDailyPremiumReward() {
   const bool sameDay = stored && stored.Value().Year() == now.Year() && stored.Value().Month() == now.Month() &&
                        stored.Value().Day() == now.Day();
   if (sameDay) return;
-  stand_in::DailyPremiumRewardController::Show();
+  DailyRewardPopup::Instance().Show();
   record.lastReceivePremiumRewardDate =
       DateTime::FromParts(now.Year(), now.Month(), now.Day(), 0, 0, 0, DateTimeKind::Local).ToBinary();
 }
@@ -268,7 +281,7 @@ void GameController::TaskDoWhenUserClickNextLevel(bool showInterstitial) {
   const bool firstClear = challenge && !IsCleared(easy, currentChallengeId);
   RefreshUI(false);
   const Level* finished = GetCurrentLevel();
-  stand_in::RateUsManager::CheckIfPromptRateDialogue();
+  RatePrompt::Instance().CheckIfPromptRateDialogue();
   FinishLevel();
   CalculateNextLevel();
 
@@ -278,7 +291,7 @@ void GameController::TaskDoWhenUserClickNextLevel(bool showInterstitial) {
   };
   if (challenge) {
     LevelController::FinishLevel(false, false);
-    stand_in::MissionData::AddValueToMission(MissionType::ClearChallenge, 1);
+    MissionProgress::Instance().AddValueToMission(MissionType::ClearChallenge, 1);
     if (firstClear) {
       const int reward = gameInformation ? gameInformation->challengeGoldRewardPerLevel : 0;
       LogEvent("gold_earned", {{"quantity", int64_t{reward}},
@@ -286,14 +299,14 @@ void GameController::TaskDoWhenUserClickNextLevel(bool showInterstitial) {
                                {"level", int64_t{CurrentLevelId()}}});
       DataManager::Instance().coin += reward;
       if (DataManager::Instance().didOpenSkinPanel) {
-        stand_in::PopupRewardController::Show({0, HelpItemType::DestroyCar, reward, true}, openChallengePanel, [reward] {
+        RewardPopup::Instance().Show({0, HelpItemType::DestroyCar, reward, true}, openChallengePanel, [reward] {
           DataManager::Instance().coin += reward;
           LogEvent("gold_earned", {{"quantity", int64_t{reward}},
                                    {"location", std::string("double_gold")},
                                    {"level", int64_t{CurrentLevelId()}}});
         });
       } else {
-        stand_in::PopupChallengeWinController::Show(reward, openChallengePanel);
+        ChallengeWinPopup::Instance().Show(reward, openChallengePanel);
       }
     } else {
       openChallengePanel();
@@ -322,7 +335,7 @@ void GameController::TaskDoWhenUserClickNextLevel(bool showInterstitial) {
         }
         if (found >= 0) {
           LevelController::FinishLevel(false, false);
-          stand_in::PopupAskToPlayChallenge::Show(
+          ChallengeInvitation::Instance().Show(
               {CurrentLevelId(), found, foundEasy}, [] { LevelController::FinishLevel(true, false); },
               [self, found, foundEasy] {
                 if (self) self->SwitchToChallengeMode(found, foundEasy);
@@ -476,7 +489,7 @@ void GameController::SetDarkLevel(bool dark) {
 
 void GameController::LogLevelStart() {
   FirebaseInit::SetUserProperty("user_level", std::to_string(CurrentLevelId()));
-  FirebaseInit::SetUserProperty("connection", stand_in::NetworkReachability::IsReachable() ? "online" : "offline");
+  FirebaseInit::SetUserProperty("connection", NetworkReachability::IsReachable() ? "online" : "offline");
   DataManager::Instance().countGamePlayed += 1;
   if (IsChallengeMode()) {
     const Level* current = GetCurrentLevel();
@@ -513,9 +526,9 @@ void GameController::CheckRedDotChallenge() {
 void GameController::CheckRedDotStoreButton() {
   GameUIController* hud = gameUI.get();
   if (!hud) return;
-  const int price = gameInformation ? stand_in::SkinStore::GetCurrentSkinPrice(*gameInformation) : 0;
+  const int price = gameInformation ? SkinStore::Instance().GetCurrentSkinPrice(*gameInformation) : 0;
   const bool affordable = price > 0 && DataManager::Instance().coin >= price;
-  hud->SetRedDotStoreButton(affordable || stand_in::SkinStore::HasNotSelectedProduct());
+  hud->SetRedDotStoreButton(affordable || SkinStore::Instance().HasNotSelectedProduct());
 }
 
 }  // namespace gridlot

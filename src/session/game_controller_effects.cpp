@@ -10,7 +10,7 @@
 #include "session/camera_picking.h"
 #include "session/flying_icons.h"
 #include "session/game_controller.h"
-#include "session/meta_game_stubs.h"
+#include "ui/reward_popups.h"
 #include "session/session_feedback.h"
 
 namespace gridlot {
@@ -31,7 +31,7 @@ Vector2 GameController::ScreenToGameCanvas(Vector3 world) const {
 }
 
 RectTransform* GameController::FlightParent() const {
-  if (stand_in::PopupRewardController::IsShown() && rewardPopupCanvas) return rewardPopupCanvas.get();
+  if (RewardPopup::Instance().IsShown() && rewardPopupCanvas) return rewardPopupCanvas.get();
   return theCanvas.get();
 }
 

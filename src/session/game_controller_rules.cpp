@@ -24,9 +24,10 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "progress/data_manager.h"
+#include "progress/mission_progress.h"
+#include "progress/skin_store.h"
 #include "session/game_controller.h"
 #include "session/hint_controller.h"
-#include "session/meta_game_stubs.h"
 #include "session/power_up_pannel_controller.h"
 #include "session/session_feedback.h"
 #include "session/ui_touch_handler.h"
@@ -254,8 +255,8 @@ void GameController::AddComboFromCar(MovableController* car) {
   }
   const int comboLevels = gameInformation ? int(gameInformation->comboTimes.size()) : 0;
   if (currentCombo < comboLevels - 1) currentCombo += 1;
-  stand_in::MissionData::AddValueToMission(MissionType::CollectStar, combo + 1);
-  stand_in::GameUIController::RefreshMissionRedDot();
+  MissionProgress::Instance().AddValueToMission(MissionType::CollectStar, combo + 1);
+  if (GameUIController* hud = gameUI.get()) hud->RefreshMissionRedDot();
   star += combo + 1;
   Ref<GameController> self = this;
   const Vector2 from = car ? ScreenToGameCanvas(car->Position()) : Vector2{0, 0};
@@ -319,12 +320,12 @@ Routine GameController::SweepAfterVipWin() {
 
 void GameController::OnMovableFinishes(MovableController* car) {
   carFreed += 1;
-  stand_in::MissionData::AddValueToMission(MissionType::FreeCar, 1);
+  MissionProgress::Instance().AddValueToMission(MissionType::FreeCar, 1);
   if (car && car->isLongCar) {
-    stand_in::MissionData::AddValueToMission(MissionType::FreeLongCar, 1);
+    MissionProgress::Instance().AddValueToMission(MissionType::FreeLongCar, 1);
     longCarFreed += 1;
   }
-  stand_in::GameUIController::RefreshMissionRedDot();
+  if (GameUIController* hud = gameUI.get()) hud->RefreshMissionRedDot();
   if (LevelObjectsSpawner::IsMovablesEmpty()) {
     if (isGameEnded) return;
     WinByEmptyLot();
@@ -383,7 +384,7 @@ void GameController::ShowWinPopupLater() {
 }
 
 bool GameController::HasMissionProgressed() const {
-  if (!stand_in::SkinStore::HasLockedPieceBuiltCarSkin()) return false;
+  if (!SkinStore::Instance().HasLockedPieceBuiltCarSkin()) return false;
   if (!IsChallengeMode()) return true;
   const DataManager& record = DataManager::Instance();
   if (!record.missionData || !record.missionData->currentMission || !gameInformation) return false;

@@ -9,7 +9,7 @@
 #include "content/mission_info.h"
 #include "platform/engine/game_object.h"
 #include "progress/data_manager.h"
-#include "progress/skin_store.h"
+#include "progress/store_module.h"
 #include "ui/skin_screens_common.h"
 #include "ui/ui_audio.h"
 
@@ -46,7 +46,7 @@ void PopupGarageController::Show() {
   if (GameObject* stage = modelStage.get()) stage->SetActive(true);
   didClickUse_ = false;
   SetInput(true);
-  if (carSkinRequiredPieceProducts_.empty()) carSkinRequiredPieceProducts_ = SkinStore::PieceBuiltCarSkins();
+  if (carSkinRequiredPieceProducts_.empty()) carSkinRequiredPieceProducts_ = StoreModule::PieceBuiltCarSkins();
   ChoosePage();
   RefreshAll();
 }
@@ -55,7 +55,7 @@ void PopupGarageController::ChoosePage() {
   const auto& skins = carSkinRequiredPieceProducts_;
   int firstLocked = -1;
   for (int i = 0; i < int(skins.size()); ++i) {
-    if (!SkinStore::IsProductUnlocked(skins[size_t(i)]->ID)) {
+    if (!StoreModule::IsProductUnlocked(skins[size_t(i)]->ID)) {
       firstLocked = i;
       break;
     }
@@ -66,7 +66,7 @@ void PopupGarageController::ChoosePage() {
   }
   if (firstLocked == 0 || page_ == 0) {
     for (int i = 0; i < int(skins.size()); ++i) {
-      if (!SkinStore::IsCollectedAllPieces(skins[size_t(i)]->ID)) {
+      if (!StoreModule::IsCollectedAllPieces(skins[size_t(i)]->ID)) {
         page_ = i;
         return;
       }
@@ -81,7 +81,7 @@ void PopupGarageController::Hide(std::function<void()> onFinished, bool hideImea
 }
 
 int PopupGarageController::ActivePosition() const {
-  return PositionOf(carSkinRequiredPieceProducts_, SkinStore::ActivePieceBuiltSkin());
+  return PositionOf(carSkinRequiredPieceProducts_, StoreModule::ActivePieceBuiltSkin());
 }
 
 // Refreshes.
@@ -129,11 +129,11 @@ void PopupGarageController::RefreshCarPieces() {
 }
 
 int PopupGarageController::UnlockPrice() {
-  const GameInformation* information = SkinStore::Information();
+  const GameInformation* information = StoreModule::Information();
   if (!information || information->skinPieceUnlockPrices.empty()) return 0;
   int owned = 0;
-  for (const CarSkinProduct* skin : SkinStore::PieceBuiltCarSkins()) {
-    if (SkinStore::IsProductUnlocked(skin->ID)) ++owned;
+  for (const CarSkinProduct* skin : StoreModule::PieceBuiltCarSkins()) {
+    if (StoreModule::IsProductUnlocked(skin->ID)) ++owned;
   }
   const auto& prices = information->skinPieceUnlockPrices;
   return prices[size_t(std::min(owned, int(prices.size()) - 1))];
@@ -141,8 +141,8 @@ int PopupGarageController::UnlockPrice() {
 
 void PopupGarageController::RefreshBottom(bool animated) {
   const CarSkinProduct* skin = currentCarSkinProduct_;
-  const bool unlocked = skin && SkinStore::IsProductUnlocked(skin->ID);
-  const bool complete = skin && SkinStore::IsCollectedAllPieces(skin->ID);
+  const bool unlocked = skin && StoreModule::IsProductUnlocked(skin->ID);
+  const bool complete = skin && StoreModule::IsCollectedAllPieces(skin->ID);
   const int active = ActivePosition();
 
   if (unlocked || complete) {
@@ -150,7 +150,7 @@ void PopupGarageController::RefreshBottom(bool animated) {
     skin_screens::FadePanel(panelMission.get(), false, kPanelFadeSeconds, animated);
     if (unlocked) {
       SetShown(btnUnlock, false);
-      const bool worn = SkinStore::GetSelectedProductSkinID(StoreProductType::CharacterSkin) == skin->ID;
+      const bool worn = StoreModule::GetSelectedProductSkinID(StoreProductType::CharacterSkin) == skin->ID;
       SetShown(btnUsed, worn);
       SetShown(btnUse, !worn);
     } else {
@@ -238,7 +238,7 @@ Routine PopupGarageController::ClaimRoutine(MissionRowController* row) {
   RefreshCarPieces();
   const CarSkinProduct* skin = currentCarSkinProduct_;
   if (skin && collected >= skin->numberOfPieces) {
-    SkinStore::Data().collectedAllPiecesProduct.push_back(skin->ID);
+    StoreModule::Data().collectedAllPiecesProduct.push_back(skin->ID);
     live.CheckAndGenerateMissions();
   }
   skin_screens::KeepProgress();
@@ -273,8 +273,8 @@ void PopupGarageController::OnButtonUnlockClicked() {
     return;
   }
   record.coin -= price;
-  SkinStore::UnlockProduct(skin->ID);
-  std::erase(SkinStore::Data().collectedAllPiecesProduct, skin->ID);
+  StoreModule::UnlockProduct(skin->ID);
+  std::erase(StoreModule::Data().collectedAllPiecesProduct, skin->ID);
   skin_screens::KeepProgress();
   RefreshCarPieces();
   RefreshBottom(false);
@@ -285,10 +285,10 @@ void PopupGarageController::OnButtonUseClicked() {
   if (!skin || !IsInputOn()) return;
   didClickUse_ = true;
   UiAudio::PlayButtonSound();
-  if (SkinStore::GetSelectedProductSkinID(StoreProductType::CharacterSkin) != skin->ID) {
-    std::erase(SkinStore::Data().notSelectedProductIds, skin->ID);
-    SkinStore::TryToSelectProduct(*skin);
-    (void)SkinStore::Save();
+  if (StoreModule::GetSelectedProductSkinID(StoreProductType::CharacterSkin) != skin->ID) {
+    std::erase(StoreModule::Data().notSelectedProductIds, skin->ID);
+    StoreModule::TryToSelectProduct(*skin);
+    (void)StoreModule::Save();
     skin_screens::RebuildFieldWithSelectedSkin(true);
   }
   OnCloseClicked();

@@ -1,13 +1,11 @@
 #pragma once
 // What the garage and the skin store ask of the game session once a new skin is worn: the car
 // pools are emptied and the level on the field is built again behind a transition, so every
-// car wears the new skin. Also where the session stands, for their analytics. The session
-// registers one implementation; the screens never link the session.
+// car wears the new skin. The session registers one implementation; the screens never link the
+// session.
 //
 // Without a registration the screens still work: nothing is rebuilt (the next level wears the
-// skin), the level counts as running and the mode as normal.
-#include "content/game_mode.h"
-
+// skin) and the level counts as running.
 namespace gridlot {
 
 class SkinScreenCalls {
@@ -24,8 +22,6 @@ class SkinScreenCalls {
   virtual void ReloadLevelWithTransition() = 0;
   // The level has been won or lost (its cars are gone or going).
   virtual bool IsLevelEnded() const = 0;
-  virtual GameMode CurrentGameMode() const = 0;
-  virtual int CurrentChallengeId() const = 0;
 };
 
 }  // namespace gridlot

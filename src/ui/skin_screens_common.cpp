@@ -3,7 +3,8 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/tween.h"
 #include "progress/data_manager.h"
-#include "progress/skin_store.h"
+#include "progress/store_module.h"
+#include "ui/play_session_calls.h"
 #include "ui/skin_screen_calls.h"
 #include "ui/toast_manager.h"
 
@@ -15,7 +16,7 @@ void ShowNotEnoughCoins() {
 
 void KeepProgress() {
   (void)DataManager::Save();
-  (void)SkinStore::Save();
+  (void)StoreModule::Save();
 }
 
 void FadePanel(CanvasGroup* group, bool shown, float seconds, bool animated) {
@@ -39,18 +40,12 @@ void FadePanel(CanvasGroup* group, bool shown, float seconds, bool animated) {
   }
 }
 
-GameMode CurrentGameMode() {
-  SkinScreenCalls* calls = SkinScreenCalls::Instance();
-  return calls ? calls->CurrentGameMode() : GameMode::NormalLevel;
-}
-
 int LevelForAnalytics() {
-  SkinScreenCalls* calls = SkinScreenCalls::Instance();
-  if (calls && calls->CurrentGameMode() != GameMode::NormalLevel) return calls->CurrentChallengeId();
+  if (PlayedGameMode() != GameMode::NormalLevel) return PlayedChallengeId();
   return DataManager::Instance().CurrentLevelId;
 }
 
-std::string ModeForAnalytics() { return CurrentGameMode() == GameMode::NormalLevel ? "normal" : "challenge"; }
+std::string ModeForAnalytics() { return PlayedGameMode() == GameMode::NormalLevel ? "normal" : "challenge"; }
 
 void RebuildFieldWithSelectedSkin(bool unlessEnded) {
   SkinScreenCalls* calls = SkinScreenCalls::Instance();

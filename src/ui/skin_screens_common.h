@@ -3,7 +3,6 @@
 // claim on disk at once, fading a panel in or out, and where the session stands.
 #include <string>
 
-#include "content/game_mode.h"
 #include "platform/ui/canvas_group.h"
 
 namespace gridlot {
@@ -18,7 +17,6 @@ void KeepProgress();
 // Fades the group to `to` over `seconds`; a group faded out is switched off when it gets there.
 // With `animated` false it is set at once.
 void FadePanel(CanvasGroup* group, bool shown, float seconds, bool animated);
-GameMode CurrentGameMode();
 // The level number the analytics report: the challenge index in a challenge, else CurrentLevelId.
 int LevelForAnalytics();
 std::string ModeForAnalytics();

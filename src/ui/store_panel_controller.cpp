@@ -12,7 +12,7 @@
 #include "platform/services/format.h"
 #include "progress/data_manager.h"
 #include "progress/date_time.h"
-#include "progress/skin_store.h"
+#include "progress/store_module.h"
 #include "ui/skin_screens_common.h"
 #include "ui/ui_audio.h"
 
@@ -31,7 +31,7 @@ void StorePanelController::Show() {
     if (cell) GameObject::Destroy(cell->gameObject());
   }
   skinPreviewCells.clear();
-  if (const ProductDatabase* database = SkinStore::Database(); database && skinPreviewCellController) {
+  if (const ProductDatabase* database = StoreModule::Database(); database && skinPreviewCellController) {
     for (const CarSkinProduct* skin : database->CarSkins()) {
       RectTransform* parent = skin->numberOfPieces > 0 ? cellMissionParent.get() : cellRandomParent.get();
       StorePanelSkinPreviewCellController* cell = skinPreviewCellController(parent);
@@ -50,7 +50,7 @@ void StorePanelController::Show() {
 
 void StorePanelController::Refresh() {
   if (Text* text = coinText.get()) text->text = std::to_string(DataManager::Instance().coin);
-  if (Text* text = randomPriceText.get()) text->text = std::to_string(SkinStore::GetCurrentSkinPrice());
+  if (Text* text = randomPriceText.get()) text->text = std::to_string(StoreModule::GetCurrentSkinPrice());
   for (const Ref<StorePanelSkinPreviewCellController>& cell : skinPreviewCells) {
     if (cell) cell->Refresh();
   }
@@ -58,9 +58,9 @@ void StorePanelController::Refresh() {
 }
 
 void StorePanelController::CellOnClicked(int id) {
-  if (!SkinStore::IsProductUnlocked(id)) return;
+  if (!StoreModule::IsProductUnlocked(id)) return;
   UiAudio::PlayButtonSound();
-  SkinStore::TryToSelectProduct(id);
+  StoreModule::TryToSelectProduct(id);
   didChangeSkin = true;
   Refresh();
 }
@@ -72,16 +72,16 @@ int StorePanelController::RandomIndex(int count) {
 }
 
 void StorePanelController::RandomOnClick() {
-  const int price = SkinStore::GetCurrentSkinPrice();
+  const int price = StoreModule::GetCurrentSkinPrice();
   DataManager& record = DataManager::Instance();
   if (record.coin < price) {
     skin_screens::ShowNotEnoughCoins();
     return;
   }
   std::vector<const CarSkinProduct*> candidates;
-  if (const ProductDatabase* database = SkinStore::Database()) {
+  if (const ProductDatabase* database = StoreModule::Database()) {
     for (const CarSkinProduct* skin : database->CarSkins()) {
-      if (skin->numberOfPieces == 0 && !SkinStore::IsProductUnlocked(skin->ID)) candidates.push_back(skin);
+      if (skin->numberOfPieces == 0 && !StoreModule::IsProductUnlocked(skin->ID)) candidates.push_back(skin);
     }
   }
   if (candidates.empty()) return;  // nothing left to win: nothing is charged
@@ -98,8 +98,8 @@ void StorePanelController::RandomOnClick() {
   if (!won) won = candidates[size_t(RandomIndex(int(candidates.size())))];
 
   if (PopupSkinRewardController* reward = popupSkinRewardController.get()) reward->Show(*won);
-  SkinStore::UnlockProduct(won->ID);
-  SkinStore::TryToSelectProduct(*won);
+  StoreModule::UnlockProduct(won->ID);
+  StoreModule::TryToSelectProduct(*won);
   didChangeSkin = true;
   skin_screens::KeepProgress();
   Refresh();
@@ -144,14 +144,14 @@ void StorePanelController::WatchAdOnClick() {
 }
 
 void StorePanelController::OnCloseClicked() {
-  const int worn = SkinStore::GetSelectedProductSkinID(StoreProductType::CharacterSkin);
-  const CarSkinProduct* skin = SkinStore::Database() ? SkinStore::Database()->GetCarSkin(worn) : nullptr;
+  const int worn = StoreModule::GetSelectedProductSkinID(StoreProductType::CharacterSkin);
+  const CarSkinProduct* skin = StoreModule::Database() ? StoreModule::Database()->GetCarSkin(worn) : nullptr;
   ApplicationController::Instance()->LogEvent(
       "back_skin_car", AnalyticsParameters{{"skin", int64_t{worn}},
                                            {"option", std::string(skin && skin->numberOfPieces > 0 ? "mission" : "gold")}});
   if (didChangeSkin) {
     didChangeSkin = false;
-    (void)SkinStore::Save();
+    (void)StoreModule::Save();
     skin_screens::RebuildFieldWithSelectedSkin(false);
   }
   PopupBaseController::OnCloseClicked();  // plays the button sound

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "progress/skin_store.h"
+#include "progress/store_module.h"
 #include "skin_catalogue_fixture.h"
 
 namespace gridlot {
@@ -16,7 +16,7 @@ struct MissionDataTest : testing::Test {
   SkinCatalogue catalogue;
   MissionData missions;
   MissionDataTest() { catalogue.UseStore(); }
-  ~MissionDataTest() override { SkinStore::ClearStatics(); }
+  ~MissionDataTest() override { StoreModule::ClearStatics(); }
 
   std::vector<int> Indices() const {
     std::vector<int> indices;
@@ -74,13 +74,13 @@ TEST_F(MissionDataTest, TheListMovesOnOnlyOnceEveryPieceIsClaimedAndTheSkinIsCom
   EXPECT_EQ(Indices(), (std::vector<int>{0, 1, 2})) << "one piece still to claim";
 
   ClaimAll();
-  SkinStore::Data().collectedAllPiecesProduct.push_back(3);
+  StoreModule::Data().collectedAllPiecesProduct.push_back(3);
   missions.CheckAndGenerateMissions();
   EXPECT_EQ(Indices(), (std::vector<int>{3, 4})) << "skin 5's missions continue after skin 3's pieces";
   EXPECT_EQ(Values(), (std::vector<int>{0, 0}));
 
   ClaimAll();
-  SkinStore::Data().collectedAllPiecesProduct.push_back(5);
+  StoreModule::Data().collectedAllPiecesProduct.push_back(5);
   missions.CheckAndGenerateMissions();
   EXPECT_EQ(Indices(), (std::vector<int>{3, 4})) << "no piece-built skin left: the list stays";
   missions.AddValueToMission(MissionType::BumbCar, 9);
@@ -89,7 +89,7 @@ TEST_F(MissionDataTest, TheListMovesOnOnlyOnceEveryPieceIsClaimedAndTheSkinIsCom
 
 TEST_F(MissionDataTest, ASkinBoughtAnotherWayIsSkippedButAnUnfinishedListIsKept) {
   missions.CheckAndGenerateMissions();
-  SkinStore::Data().UnlockProduct(3);
+  StoreModule::Data().UnlockProduct(3);
   missions.CheckAndGenerateMissions();
   EXPECT_EQ(Indices(), (std::vector<int>{0, 1, 2})) << "missions still to claim keep their list";
   ClaimAll();

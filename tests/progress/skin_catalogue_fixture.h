@@ -8,7 +8,7 @@
 #include "content/environment_skin_product.h"
 #include "content/game_information.h"
 #include "content/product_database.h"
-#include "progress/skin_store.h"
+#include "progress/store_module.h"
 
 namespace gridlot::testing_support {
 
@@ -45,7 +45,7 @@ struct SkinCatalogue {
 
   // The store on this catalogue, its record kept in `folder` (empty: in memory).
   void UseStore(const std::filesystem::path& folder = {}) const {
-    SkinStore::Use({&database, &information, folder});
+    StoreModule::Use({&database, &information, folder});
   }
 };
 

@@ -16,6 +16,7 @@
 #include "session/level_choice.h"
 #include "session/level_controller.h"
 #include "session_fixture.h"
+#include "support/recorded_meta_game.h"
 #include "ui/game_ui_controller.h"
 #include "ui/popup_win_controller.h"
 
@@ -115,7 +116,7 @@ TEST_F(SessionTest, TheStartupLogsTheHomeScreenAndTheLevelStart) {
   const auto properties = services.analytics.UserProperties();
   const std::vector<std::pair<std::string, std::string>> expected = {{"user_level", "4"}, {"connection", "online"}};
   EXPECT_EQ(properties, expected);
-  EXPECT_EQ(stand_in::MissionData::GenerationChecks(), 1) << "the missions are checked once per scene";
+  EXPECT_EQ(recorded::MissionsInUse().generationChecks, 1) << "the missions are checked once per scene";
 }
 
 TEST(GameFlow, AChallengeStartIsLoggedAsSuch) {
@@ -146,7 +147,7 @@ TEST_F(SessionTest, AWinAdvancesTheLevelAndTheNextOneComesInThroughTheTransition
   WinAndMoveOn(session);
   EXPECT_EQ(record().CurrentLevelId, 1);
   EXPECT_EQ(record().ActualLevelId, 1);
-  EXPECT_EQ(stand_in::RateUsManager::Checks(), 1);
+  EXPECT_EQ(recorded::RatingInUse().checks, 1);
   EXPECT_EQ(services.feedback.vibrations, 1) << "one vibration for the finish";
   EXPECT_EQ(controller().moveUsed, 0);
   EXPECT_FALSE(controller().isGameEnded);
@@ -154,7 +155,7 @@ TEST_F(SessionTest, AWinAdvancesTheLevelAndTheNextOneComesInThroughTheTransition
   ASSERT_EQ(Events("game_start").size(), 2u);
   EXPECT_EQ(Parameter(Events("game_start")[1], "level"), "1");
   EXPECT_EQ(Events("game_end").size(), 1u);
-  EXPECT_EQ(stand_in::MissionData::ValueOf(MissionType::ClearNormal), 1) << "the win popup counts the normal win";
+  EXPECT_EQ(recorded::MissionsInUse().ValueOf(MissionType::ClearNormal), 1) << "the win popup counts the normal win";
 }
 
 TEST_F(SessionTest, AWinAtTheEndOfTheListDrawsFromItsLast50Levels) {
@@ -253,7 +254,7 @@ TEST(GameFlow, AFirstChallengeClearPaysItsCoinsOnceAndTwiceWithTheVideo) {
     SCOPED_TRACE(test.name);
     SessionGame session(GameMode::Challenge);
     session.record().didOpenSkinPanel = test.openedSkinPanel;
-    stand_in::PopupRewardController::holdForPlayer = true;
+    recorded::RewardsInUse().holdForPlayer = true;
     session.Play(OneCar());
     ASSERT_EQ(session.game.content().gameInformation.challengeGoldRewardPerLevel, 50);
     ASSERT_TRUE(session.SwipeAndSettle({2, 5}, Direction::up));
@@ -261,18 +262,18 @@ TEST(GameFlow, AFirstChallengeClearPaysItsCoinsOnceAndTwiceWithTheVideo) {
     ASSERT_EQ(session.Events("challenge_end").size(), 1u);
     EXPECT_EQ(Parameter(session.Events("challenge_end")[0], "gold_earned"), "50");
     EXPECT_TRUE(session.record().challengeDatas[0].IsCleared());
-    EXPECT_EQ(stand_in::MissionData::ValueOf(MissionType::ClearChallenge), 1);
+    EXPECT_EQ(recorded::MissionsInUse().ValueOf(MissionType::ClearChallenge), 1);
     if (test.openedSkinPanel) {
-      ASSERT_TRUE(stand_in::PopupRewardController::IsShown());
-      EXPECT_EQ(stand_in::PopupRewardController::Requests().back().coin, 50);
+      ASSERT_TRUE(recorded::RewardsInUse().IsShown());
+      EXPECT_EQ(recorded::RewardsInUse().requests.back().coin, 50);
       if (test.doubleIt) {
-        stand_in::PopupRewardController::OnDoubleRewardClicked();
+        recorded::RewardsInUse().OnDoubleRewardClicked();
         session.game.Advance(0.3);
       } else {
-        stand_in::PopupRewardController::OnOkayClicked();
+        recorded::RewardsInUse().OnOkayClicked();
       }
     } else {
-      EXPECT_EQ(stand_in::PopupChallengeWinController::Shows(), 1);
+      EXPECT_EQ(recorded::ChallengeWinsInUse().shows, 1);
     }
     EXPECT_EQ(session.record().coin, test.coins);
     std::vector<std::string> locations;
@@ -290,7 +291,7 @@ TEST(GameFlow, ClearingAChallengeAgainPaysNothing) {
   ASSERT_TRUE(session.game.RunUntil([] { return GameController::WinStage; }, 5));
   EXPECT_EQ(session.record().coin, 0);
   EXPECT_TRUE(session.Events("gold_earned").empty());
-  EXPECT_EQ(stand_in::PopupChallengeWinController::Shows(), 0);
+  EXPECT_EQ(recorded::ChallengeWinsInUse().shows, 0);
   EXPECT_EQ(session.record().challengeDatas[0].moveUsed, 1) << "the record keeps the moves of the last win";
 }
 
@@ -320,15 +321,15 @@ TEST_F(SessionTest, AtAnOfferLevelTheAskToPlayPopupCanSwitchToTheFirstOpenChalle
   record().ActualLevelId = unlock + 4;
   record().didShowChallengeTutorial = true;
   ApplicationController::Instance()->levelShowPopupAskForChallenges = {unlock + 5};
-  stand_in::PopupAskToPlayChallenge::holdForPlayer = true;
+  recorded::InvitationsInUse().holdForPlayer = true;
   Play(OneCar());
   ASSERT_TRUE(SwipeAndSettle({2, 5}, Direction::up));
-  ASSERT_TRUE(game.RunUntil([] { return stand_in::PopupAskToPlayChallenge::IsShown(); }, 5));
-  const auto& request = stand_in::PopupAskToPlayChallenge::Requests().back();
+  ASSERT_TRUE(game.RunUntil([] { return recorded::InvitationsInUse().shown; }, 5));
+  const auto& request = recorded::InvitationsInUse().requests.back();
   EXPECT_EQ(request.levelIndex, unlock + 5);
   EXPECT_EQ(request.challengeIndex, 0);
   EXPECT_FALSE(request.useChallengeEasy);
-  stand_in::PopupAskToPlayChallenge::OnPlayChallengeClicked();
+  recorded::InvitationsInUse().OnPlayChallengeClicked();
   EXPECT_EQ(GameController::gameMode, GameMode::Challenge);
   EXPECT_EQ(GameController::currentChallengeId, 0);
 }
@@ -345,7 +346,7 @@ TEST_F(SessionTest, TheDailyRewardAppearsAtTheFirstLevelStartOfADay) {
   ManualClock clock(system_clock::from_time_t(std::mktime(&noon)));
   TamperResistantClock::InjectSourceForTests(&clock);
   Play(OneCar());
-  EXPECT_EQ(stand_in::DailyPremiumRewardController::Shows(), 1);
+  EXPECT_EQ(recorded::DailyRewardInUse().shows, 1);
   const Result<DateTime> stored = DateTime::FromBinary(record().lastReceivePremiumRewardDate);
   ASSERT_TRUE(stored);
   EXPECT_EQ(stored.Value().Day(), 14);
@@ -353,11 +354,11 @@ TEST_F(SessionTest, TheDailyRewardAppearsAtTheFirstLevelStartOfADay) {
 
   controller().SkipLevel();  // the same level again through the transition
   ASSERT_TRUE(game.RunUntil([] { return UITouchHandler::Enabled && !LevelController::isFinishingLevel; }, 10));
-  EXPECT_EQ(stand_in::DailyPremiumRewardController::Shows(), 1) << "not again that day";
+  EXPECT_EQ(recorded::DailyRewardInUse().shows, 1) << "not again that day";
   clock.Advance(24 * 3600);
   controller().SkipLevel();
   ASSERT_TRUE(game.RunUntil([] { return UITouchHandler::Enabled && !LevelController::isFinishingLevel; }, 10));
-  EXPECT_EQ(stand_in::DailyPremiumRewardController::Shows(), 2) << "the next day's first level start";
+  EXPECT_EQ(recorded::DailyRewardInUse().shows, 2) << "the next day's first level start";
   TamperResistantClock::InjectSourceForTests(nullptr);
 }
 

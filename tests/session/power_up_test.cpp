@@ -11,6 +11,7 @@
 #include "session/power_up_pannel_controller.h"
 #include "session_fixture.h"
 #include "solver/solver2.h"
+#include "support/recorded_meta_game.h"
 #include "ui/toast_game_play_controller.h"
 
 namespace gridlot {
@@ -28,7 +29,7 @@ TEST_F(SessionTest, WithNoItemTheButtonsOfferOneForAVideo) {
   EXPECT_TRUE(powerUps.hintIconPlus->activeSelf()) << "the + badge of an empty stock";
   powerUps.OnClickItemHint();
   powerUps.OnClickItemDestroyCar();
-  const auto& offers = stand_in::PopupWatchVideoForRewardController::Requests();
+  const auto& offers = recorded::VideoOffersInUse().requests;
   ASSERT_EQ(offers.size(), 2u);
   EXPECT_EQ(offers[0].helpItemType, HelpItemType::Hint);
   EXPECT_EQ(offers[1].helpItemType, HelpItemType::DestroyCar);

@@ -9,7 +9,8 @@
 #include "field/level_objects_spawner.h"
 #include "field/obstacle_controller.h"
 #include "platform/engine/time.h"
-#include "session/meta_game_stubs.h"
+#include "support/recorded_meta_game.h"
+#include "ui/game_ui_controller.h"
 
 #ifndef GRIDLOT_ASSETS_DIR
 #error "the harness needs GRIDLOT_ASSETS_DIR"
@@ -75,13 +76,15 @@ std::shared_ptr<const Content> GameHarness::ShippedContent() {
 
 GameHarness::GameHarness() : content_(ShippedContent()) {
   FieldFeedback::Register(&feedback_);
+  recorded::Install();
   play_ = std::make_unique<HeadlessPlay>(content_);
 }
 
 GameHarness::~GameHarness() {
   play_.reset();
   FieldFeedback::Unregister(&feedback_);
-  stand_in::ResetAll();
+  recorded::Uninstall();
+  GameUIController::ClearStatics();
 }
 
 const Level& GameHarness::LoadFixture(std::string_view relativePath) {
@@ -118,6 +121,6 @@ ObstacleController* GameHarness::ObstacleAt(Vector2Int placement) const {
   return nullptr;
 }
 
-int GameHarness::MissionValue(MissionType type) const { return stand_in::MissionData::ValueOf(type); }
+int GameHarness::MissionValue(MissionType type) const { return recorded::MissionsInUse().ValueOf(type); }
 
 }  // namespace gridlot

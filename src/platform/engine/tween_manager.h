@@ -57,7 +57,7 @@ class TweenManager final : public EngineSystem {
   void CompleteRecord(TweenRecord& record);
   void RestartRecord(TweenRecord& record);
   // Renders a record at `elapsed` seconds (its delay included). False when the record died.
-  bool Render(TweenRecord& record, double elapsed);
+  bool RenderRecord(TweenRecord& record, double elapsed);
   // Sets the target to the value at `fraction` of a loop (0 start, 1 end), unless dead.
   bool ApplyFraction(TweenRecord& record, float fraction);
   bool TargetAlive(const TweenRecord& record) const;
