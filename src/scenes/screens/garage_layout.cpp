@@ -65,6 +65,7 @@ MissionRowController* MakeMissionRow(const UiBuilder& list, int index) {
   description->wrap = false;
   description->bestFit = true;
   description->minFontSize = 26;
+  description->alignment = TextAnchor::MiddleLeft;
   controller->txtMissionDescription = description;
   controller->missionProgress = MakeProgressBar(inside, "missionProgress", Anchor::BottomLeft, {30, 14}, {560, 38}, 28);
 

@@ -13,11 +13,11 @@ void ModelStage::LateUpdate() {
   RectTransform* area = frame.get();
   if (!camera || !placed || !area) return;
   const Rect rect = area->ScreenRect();
-  const Vector3 centre{rect.x + rect.width / 2, rect.y + rect.height / 2, kDepth};
-  placed->SetPosition(camera->ScreenToWorldPoint(centre));
-  const float visibleHeight = 2 * kDepth * std::tan(camera->fieldOfView * 0.5f * Mathf::Deg2Rad);
-  const float share = Screen::height() > 0 ? rect.height / float(Screen::height()) : 0.3f;
-  const float scale = share * visibleHeight / modelHeight;
+  const Vector3 floor{rect.x + rect.width / 2, rect.y + rect.height * 0.25f, kDepth};
+  placed->SetPosition(camera->ScreenToWorldPoint(floor));
+  const float visibleWidth = 2 * kDepth * std::tan(camera->fieldOfView * 0.5f * Mathf::Deg2Rad) * camera->aspect();
+  const float share = Screen::width() > 0 ? rect.width / float(Screen::width()) : 0.6f;
+  const float scale = share * visibleWidth / modelLength;
   placed->SetLocalScale({scale, scale, scale});
 }
 

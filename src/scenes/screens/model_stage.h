@@ -1,6 +1,7 @@
 #pragma once
 // A 3D model shown inside a screen: a camera that draws over the widget tree, far from the lot,
-// and a holder that it keeps under a widget of the screen, sized to fill that widget's height.
+// and a holder that it keeps standing in a widget of the screen (on a floor a quarter up from the
+// widget's bottom edge), sized so the model spans the widget's width.
 // The stage is on only while its screen is shown.
 #include "platform/engine/camera.h"
 #include "platform/engine/component.h"
@@ -18,7 +19,7 @@ class ModelStage : public Component {
   Ref<Camera> stageCamera;
   Ref<GameObject> holder;
   Ref<RectTransform> frame;  // the widget the model stands in
-  float modelHeight = 1.6f;  // world height of the model the frame's height should show
+  float modelLength = 3.3f;  // world length of the model the frame's width should hold
 
   void LateUpdate() override;
   void OnEnable() override { LateUpdate(); }
