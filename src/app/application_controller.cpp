@@ -284,6 +284,8 @@ void ApplicationController::ScheduleChallengeNotificationRepeated(const std::str
   for (int day = 0; day < notificationConfig.number_of_day_repeat_noti; ++day) {
     int requests = 0;
     for (float hour : notificationConfig.time_send_noti) {
+      if (scheduledTimeLefts.size() >= size_t(NotificationConfig::kMaxScheduled)) return;
+      if (!(hour >= 0.0f && hour < 24.0f)) continue;  // a value set in code is not checked by the parser
       const LocalTimePoint at = midnight + days(day) + duration_cast<system_clock::duration>(duration<double, std::ratio<3600>>(hour));
       if (at <= now) continue;
       const float delay = float(duration_cast<seconds>(at - now).count());

@@ -2,12 +2,14 @@
 
 #include <atomic>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "app/app_services.h"
 #include "content/remote_value_source.h"
 #include "platform/engine/game_object.h"
 #include "platform/services/analytics.h"
+#include "platform/services/json_depth.h"
 #include "platform/services/log.h"
 #include "platform/services/thread_pool.h"
 
@@ -36,9 +38,15 @@ std::map<std::string, std::string> FetchFromFile(const std::filesystem::path& fo
   std::map<std::string, std::string> values;
   if (folder.empty()) return values;
   const auto path = folder / "remote_config.json";
-  std::ifstream file(path);
+  std::ifstream file(path, std::ios::binary);
   if (!file) return values;
-  nlohmann::json parsed = nlohmann::json::parse(file, nullptr, false);
+  const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  if (const int depth = JsonNestingDepth(text); depth > kMaxJsonDepth) {
+    Log::Error("{}: nests deeper than {} levels; remote configuration falls back to its defaults", path.string(),
+               kMaxJsonDepth);
+    return values;
+  }
+  nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
   if (parsed.is_discarded() || !parsed.is_object()) {
     Log::Error("{}: not a JSON object; remote configuration falls back to its defaults", path.string());
     return values;

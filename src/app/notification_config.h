@@ -8,12 +8,19 @@
 namespace gridlot {
 
 struct NotificationConfig {
+  // Remote values beyond these fall back to the defaults: more would only flood the player.
+  static constexpr int kMaxPerDay = 24;
+  static constexpr int kMaxDays = 30;
+  // The most notifications one batch schedules, whatever the configuration says.
+  static constexpr int kMaxScheduled = 64;
+
   int max_noti_per_day = 2;
   std::vector<float> time_send_noti{12, 18};  // hours after local midnight
   int number_of_day_repeat_noti = 3;
 };
 
-// Members missing from the JSON keep their defaults; members of a wrong type too.
+// Members missing from the JSON keep their defaults; members of a wrong type or out of range
+// too (logged).
 Result<NotificationConfig> ParseNotificationConfig(const std::string& json);
 
 enum class ComparisionMethod { LessThan = 0, LessOrEqual = 1, Equal = 2, GreaterOrEqual = 3, Greater = 4, None = 5 };

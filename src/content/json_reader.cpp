@@ -15,15 +15,85 @@ void ContentErrors::Add(std::string_view file, std::string_view member, std::str
   messages_.push_back(std::move(line));
 }
 
+namespace {
+
+// Follows the parser through the document so that an error raised inside a value (a number
+// beyond the range of a double) can name the member it belongs to.
+class MemberPathTracker {
+ public:
+  bool Step(nlohmann::json::parse_event_t event, const nlohmann::json& parsed) {
+    using Event = nlohmann::json::parse_event_t;
+    switch (event) {
+      case Event::key:
+        if (!frames_.empty()) frames_.back().key = parsed.is_string() ? parsed.get<std::string>() : parsed.dump();
+        break;
+      case Event::object_start:
+      case Event::array_start:
+        EnterElement();
+        frames_.push_back(Frame{event == Event::array_start, {}, 0});
+        break;
+      case Event::object_end:
+      case Event::array_end:
+        if (!frames_.empty()) frames_.pop_back();
+        break;
+      case Event::value:
+        EnterElement();
+        break;
+    }
+    return true;
+  }
+
+  // The member whose value was being read; "" at the top level.
+  std::string Path() const {
+    std::string path;
+    for (size_t i = 0; i < frames_.size(); ++i) {
+      const Frame& frame = frames_[i];
+      if (frame.isArray) {
+        // The innermost array has not counted the failing element yet.
+        const int index = i + 1 == frames_.size() ? frame.elements : frame.elements - 1;
+        path += "[" + std::to_string(index) + "]";
+      } else if (!frame.key.empty()) {
+        path += (path.empty() ? "" : ".") + frame.key;
+      }
+    }
+    return path;
+  }
+
+ private:
+  struct Frame {
+    bool isArray = false;
+    std::string key;
+    int elements = 0;
+  };
+  void EnterElement() {
+    if (!frames_.empty() && frames_.back().isArray) ++frames_.back().elements;
+  }
+  std::vector<Frame> frames_;
+};
+
+std::string WithoutExceptionTag(std::string what) {
+  if (size_t end = what.find("] "); what.rfind("[json.exception", 0) == 0 && end != std::string::npos)
+    what = what.substr(end + 2);
+  return what;
+}
+
+}  // namespace
+
 std::optional<nlohmann::json> ParseJsonText(std::string_view text, std::string_view file_label,
                                             ContentErrors& errors) {
+  MemberPathTracker tracker;
   try {
-    return nlohmann::json::parse(text.begin(), text.end());
+    return nlohmann::json::parse(
+        text.begin(), text.end(),
+        [&tracker](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+          return tracker.Step(event, parsed);
+        });
   } catch (const nlohmann::json::parse_error& error) {
-    std::string what = error.what();
-    if (size_t end = what.find("] "); what.rfind("[json.exception", 0) == 0 && end != std::string::npos)
-      what = what.substr(end + 2);
-    errors.Add(file_label, "", "not valid JSON: " + what);
+    errors.Add(file_label, "", "not valid JSON: " + WithoutExceptionTag(error.what()));
+    return std::nullopt;
+  } catch (const nlohmann::json::exception& error) {
+    // Out-of-range numbers (1e400) are not parse errors to the library, but are to the file.
+    errors.Add(file_label, tracker.Path(), WithoutExceptionTag(error.what()));
     return std::nullopt;
   }
 }

@@ -2,8 +2,10 @@
 
 #include <cassert>
 #include <system_error>
+#include <type_traits>
 
 #include "platform/services/log.h"
+#include "progress/record_counts.h"
 #include "progress/record_json_conversions.h"
 #include "progress/record_json_mapping.h"
 #include "progress/rescue_name.h"
@@ -38,6 +40,33 @@ PreferencesStore& Preferences() {
 template <typename T>
 void PadTo(std::vector<T>& list, int count) {
   if (count > static_cast<int>(list.size())) list.resize(static_cast<size_t>(count));
+}
+
+template <typename T>
+struct IsVector : std::false_type {};
+template <typename T>
+struct IsVector<std::vector<T>> : std::true_type {};
+template <typename T>
+struct IsOptional : std::false_type {};
+template <typename T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+
+// Brings every int32 of a stored record, nested ones too, within the record's count limit.
+template <typename T>
+void KeepCountsInRange(std::string_view name, T& value) {
+  if constexpr (std::is_same_v<T, int32_t>) {
+    const int32_t kept = WithinRecordCountLimit(value);
+    if (kept != value) {
+      Log::Warning("Player record: {}: {} is beyond what the game counts with; kept at {}", name, value, kept);
+      value = kept;
+    }
+  } else if constexpr (IsVector<T>::value) {
+    for (auto& element : value) KeepCountsInRange(name, element);
+  } else if constexpr (IsOptional<T>::value) {
+    if (value) KeepCountsInRange(name, *value);
+  } else if constexpr (requires { T::kJsonTypeName; }) {
+    T::JsonFields(value, [](std::string_view field, auto& member) { KeepCountsInRange(field, member); });
+  }
 }
 
 // The unreadable text and its skin store file are kept aside, never over an earlier rescue.
@@ -83,6 +112,7 @@ void DataManager::Init() {
   // Lists grow with the authored lists and are never shortened.
   PadTo(record.challengeDatas, counts.challenges);
   PadTo(record.challengeEasyDatas, counts.challengeEasys);
+  KeepCountsInRange(kJsonTypeName, record);
   if (!record.missionData) record.missionData.emplace();
 }
 

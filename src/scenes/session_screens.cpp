@@ -91,7 +91,7 @@ void BindPowerUps(PowerUpPannelController* powerUps, const GameHudLayout& hud, U
     if (panel) panel->OnClickItemDestroyCar();
   });
 
-  Image* overlay = UiBuilder(hud.canvas).MakePanel("SelectCarToDestroyPanel", Anchor::Stretch, {0, 0}, {0, 0},
+  Image* overlay = UiBuilder(hud.canvas).MakePanel("selectCarToDestroyPanel", Anchor::Stretch, {0, 0}, {0, 0},
                                                    Color::FromHex(0x000000, 0.25f));
   overlay->raycastTarget = false;  // the pick is a touch on the field below
   Text* prompt = UiBuilder(overlay).MakeText("Text", Anchor::Top, {0, -640}, {900, 120}, "", 56, TextLight());
@@ -145,7 +145,7 @@ void BuildFeaturePanels(GameController& game) {
 
 CanvasGroup* BuildChallengeUnlockedPanel() {
   Canvas* canvas = UiBuilder::MakeCanvas("ChallengeUnlocked", kChallengeUnlockedOrder);
-  Image* backdrop = UiBuilder(canvas).MakePanel("ChallengeUnlockedPanel", Anchor::Stretch, {0, 0}, {0, 0}, Backdrop());
+  Image* backdrop = UiBuilder(canvas).MakePanel("challengeUnlockedPanel", Anchor::Stretch, {0, 0}, {0, 0}, Backdrop());
   backdrop->raycastTarget = false;  // the press that closes it is read from the pointer itself
   Text* caption = UiBuilder(backdrop).MakeText("Text", Anchor::Centre, {0, 0}, {900, 300}, "", 72, TextLight());
   caption->bold = true;

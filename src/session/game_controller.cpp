@@ -29,6 +29,7 @@
 #include "progress/date_time.h"
 #include "progress/mission_progress.h"
 #include "progress/skin_store.h"
+#include "progress/record_counts.h"
 #include "session/hint_controller.h"
 #include "session/level_controller.h"
 #include "session/level_environment.h"
@@ -262,7 +263,7 @@ void GameController::LoadNextLevelImmediately() {
   if (IsChallengeMode()) {
     currentChallengeId += 1;
   } else {
-    CurrentLevelId() += 1;
+    CurrentLevelId() = AddToCount(CurrentLevelId(), 1);
     ActualLevelId() = CurrentLevelId();
   }
   StartLevel(false);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <random>
 
+#include "progress/record_counts.h"
+
 namespace gridlot::LevelChoice {
 
 int UniformRandom(int minimum, int maximum) {
@@ -27,7 +29,7 @@ int CheckedActualLevelId(int actualLevelId, int levelsCount, const RandomRange& 
 
 NormalLevelPosition NextAfterWin(NormalLevelPosition now, int levelsCount, const RandomRange& random) {
   NormalLevelPosition next = now;
-  next.CurrentLevelId += 1;
+  next.CurrentLevelId = AddToCount(next.CurrentLevelId, 1);
   if (next.CurrentLevelId < levelsCount) {
     next.ActualLevelId = next.CurrentLevelId;
   } else {

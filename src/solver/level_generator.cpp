@@ -1,6 +1,7 @@
 // Index: feature names, the kinds the generator needs, the candidate builder (obstacles, robot
 // pens, arrows, bollards, cars), what makes a candidate fit its features, limits, the search
 // over candidates.
+#include "content/kind_names.h"
 #include "solver/level_generator.h"
 
 #include <algorithm>
@@ -88,17 +89,17 @@ struct GeneratorKinds {
       if (!kind) missing += std::string(missing.empty() ? "" : ", ") + name;
       return kind;
     };
-    found.car = car("Car1x2");
-    found.longCar = car("Car1x3");
-    found.bus = car("Bus2x3");
-    found.vip = car("VIP1x2");
-    found.ambulance = car("Ambulance1x2");
-    found.cone = obstacle("Cone1x1");
-    found.barrier = obstacle("Barrier1x3");
-    found.green = obstacle("BollardGreen_3x1");
-    found.red = obstacle("BollardRed_3x1");
-    found.robot = obstacle("Robot1x1");
-    found.arrow = obstacle("Arrow1x1");
+    found.car = car(kind_name::kCar1x2);
+    found.longCar = car(kind_name::kCar1x3);
+    found.bus = car(kind_name::kBus2x3);
+    found.vip = car(kind_name::kVip1x2);
+    found.ambulance = car(kind_name::kAmbulance1x2);
+    found.cone = obstacle(kind_name::kCone1x1);
+    found.barrier = obstacle(kind_name::kBarrier1x3);
+    found.green = obstacle(kind_name::kBollardGreen3x1);
+    found.red = obstacle(kind_name::kBollardRed3x1);
+    found.robot = obstacle(kind_name::kRobot1x1);
+    found.arrow = obstacle(kind_name::kArrow1x1);
     if (!missing.empty()) return Failure{"the generator needs the kinds " + missing};
     return found;
   }

@@ -1,3 +1,4 @@
+#include "content/kind_names.h"
 #include "solver/puzzle.h"
 
 #include <cassert>
@@ -50,14 +51,14 @@ Result<Puzzle> Puzzle::FromLevel(const Level& level, int turn, PuzzleRules rules
     if (placement.obstacle == nullptr) return Failure{label + ": no kind"};
     if (!Grid::IsAcceptedAngle(placement.angle)) return Failure{label + ": the angle is none of 0, ±90, ±180, ±270"};
     const std::string& kind = placement.obstacle->name;
-    if (kind.find("Bollard_3x1") != std::string::npos) continue;  // never blocks in the model
+    if (kind.find(kind_name::kBollard3x1) != std::string::npos) continue;  // never blocks in the model
     const Footprint footprint(placement.position, NormaliseSolverAngle(placement.angle), placement.obstacle->size);
     if (footprint.empty()) continue;
     const CellRect rect = RectOf(footprint);
     if (!InsideGridRect(rect, puzzle.size)) return Failure{label + " (" + kind + ") reaches outside the grid"};
     uint8_t flag = kCellWall;
-    if (kind == "BollardGreen_3x1") flag = kCellGreen;
-    if (kind == "BollardRed_3x1") flag = kCellRed;
+    if (kind == kind_name::kBollardGreen3x1) flag = kCellGreen;
+    if (kind == kind_name::kBollardRed3x1) flag = kCellRed;
     if (placement.obstacle->isRedirectingArrow) flag = kCellWall | kCellHazard;
     if (placement.obstacle->isRobot) robots.push_back(index);
     puzzle.hasBollards = puzzle.hasBollards || (flag & (kCellGreen | kCellRed)) != 0;

@@ -1,3 +1,4 @@
+#include "content/kind_names.h"
 #include "solver/solve_context.h"
 
 #include <cassert>
@@ -40,8 +41,8 @@ std::string SolveContext::Text(NameCode code) const {
     case NameKind::Empty: return "";
     case NameKind::Car: return "M_" + FormatCell(entry.position);
     case NameKind::PlainObstacle: return "O_" + FormatCell(entry.position);
-    case NameKind::GreenBollard: return "BollardGreen_3x1" + FormatCell(entry.position);
-    case NameKind::RedBollard: return "BollardRed_3x1" + FormatCell(entry.position);
+    case NameKind::GreenBollard: return kind_name::kBollardGreen3x1 + FormatCell(entry.position);
+    case NameKind::RedBollard: return kind_name::kBollardRed3x1 + FormatCell(entry.position);
   }
   return "";
 }

@@ -1,3 +1,4 @@
+#include "content/kind_names.h"
 #include "solver/solver_obstacle.h"
 
 namespace gridlot {
@@ -10,7 +11,7 @@ void SolverObstacle::GetData(const SolverObstacleSnapshot& placement) {
   position = placement.position;
   angle = NormaliseSolverAngle(placement.angle);
   obstacleName = placement.kindName;
-  if (obstacleName.find("Bollard_3x1") != std::string::npos) {
+  if (obstacleName.find(kind_name::kBollard3x1) != std::string::npos) {
     marked = Footprint();
   } else {
     marked = Footprint(position, angle, placement.size);

@@ -109,7 +109,8 @@ void GameUIController::FitSafeArea(RectTransform* panel, bool isIos) {
 
 void GameUIController::SetLevelText(GameMode gameMode, int level) {
   const char* term = gameMode != GameMode::NormalLevel ? "UI/CHALLENGE X" : "UI/LEVEL X";
-  if (Text* text = levelText.get()) text->text = LocalisedFormat(term, level + 1);
+  // Widened so the shown number cannot wrap at the int32 edge.
+  if (Text* text = levelText.get()) text->text = LocalisedFormat(term, int64_t{level} + 1);
 }
 
 std::string GameUIController::TimeText(int second) { return FormatComposite("{0:00}:{1:00}", second / 60, second % 60); }

@@ -12,6 +12,7 @@
 #include "progress/data_manager.h"
 #include "progress/mission_progress.h"
 #include "ui/play_session_calls.h"
+#include "progress/record_counts.h"
 
 namespace gridlot {
 
@@ -100,7 +101,7 @@ Routine PopupWinController::StarRoutine(int star) {
   const int before = record.countStarForReward;
   if (target <= 0) {
     Log::Error("PopupWinController: the catalogue has no chest star counts; the stars are kept without a bar");
-    record.countStarForReward += star;
+    record.countStarForReward = AddToCount(record.countStarForReward, star);
     co_await WaitForSeconds{kMoveOnDelaySeconds};
     NextOnClick(false);
     co_return;
@@ -113,7 +114,10 @@ Routine PopupWinController::StarRoutine(int star) {
   Ref<Text> progressText = scoreProgressText.get();
   TweenHandle count = Tween::Count(before, before + star, kStarFillSeconds, [progressText, target](int stars) {
                         if (Text* text = progressText.get()) text->text = Progress(stars, target);
-                      }).OnComplete([star] { DataManager::Instance().countStarForReward += star; });
+                      }).OnComplete([star] {
+                        DataManager& saved = DataManager::Instance();
+                        saved.countStarForReward = AddToCount(saved.countStarForReward, star);
+                      });
   float end = static_cast<float>(before + star) / static_cast<float>(target);
   if (end >= 1.0f) {
     end = 1.0f;
@@ -132,7 +136,7 @@ Routine PopupWinController::StarRoutine(int star) {
   co_await WaitWhile{[fill, count] { return fill.IsActive() || count.IsActive(); }};
 
   if (record.countStarForReward >= target) {
-    record.numberOfChestReceived += 1;
+    record.numberOfChestReceived = AddToCount(record.numberOfChestReceived, 1);
     co_await ChestOpening();
     NextOnClick(false);
   } else {

@@ -111,6 +111,16 @@ TEST_F(BootstrapTest, NotificationSchedule) {
   }
 }
 
+TEST_F(BootstrapTest, NotificationBatchIsBoundedWhateverTheConfiguration) {
+  controller->notificationConfig.time_send_noti.clear();
+  for (int hour = 0; hour < 24; ++hour) controller->notificationConfig.time_send_noti.push_back(float(hour));
+  controller->notificationConfig.time_send_noti.push_back(1e30f);  // set in code, so never parsed
+  controller->notificationConfig.max_noti_per_day = 24;
+  controller->notificationConfig.number_of_day_repeat_noti = 100000;
+  LeaveAt(At(0, 30));
+  EXPECT_EQ(notifications.scheduled.size(), size_t(NotificationConfig::kMaxScheduled));
+}
+
 TEST_F(BootstrapTest, NotificationTermsFollowProgress) {
   DataManager::Instance().CurrentLevelId = 3;
   LeaveAt(At(9));

@@ -161,6 +161,8 @@ TEST_F(BrokenContent, EachKindOfLevelErrorNamesFileAndMember) {
       {"level_goal_out_of_reach.json",
        level + ": specificCarTypeCount: 3 cars of kind \"Car1x3\" must leave but the level has 1"},
       {"level_goal_unknown_kind.json", level + ": specificCarTypeIndex: no car kind has index 9"},
+      {"level_number_overflow.json", level + ": timeLimit: number overflow parsing '1e400'"},
+      {"level_number_overflow_nested.json", level + ": movableObjects[1].position[1]: number overflow parsing '-1e400'"},
   };
   for (const auto& test_case : cases) {
     SCOPED_TRACE(test_case.fixture);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/services/log.h"
+#include "progress/record_counts.h"
 #include "progress/record_json_conversions.h"
 #include "progress/store_save_data.h"
 #include "progress_test_support.h"
@@ -171,12 +172,16 @@ TEST_F(DataManagerTest, SaveAndLoadChangeNothing) {
   ASSERT_TRUE(store_->Flush());
   counts_ = {3, 1};  // as long as the stored lists: nothing to pad
 
+  // Everything comes back as written, except the int32 edge, which loading keeps within the
+  // record's count limit.
+  std::string expected = kFilledRecordText;
+  expected.replace(expected.find("\"coin\":2147483647"), 17, "\"coin\":1000000000");
   (void)DataManager::Instance();
   ASSERT_TRUE(DataManager::Save());
-  EXPECT_EQ(StoredText(), kFilledRecordText);
+  EXPECT_EQ(StoredText(), expected);
 
   Restart();
-  EXPECT_EQ(TextOf(DataManager::Instance()), kFilledRecordText);
+  EXPECT_EQ(TextOf(DataManager::Instance()), expected);
   const DataManager& record = DataManager::Instance();
   EXPECT_EQ(record.lastReceivePremiumRewardDate, -8585213412854775808);
   EXPECT_EQ(record.cachedImpressionValue2, 0.00001);
@@ -414,6 +419,31 @@ TEST_F(DataManagerTest, ASecondCorruptionKeepsTheFirstRescue) {
   EXPECT_EQ(StoredText(), kFreshRecordText);
   EXPECT_TRUE(std::filesystem::exists(folder_.Path() / "StoreData.dat.rescued"));
   EXPECT_TRUE(std::filesystem::exists(folder_.Path() / "StoreData.dat.rescued.1"));
+}
+
+// A record edited or damaged at the int32 edge would wrap negative on the next level or star.
+TEST_F(DataManagerTest, StoredCountsAreKeptWithinWhatTheGameCountsWith) {
+  store_->SetString(DataManager::kPreferencesKey,
+                    "{\"CurrentLevelId\":2147483647,\"countStarForReward\":2147483647,\"coin\":-2147483648,"
+                    "\"challengeDatas\":[{\"moveUsed\":2147483647}],\"energyData\":{\"energy\":-7},"
+                    "\"missionData\":{\"missions\":[{\"index\":1,\"currentValue\":2000000000}]}}");
+  ScopedLogCapture log;
+
+  const DataManager& record = DataManager::Instance();
+
+  EXPECT_EQ(record.CurrentLevelId, kRecordCountLimit);
+  EXPECT_EQ(record.countStarForReward, kRecordCountLimit);
+  EXPECT_EQ(record.coin, -kRecordCountLimit);
+  EXPECT_EQ(record.challengeDatas[0].moveUsed, kRecordCountLimit);
+  EXPECT_EQ(record.energyData.energy, -7);  // within the range: untouched
+  EXPECT_EQ((*record.missionData->missions)[0].currentValue, kRecordCountLimit);
+  EXPECT_EQ(log.Count(LogLevel::Warning, "beyond what the game counts with"), 5u);
+
+  // The game's own steps from there stay put instead of wrapping.
+  EXPECT_EQ(AddToCount(record.CurrentLevelId, 1), kRecordCountLimit);
+  EXPECT_EQ(AddToCount(record.coin, -5), -kRecordCountLimit);
+  EXPECT_EQ(AddToCount(7, 3), 10);
+  EXPECT_EQ(AddToCount(0, int64_t{1} << 40), kRecordCountLimit);
 }
 
 TEST_F(DataManagerTest, ResetToDefaultReplacesTheRecordAndClearsTheGarage) {

@@ -79,7 +79,7 @@ struct CaptureTest : testing::Test {
     std::sort(names.begin(), names.end());
     ASSERT_EQ(names, (std::vector<std::string>{"level_0001.png", "level_0002.png", "level_0003.png"}));
     for (const std::string& name : names) {
-      const std::optional<Image> image = LoadPng(out / name);
+      const std::optional<Picture> image = LoadPng(out / name);
       ASSERT_TRUE(image) << name;
       ASSERT_EQ(image->width(), 540) << name;
       ASSERT_EQ(image->height(), 960) << name;

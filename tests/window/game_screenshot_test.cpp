@@ -88,16 +88,16 @@ struct GameScreenshotTest : GlTest {
     play->Advance(kSettleSeconds);
   }
 
-  Image Photograph(const std::string& name) {
+  Picture Photograph(const std::string& name) {
     renderer().RenderFrame(play->engine());
-    Image image = renderer().ReadPixels();
+    Picture image = renderer().ReadPixels();
     const std::filesystem::path folder = std::filesystem::path(GRIDLOT_BINARY_DIR) / "tests" / "window" / "photos";
     std::filesystem::create_directories(folder);
     EXPECT_TRUE(image.SavePng(folder / (name + ".png"), ImageAlpha::Opaque).IsOk());
     return image;
   }
 
-  Color At(const Image& image, Vector3 world, int radius = 2) const {
+  Color At(const Picture& image, Vector3 world, int radius = 2) const {
     const Vector2 screen = play->ScreenPoint(world);
     return image.MeanAround(int(screen.x), int(screen.y), radius);
   }
@@ -105,7 +105,7 @@ struct GameScreenshotTest : GlTest {
 
 TEST_F(GameScreenshotTest, EveryCarShowsItsPaintWhereTheCameraSeesIt) {
   ASSERT_NO_FATAL_FAILURE(Play("cars_of_every_kind.json", false));
-  const Image image = Photograph("cars_of_every_kind");
+  const Picture image = Photograph("cars_of_every_kind");
   ASSERT_EQ(LevelObjectsSpawner::movables.size(), level->movableObjects.size());
   for (MovableController* car : LevelObjectsSpawner::movables) {
     const MovableObject& kind = *car->Kind();
@@ -155,7 +155,7 @@ TEST_F(GameScreenshotTest, ABollardUpShowsItsCapAndOneDownLeavesTheLotInView) {
   // paint when it stands; when it is sunk, the bare lot just beyond its hole.
   const Vector3 red_post = red->Position() + Vector3{0, top, 0};
   const Vector3 green_post = green->Position() + Vector3{0, top, 0};
-  const auto check = [&](const Image& image, bool red_is_up, const char* when) {
+  const auto check = [&](const Picture& image, bool red_is_up, const char* when) {
     const Color red_seen = At(image, red_post), green_seen = At(image, green_post);
     EXPECT_EQ(Reddish(red_seen), red_is_up) << when << ": red (" << red_seen.r << ", " << red_seen.g << ", " << red_seen.b << ")";
     EXPECT_EQ(Greenish(green_seen), !red_is_up)
@@ -165,14 +165,14 @@ TEST_F(GameScreenshotTest, ABollardUpShowsItsCapAndOneDownLeavesTheLotInView) {
         << when << ": the sunk row leaves the light grey lot in view (" << sunk.r << ", " << sunk.g << ", " << sunk.b
         << ")";
   };
-  const Image first = Photograph("bollards_turn_0");
+  const Picture first = Photograph("bollards_turn_0");
   check(first, red_up, "turn 0");
 
   // One move later they have swapped.
   play->SetStartTurn(1);
   ASSERT_EQ(red->blockingCollider->enabled(), !red_up) << "one turn switches the rows";
   play->Advance(kSettleSeconds);
-  const Image second = Photograph("bollards_turn_1");
+  const Picture second = Photograph("bollards_turn_1");
   check(second, !red_up, "turn 1");
   EXPECT_GT(ColourDistance(At(first, red_post), At(second, red_post)), 0.25f);
   EXPECT_GT(ColourDistance(At(first, green_post), At(second, green_post)), 0.25f);
@@ -190,9 +190,9 @@ TEST_F(GameScreenshotTest, DarkLevelIsDarkOutsideTheLitCircleAndLitInside) {
   const float far_z = light.z < float(level->size.y) / 2 ? float(level->size.y) - 0.5f : 0.5f;
   const Vector3 outside{far_x, 0.01f, far_z};
 
-  const Image dark = Photograph("dark_level");
+  const Picture dark = Photograph("dark_level");
   spot->SetColorAlpha(0.0f);  // the same moment with the lights on, for each point's own colour
-  const Image lit = Photograph("dark_level_lights_on");
+  const Picture lit = Photograph("dark_level_lights_on");
   const float inside_share = Luma(At(dark, inside, 4)) / Luma(At(lit, inside, 4));
   const float outside_share = Luma(At(dark, outside, 4)) / Luma(At(lit, outside, 4));
   EXPECT_GT(inside_share, 0.75f) << "the lit circle keeps most of its light";
@@ -212,16 +212,13 @@ bool RendererDrawsWidgets(HeadlessPlay& play, Renderer& renderer) {
 
 TEST_F(GameScreenshotTest, HudShowsTheLevelCaption) {
   ASSERT_NO_FATAL_FAILURE(Play("cars_of_every_kind.json", true));
-  if (!RendererDrawsWidgets(*play, renderer())) {
-    GTEST_SKIP() << "the renderer does not draw the widget tree yet (its UI pass has not landed), so the HUD "
-                    "caption cannot be on screen";
-  }
+  ASSERT_TRUE(RendererDrawsWidgets(*play, renderer())) << "a full-screen red panel over the field shows";
   const testing_window::HudCaption caption = testing_window::FindHudLevelCaption();
   ASSERT_NE(caption.object, nullptr) << "the game scene has a HUD with a level caption";
   ASSERT_FALSE(caption.text.empty());
-  const Image with_caption = Photograph("hud_caption");
+  const Picture with_caption = Photograph("hud_caption");
   caption.object->SetActive(false);
-  const Image without_caption = Photograph("hud_without_caption");
+  const Picture without_caption = Photograph("hud_without_caption");
   caption.object->SetActive(true);
 
   const Rect rect = caption.screenRect;

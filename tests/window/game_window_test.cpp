@@ -212,7 +212,7 @@ struct GameWindowTest : testing::Test {
   }
 
   // F12, then the numbered screenshot the game writes into its data folder.
-  std::optional<Image> Screenshot() {
+  std::optional<Picture> Screenshot() {
     char name[32];
     std::snprintf(name, sizeof name, "screenshot_%04d.png", ++screenshots);
     const std::filesystem::path path = dataFolder / name;
@@ -220,7 +220,7 @@ struct GameWindowTest : testing::Test {
       Xdotool("key F12");
       const auto deadline = std::chrono::steady_clock::now() + 10s;
       while (std::chrono::steady_clock::now() < deadline) {
-        if (std::optional<Image> image = LoadPng(path)) return image;
+        if (std::optional<Picture> image = LoadPng(path)) return image;
         std::this_thread::sleep_for(100ms);
       }
     }
@@ -228,12 +228,12 @@ struct GameWindowTest : testing::Test {
   }
 
   // Screenshots until two in a row agree round `point`: whatever moved there has settled.
-  std::optional<Image> StillScreenshot(Vector2 point) {
-    std::optional<Image> previous = Screenshot();
+  std::optional<Picture> StillScreenshot(Vector2 point) {
+    std::optional<Picture> previous = Screenshot();
     const auto deadline = std::chrono::steady_clock::now() + 30s;
     while (previous && std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(600ms);
-      std::optional<Image> next = Screenshot();
+      std::optional<Picture> next = Screenshot();
       if (!next) return std::nullopt;
       if (ColourDistance(Around(*previous, point), Around(*next, point)) < 0.01f) return next;
       previous = std::move(next);
@@ -242,7 +242,7 @@ struct GameWindowTest : testing::Test {
   }
 
   // The mean colour round a window point (y down) of a screenshot (y up).
-  static Color Around(const Image& image, Vector2 point) {
+  static Color Around(const Picture& image, Vector2 point) {
     return image.MeanAround(int(point.x), image.height() - 1 - int(point.y), kSampleRadius);
   }
 
@@ -276,7 +276,7 @@ TEST_F(GameWindowTest, HomeScreenSwipeACarOutAndCloseSavesTheRecord) {
   Xdotool("windowfocus --sync " + std::to_string(window));
 
   // The home screen: the lot is empty until the first press.
-  std::optional<Image> home = StillScreenshot(plan->press);
+  std::optional<Picture> home = StillScreenshot(plan->press);
   ASSERT_TRUE(home) << game.Log();
   ASSERT_EQ(home->width(), kWidth);
   ASSERT_EQ(home->height(), kHeight);
@@ -285,7 +285,7 @@ TEST_F(GameWindowTest, HomeScreenSwipeACarOutAndCloseSavesTheRecord) {
   std::this_thread::sleep_for(100ms);
   Xdotool("mouseup 1");
 
-  std::optional<Image> before = StillScreenshot(plan->press);
+  std::optional<Picture> before = StillScreenshot(plan->press);
   ASSERT_TRUE(before) << game.Log();
   const Color car_colour = Around(*before, plan->press);
   EXPECT_GT(ColourDistance(car_colour, Around(*home, plan->press)), 0.15f)
@@ -300,7 +300,7 @@ TEST_F(GameWindowTest, HomeScreenSwipeACarOutAndCloseSavesTheRecord) {
   std::this_thread::sleep_for(50ms);
   Xdotool("mouseup 1");
 
-  std::optional<Image> after = StillScreenshot(plan->press);
+  std::optional<Picture> after = StillScreenshot(plan->press);
   ASSERT_TRUE(after) << game.Log();
   const Color left_behind = Around(*after, plan->press);
   EXPECT_GT(ColourDistance(left_behind, car_colour), 0.15f) << "the car is still where it stood";

@@ -13,11 +13,11 @@
 
 namespace gridlot::testing_window {
 
-std::optional<Image> LoadPng(const std::filesystem::path& path) {
+std::optional<Picture> LoadPng(const std::filesystem::path& path) {
   int width = 0, height = 0, channels = 0;
   unsigned char* pixels = stbi_load(path.string().c_str(), &width, &height, &channels, 4);
   if (!pixels) return std::nullopt;
-  Image image(width, height);
+  Picture image(width, height);
   const size_t row = size_t(width) * 4;
   for (int y = 0; y < height; ++y) {
     std::memcpy(image.data() + size_t(height - 1 - y) * row, pixels + size_t(y) * row, row);

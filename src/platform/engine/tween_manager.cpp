@@ -223,6 +223,15 @@ bool TweenManager::IsTweeningKey(const void* key) const {
 
 int TweenManager::ActiveCount() const { return liveCount_; }
 
+int TweenManager::FiniteActiveCount() const {
+  int running = 0;
+  for (TweenHandle handle : active_) {
+    const TweenRecord* record = Find(handle);
+    if (record && record->parent == kNoRecord && !record->finished && !record->paused && record->loops >= 0) ++running;
+  }
+  return running;
+}
+
 void TweenManager::OnObjectDestroyed(GameObject* object) {
   // Still alive here, so OnKill callbacks may read it; nested tweens die on their own and
   // their sequence plays on without them.

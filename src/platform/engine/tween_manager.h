@@ -43,9 +43,13 @@ class TweenManager final : public EngineSystem {
   bool IsTweening(const Transform* target) const { return IsTweeningKey(target); }
   bool IsTweeningKey(const void* key) const;
   int ActiveCount() const;  // live records, nested ones included
+  // Standalone tweens and sequences still playing that will end by themselves (not paused, not
+  // looping forever): what "nothing moves any more" waits for.
+  int FiniteActiveCount() const;
   void Reserve(int records);
 
   void FrameUpdate() override;
+  using EngineSystem::Render;  // the frame's draw step; the Render below draws one record
   void OnObjectDestroyed(GameObject* object) override;
   void OnEngineDestroyed() override;
 

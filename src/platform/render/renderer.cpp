@@ -130,10 +130,10 @@ void Renderer::RenderFrame(const Engine& engine) {
   stats_ = stats;
 }
 
-Image Renderer::ReadPixels() const {
+Picture Renderer::ReadPixels() const {
   const Internals& gl = *internals_;
-  if (gl.targets.width() <= 0 || gl.targets.height() <= 0) return Image();
-  Image image(gl.targets.width(), gl.targets.height());
+  if (gl.targets.width() <= 0 || gl.targets.height() <= 0) return Picture();
+  Picture image(gl.targets.width(), gl.targets.height());
   gl.targets.BindForReading();
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, image.width(), image.height(), GL_RGBA, GL_UNSIGNED_BYTE, image.data());
@@ -142,7 +142,7 @@ Image Renderer::ReadPixels() const {
 }
 
 Status Renderer::SaveScreenshot(const std::filesystem::path& path, ImageAlpha alpha) const {
-  const Image image = ReadPixels();
+  const Picture image = ReadPixels();
   if (image.empty()) return Failure{path.string() + ": no frame has been drawn yet"};
   return image.SavePng(path, alpha);
 }

@@ -17,7 +17,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/math.h"
 #include "platform/render/gl_flavor.h"
-#include "platform/render/image.h"
+#include "platform/render/picture.h"
 #include "platform/services/result.h"
 
 namespace gridlot {
@@ -90,7 +90,7 @@ class Renderer final : public EngineSystem {
 
   const RenderStats& stats() const { return stats_; }
   // The last frame drawn; y up from the bottom row.
-  Image ReadPixels() const;
+  Picture ReadPixels() const;
   Status SaveScreenshot(const std::filesystem::path& path, ImageAlpha alpha = ImageAlpha::Opaque) const;
 
   void OnEngineDestroyed() override { engine_ = nullptr; }

@@ -27,6 +27,9 @@ Status Localisation::Load(const std::filesystem::path& path) {
     root = nlohmann::json::parse(content.str());
   } catch (const nlohmann::json::parse_error& error) {
     return Failure{path.string() + ": not valid JSON: " + error.what()};
+  } catch (const nlohmann::json::exception& error) {
+    // A number beyond the range of a double is reported as out of range, not as a parse error.
+    return Failure{path.string() + ": " + error.what()};
   }
   if (!root.is_object()) return Failure{path.string() + ": expected an object of term to text"};
   std::map<std::string, std::string, std::less<>> texts;

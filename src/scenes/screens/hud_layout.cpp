@@ -70,14 +70,14 @@ GameHudLayout BuildGameHud(int sortingOrder) {
   UiBuilder area(safeArea);
 
   // Top row: settings / back, replay, caption, store, challenge.
-  IconButton setting = MakeIconButton(area, "SettingButton", Anchor::Top, {-kOuterButtonX, kTopRowY},
+  IconButton setting = MakeIconButton(area, "btnSetting", Anchor::Top, {-kOuterButtonX, kTopRowY},
                                           "icon_settings", [ui] { ui->OnSettingClicked(); });
   ui->btnSetting = setting.button;
-  IconButton back = MakeIconButton(area, "BackToChallengesButton", Anchor::Top, {-kOuterButtonX, kTopRowY},
+  IconButton back = MakeIconButton(area, "backOfChallengeMode", Anchor::Top, {-kOuterButtonX, kTopRowY},
                                        "icon_back", [ui] { ui->OnBackInChallengeClicked(); });
   back.face->gameObject()->SetActive(false);
   ui->backOfChallengeMode = back.button;
-  IconButton replay = MakeIconButton(area, "ReplayButton", Anchor::Top, {-kInnerButtonX, kTopRowY}, "icon_replay",
+  IconButton replay = MakeIconButton(area, "replayButton", Anchor::Top, {-kInnerButtonX, kTopRowY}, "icon_replay",
                                          [] {
                                            if (GameController::instance) GameController::instance->ReplayLevel();
                                          });
@@ -93,17 +93,17 @@ GameHudLayout BuildGameHud(int sortingOrder) {
   level->outlineColor = Color::FromHex(0x1b2a4a, 0.8f);
   ui->levelText = level;
 
-  IconButton store = MakeIconButton(area, "StoreButton", Anchor::Top, {kInnerButtonX, kTopRowY}, "icon_store",
+  IconButton store = MakeIconButton(area, "OnStoreClicked", Anchor::Top, {kInnerButtonX, kTopRowY}, "icon_store",
                                         [ui] { ui->OnStoreClicked(); });
   hud.storeButton = store.button;
   ui->redDotStoreButton = MakeRedDot(store.face);
-  IconButton challenge = MakeIconButton(area, "ChallengeButton", Anchor::Top, {kOuterButtonX, kTopRowY},
+  IconButton challenge = MakeIconButton(area, "btnChallenge", Anchor::Top, {kOuterButtonX, kTopRowY},
                                             "icon_challenge", [ui] { ui->OnChallengeClicked(); });
   ui->btnChallenge = challenge.button;
   ui->redDotChallenge = MakeRedDot(challenge.face);
 
   // Right column: the garage button with its red dot and collect badge.
-  IconButton buildCar = MakeIconButton(area, "BuildCarButton", Anchor::Top, {kOuterButtonX, kTopRowY - 160},
+  IconButton buildCar = MakeIconButton(area, "btnBuildCar", Anchor::Top, {kOuterButtonX, kTopRowY - 160},
                                            "icon_garage", [ui] { ui->OnBuildCarClicked(); });
   buildCar.face->gameObject()->SetActive(false);
   ui->btnBuildCar = buildCar.button;
@@ -164,12 +164,12 @@ GameHudLayout BuildGameHud(int sortingOrder) {
   toast->gameObject()->SetActive(false);
 
   // Power-ups at the bottom.
-  hud.hint = MakePowerUpButton(area, "HintButton", {-170, 70}, "icon_hint");
-  hud.destroyCar = MakePowerUpButton(area, "DestroyCarButton", {170, 70}, "icon_destroy_car");
+  hud.hint = MakePowerUpButton(area, "btnHint", {-170, 70}, "icon_hint");
+  hud.destroyCar = MakePowerUpButton(area, "btnDestroyCar", {170, 70}, "icon_destroy_car");
 
   // Developer controls, hidden on the first frame.
-  ui->btnPrevious = MakeIconButton(area, "PreviousLevelButton", Anchor::BottomRight, {-170, 40}, "icon_previous").button;
-  ui->btnNext = MakeIconButton(area, "NextLevelButton", Anchor::BottomRight, {-30, 40}, "icon_next").button;
+  ui->btnPrevious = MakeIconButton(area, "btnPrevious", Anchor::BottomRight, {-170, 40}, "icon_previous").button;
+  ui->btnNext = MakeIconButton(area, "btnNext", Anchor::BottomRight, {-30, 40}, "icon_next").button;
   RectTransform* dev = area.MakeRect("DevPanel", Anchor::BottomLeft, {30, 40}, {300, 120});
   ui->moveText = MakeCounterText(UiBuilder(dev), "MoveText", Anchor::Stretch, {0, 0}, {0, 0}, 40, TextLight());
   ui->moveText->outline = true;

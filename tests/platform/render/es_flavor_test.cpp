@@ -9,24 +9,24 @@
 namespace gridlot {
 namespace {
 
-Image PhotographPreview(GlFlavor flavor) {
+Picture PhotographPreview(GlFlavor flavor) {
   testing_gl::CloseGl();
   testing_gl::SharedGl& gl = testing_gl::Gl(flavor);
-  if (!gl.renderer) return Image();
+  if (!gl.renderer) return Picture();
   EXPECT_EQ(gl.window->flavor(), flavor);
   Screen::SetSize(540, 960);
   Engine engine;
   BuildPreviewScene();
   gl.renderer->RenderFrame(engine);
-  Image image = gl.renderer->ReadPixels();
+  Picture image = gl.renderer->ReadPixels();
   Screen::ResetToHeadless();
   return image;
 }
 
 TEST(EsFlavor, PreviewLooksTheSameUnderGlesAndCoreGl) {
-  const Image core = PhotographPreview(GlFlavor::Core33);
+  const Picture core = PhotographPreview(GlFlavor::Core33);
   if (core.empty()) GTEST_SKIP() << "no OpenGL 3.3 core display: " << testing_gl::Gl().unavailable;
-  const Image es = PhotographPreview(GlFlavor::Es30);
+  const Picture es = PhotographPreview(GlFlavor::Es30);
   testing_gl::CloseGl();
   if (es.empty()) GTEST_SKIP() << "no OpenGL ES 3.0 context here";
   ASSERT_EQ(es.width(), core.width());

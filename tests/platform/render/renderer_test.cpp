@@ -49,11 +49,11 @@ float Luma(Color c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
 struct RenderTest : GlTest {
   Engine engine;
 
-  Image Photograph() {
+  Picture Photograph() {
     renderer().RenderFrame(engine);
     return renderer().ReadPixels();
   }
-  Color At(const Image& image, const Camera& camera, Vector3 world, int radius = 2) {
+  Color At(const Picture& image, const Camera& camera, Vector3 world, int radius = 2) {
     const Vector3 screen = camera.WorldToScreenPoint(world);
     return image.MeanAround(int(screen.x), int(screen.y), radius);
   }
@@ -61,7 +61,7 @@ struct RenderTest : GlTest {
 
 TEST_F(RenderTest, CarsShowTheirBodyColourWhereTheCameraSeesThem) {
   const PreviewScene scene = BuildPreviewScene();
-  const Image image = Photograph();
+  const Picture image = Photograph();
   ASSERT_EQ(image.width(), 540);
   ASSERT_EQ(image.height(), 960);
   for (const PreviewCar& car : scene.cars) {
@@ -79,7 +79,7 @@ TEST_F(RenderTest, CarsShowTheirBodyColourWhereTheCameraSeesThem) {
 
 TEST_F(RenderTest, LotIsLightGreyTheRoadDarkerAndTheGroundGreen) {
   const PreviewScene scene = BuildPreviewScene();
-  const Image image = Photograph();
+  const Picture image = Photograph();
   // Cell (4, 4) is free; the south road's travel lane; the grass at the top, between a lamp
   // post and a tree.
   const Color lot = At(image, *scene.camera, {4.5f, 0, 3.5f});
@@ -96,7 +96,7 @@ TEST_F(RenderTest, LotIsLightGreyTheRoadDarkerAndTheGroundGreen) {
 
 TEST_F(RenderTest, CarsCastASoftShadowBesideThem) {
   const PreviewScene scene = BuildPreviewScene();
-  const Image image = Photograph();
+  const Picture image = Photograph();
   // The car on cells (3, 6) and (3, 7) faces north; east of it cell (4, 6) is free lot, and the
   // key light from the north-west throws the shadow that way.
   const Color beside = At(image, *scene.camera, {4.06f, 0, 1.5f}, 1);
@@ -111,7 +111,7 @@ TEST_F(RenderTest, DarkModeLeavesALitCircleInNearBlackBlue) {
   const PreviewScene scene = BuildPreviewScene(options);
   const Material& overlay = *scene.darkOverlay->sharedMaterial();
   const Vector4 light = overlay.GetVector("_Player1_Pos");
-  const Image image = Photograph();
+  const Picture image = Photograph();
   const Color lit = At(image, *scene.camera, {4.5f, 0, 3.5f});
   // Near the top-left corner the view passes the overlay far outside the lit circle.
   const Vector2 corner{12, float(image.height() - 12)};
@@ -135,7 +135,7 @@ TEST_F(RenderTest, TransparentCaptureHasNoBackgroundButKeepsTheField) {
   options.scenery = false;
   const PreviewScene scene = BuildPreviewScene(options);
   renderer().SetTransparentBackground(true);
-  const Image image = Photograph();
+  const Picture image = Photograph();
   EXPECT_EQ(image.At(0, image.height() - 1).a, 0) << "top-left corner";
   EXPECT_EQ(image.At(image.width() - 1, image.height() - 1).a, 0) << "top-right corner";
   const Vector3 lot = scene.camera->WorldToScreenPoint({4.5f, 0, 3.5f});
@@ -174,12 +174,12 @@ TEST_F(RenderTest, ScreenshotIntoAnUnwritableFolderNamesTheFile) {
 
 TEST_F(RenderTest, ParticlesAreDrawn) {
   const PreviewScene scene = BuildPreviewScene();
-  const Image before = Photograph();
+  const Picture before = Photograph();
   GameObject* burst = GameObject::Create("Confetti");
   burst->transform().SetPosition({3, 1.5f, 4});
   auto* confetti = burst->AddComponent<ParticleSystem>(ParticleKind::Confetti);
   confetti->Emit(80);
-  const Image after = Photograph();
+  const Picture after = Photograph();
   EXPECT_GE(renderer().stats().particles, 80);
   int changed = 0;
   for (int y = 0; y < after.height(); y += 2) {

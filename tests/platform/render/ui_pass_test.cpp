@@ -32,7 +32,7 @@ Rgba8 Bytes(Color c) {
 }
 
 template <class Test>
-int Count(const Image& image, const Rect& area, Test&& test) {
+int Count(const Picture& image, const Rect& area, Test&& test) {
   int count = 0;
   for (int y = std::max(0, int(area.y)); y < std::min(image.height(), int(area.y + area.height)); ++y) {
     for (int x = std::max(0, int(area.x)); x < std::min(image.width(), int(area.x + area.width)); ++x) {
@@ -52,14 +52,14 @@ struct UiPassTest : GlTest {
     if (IsSkipped()) return;
     renderer().SetBackground(kBackground, kBackground);
   }
-  Image Frame() {
+  Picture Frame() {
     renderer().RenderFrame(engine);
     return renderer().ReadPixels();
   }
   const UiPassStats& Stats() { return renderer().ui().stats(); }
   bool IsBackground(Rgba8 pixel) const { return Difference(pixel, Bytes(kBackground)) <= 6; }
   // Pixels outside `area` that are not the background.
-  int InkOutside(const Image& image, const Rect& area) {
+  int InkOutside(const Picture& image, const Rect& area) {
     const Rect whole{0, 0, float(image.width()), float(image.height())};
     return Count(image, whole, [&](Rgba8 p) { return !IsBackground(p); }) -
            Count(image, area, [&](Rgba8 p) { return !IsBackground(p); });
@@ -69,7 +69,7 @@ struct UiPassTest : GlTest {
 TEST_F(UiPassTest, ACaptionIsDrawnInItsColourInsideItsRectangleAndNowhereElse) {
   const Color red = Color::FromHex(0xe02020);
   const Rect rect = ui_scenes::AddCaption(ui_scenes::MakeCanvas(), "LEVEL 7", red, {0, 0}, {900, 220}, 120);
-  const Image image = Frame();
+  const Picture image = Frame();
   const int red_inside = Count(image, rect, [&](Rgba8 p) { return Difference(p, Bytes(red)) < 30; });
   EXPECT_GT(red_inside, 1500) << "letters of a 60-pixel caption";
   EXPECT_EQ(InkOutside(image, Grown(rect, 1)), 0);
@@ -80,10 +80,10 @@ TEST_F(UiPassTest, ChineseTextIsDrawnWithTheFallbackFontNotAsBoxes) {
   Text* text = nullptr;
   const Rect rect = ui_scenes::AddCaption(ui_scenes::MakeCanvas(), "金币不足！", Color::Black(), {0, 0}, {1000, 300},
                                           110, TextAnchor::MiddleCenter, &text);
-  const Image chinese = Frame();
+  const Picture chinese = Frame();
   // Characters no font here has: every one a missing-glyph box, as DejaVu would draw the CJK.
   text->text = "\U0010FFFD\U0010FFFD\U0010FFFD\U0010FFFD\U0010FFFD";
-  const Image boxes = Frame();
+  const Picture boxes = Frame();
   const int ink = Count(chinese, rect, [&](Rgba8 p) { return !IsBackground(p); });
   EXPECT_GT(ink, 1500);
   int differing = 0;
@@ -112,7 +112,7 @@ TEST_F(UiPassTest, ButtonsAndTintedPanelsShowTheirColourAtTheCentre) {
   for (const Case& c : cases) {
     Canvas* canvas = ui_scenes::MakeCanvas();
     const Rect rect = ui_scenes::AddSprite(canvas, c.sprite, c.tint, {0, 0}, {600, 150}, true);
-    const Image image = Frame();
+    const Picture image = Frame();
     const Rgba8 centre = image.At(int(rect.x + rect.width / 2), int(rect.y + rect.height / 2));
     EXPECT_LT(Difference(centre, Bytes(c.expected)), 40)
         << c.sprite << ": centre (" << int(centre.r) << ", " << int(centre.g) << ", " << int(centre.b) << ")";
@@ -125,12 +125,12 @@ TEST_F(UiPassTest, ButtonsAndTintedPanelsShowTheirColourAtTheCentre) {
 TEST_F(UiPassTest, ACanvasGroupAtAlphaZeroDrawsNothingAndAtHalfBlendsHalfway) {
   Canvas* canvas = ui_scenes::MakeCanvas();
   ui_scenes::AddPanelInGroup(canvas, Color::FromHex(0xff0000), 0.0f);
-  const Image hidden = Frame();
+  const Picture hidden = Frame();
   EXPECT_EQ(Stats().drawCalls, 0);
   EXPECT_EQ(Count(hidden, {0, 0, 540, 960}, [&](Rgba8 p) { return !IsBackground(p); }), 0);
 
   ui_scenes::AddPanelInGroup(ui_scenes::MakeCanvas(), Color::FromHex(0xff0000), 0.5f);
-  const Image half = Frame();
+  const Picture half = Frame();
   const Rgba8 centre = half.At(100, 300);  // on the panel, away from the text
   EXPECT_NEAR(centre.r, (255 + 128) / 2, 4);
   EXPECT_NEAR(centre.g, 128 / 2, 4);
@@ -140,7 +140,7 @@ TEST_F(UiPassTest, ACanvasGroupAtAlphaZeroDrawsNothingAndAtHalfBlendsHalfway) {
 TEST_F(UiPassTest, AChildOutsideItsMaskIsNotDrawn) {
   const Color green = Color::FromHex(0x20c040);
   const Rect mask = ui_scenes::AddMaskedChild(ui_scenes::MakeCanvas(), green);
-  const Image image = Frame();
+  const Picture image = Frame();
   const int middle = int(mask.y + mask.height / 2);
   EXPECT_LT(Difference(image.At(int(mask.x + mask.width / 2), middle), Bytes(green)), 6) << "inside the mask";
   EXPECT_TRUE(IsBackground(image.At(int(mask.x + mask.width) + 2, middle))) << "just right of the mask";
@@ -158,7 +158,7 @@ TEST_F(UiPassTest, AQuarterRadialFillColoursOneQuadrant) {
   for (const Case& c : cases) {
     Canvas* canvas = ui_scenes::MakeCanvas();
     const Rect rect = ui_scenes::AddRadialFill(canvas, {800, 800}, 0.25f, c.origin, c.clockwise, blue);
-    const Image image = Frame();
+    const Picture image = Frame();
     GameObject::Destroy(canvas->gameObject());
     engine.Tick(0.02f);
     const Vector2 centre = rect.center();
@@ -181,7 +181,7 @@ TEST_F(UiPassTest, AlignmentPutsTheLettersAtTheirSide) {
                                                TextAnchor::MiddleLeft, &left);
   const Rect right_rect = ui_scenes::AddCaption(canvas, "Moves", Color::Black(), {0, -300}, {900, 160}, 80,
                                                 TextAnchor::MiddleRight, &right);
-  const Image image = Frame();
+  const Picture image = Frame();
   auto ink_columns = [&](const Rect& r, int& first, int& last) {
     first = image.width(), last = -1;
     for (int x = int(r.x); x < int(r.x + r.width); ++x) {
@@ -207,7 +207,7 @@ TEST_F(UiPassTest, BestFitShrinksALongCaptionIntoItsRectangle) {
   text->wrap = false;
   text->minFontSize = 10;
   text->maxFontSize = 80;
-  const Image image = Frame();
+  const Picture image = Frame();
   const int chosen = renderer().ui().texts().ChosenFontSize(*text);
   EXPECT_GT(chosen, 10);
   EXPECT_LT(chosen, 40);
@@ -219,7 +219,7 @@ TEST_F(UiPassTest, CapturesKeepATrueCoverageAlpha) {
   renderer().SetTransparentBackground(true);
   ui_scenes::AddSprite(ui_scenes::MakeCanvas(), "", Color{1, 0, 0, 0.5f}, {-270, 0}, {540, 1920});
   ui_scenes::AddSprite(ui_scenes::MakeCanvas(), "", Color{0, 0, 1, 1}, {270, 0}, {540, 1920});
-  const Image image = Frame();
+  const Picture image = Frame();
   const Rgba8 half = image.At(135, 480), opaque = image.At(405, 480), blank = image.At(270, 5);
   EXPECT_NEAR(half.a, 128, 2);
   EXPECT_NEAR(half.r, 128, 2) << "premultiplied, like the scene's blending";
@@ -236,7 +236,7 @@ TEST_F(UiPassTest, AnUnknownSpriteIsARoundedRectangleInItsColourLoggedOnce) {
   const Color purple = Color::FromHex(0x7030a0);
   const Rect rect = ui_scenes::AddSprite(ui_scenes::MakeCanvas(), "no_such_sprite", purple, {0, 0}, {400, 400});
   Frame();
-  const Image image = Frame();
+  const Picture image = Frame();
   Log::SetSink(previous);
   EXPECT_EQ(warnings.size(), 1u);
   EXPECT_LT(Difference(image.At(int(rect.center().x), int(rect.center().y)), Bytes(purple)), 6);
@@ -279,16 +279,16 @@ TEST_F(UiPassTest, TheHudShowsItsLevelCaptionOverTheField) {
   const ui_scenes::Hud hud = ui_scenes::BuildHud(12);
   ASSERT_EQ(hud.captionText, "LEVEL 12");
   engine.Tick(0.02f);
-  auto white_in_caption = [&](const Image& image) {
+  auto white_in_caption = [&](const Picture& image) {
     return Count(image, hud.levelCaption, [](Rgba8 p) { return p.r > 235 && p.g > 235 && p.b > 235; });
   };
-  auto dark_in_caption = [&](const Image& image) {
+  auto dark_in_caption = [&](const Picture& image) {
     return Count(image, hud.levelCaption, [](Rgba8 p) { return p.r + p.g + p.b < 200; });
   };
-  const Image with_caption = Frame();
+  const Picture with_caption = Frame();
   const UiPassStats first = Stats();
   hud.caption->SetActive(false);
-  const Image without = Frame();
+  const Picture without = Frame();
   hud.caption->SetActive(true);
   EXPECT_GT(white_in_caption(with_caption), 800);
   EXPECT_GT(white_in_caption(with_caption), 5 * white_in_caption(without) + 100);

@@ -67,6 +67,7 @@ TEST(LocalisationTest, LoadFailuresNameTheFileAndKeepTheTable) {
       {"broken.json", "{\"UI/Yes\": ", "not valid JSON"},
       {"array.json", "[\"UI/Yes\"]", "expected an object"},
       {"nested.json", "{\"UI/Yes\": \"Ja\", \"UI/Menu\": {\"a\": 1}}", "member \"UI/Menu\""},
+      {"huge.json", "{\"UI/Yes\": 1e400}", "number overflow"},
   };
   Localisation localisation;
   localisation.Set("UI/Yes", "Yes");

@@ -1,4 +1,4 @@
-#include "platform/render/image.h"
+#include "platform/render/picture.h"
 
 #include <algorithm>
 #include <system_error>
@@ -14,7 +14,7 @@
 
 namespace gridlot {
 
-Rgba8 Image::At(int x, int y) const {
+Rgba8 Picture::At(int x, int y) const {
   if (empty()) return {};
   x = std::clamp(x, 0, width_ - 1);
   y = std::clamp(y, 0, height_ - 1);
@@ -22,7 +22,7 @@ Rgba8 Image::At(int x, int y) const {
   return {p[0], p[1], p[2], p[3]};
 }
 
-Color Image::MeanAround(int x, int y, int radius) const {
+Color Picture::MeanAround(int x, int y, int radius) const {
   float sum[4] = {0, 0, 0, 0};
   int count = 0;
   for (int dy = -radius; dy <= radius; ++dy) {
@@ -35,7 +35,7 @@ Color Image::MeanAround(int x, int y, int radius) const {
   return {sum[0] / (255.0f * count), sum[1] / (255.0f * count), sum[2] / (255.0f * count), sum[3] / (255.0f * count)};
 }
 
-Status Image::SavePng(const std::filesystem::path& path, ImageAlpha alpha) const {
+Status Picture::SavePng(const std::filesystem::path& path, ImageAlpha alpha) const {
   if (empty()) return Failure{path.string() + ": nothing to write (empty picture)"};
   std::error_code error;
   if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), error);

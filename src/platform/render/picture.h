@@ -20,10 +20,10 @@ enum class ImageAlpha {
   Keep,    // write RGBA as rendered (alpha 0 where nothing was drawn on a clear background)
 };
 
-class Image {
+class Picture {
  public:
-  Image() = default;
-  Image(int width, int height) : width_(width), height_(height), pixels_(size_t(width) * size_t(height) * 4) {}
+  Picture() = default;
+  Picture(int width, int height) : width_(width), height_(height), pixels_(size_t(width) * size_t(height) * 4) {}
 
   int width() const { return width_; }
   int height() const { return height_; }

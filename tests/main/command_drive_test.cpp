@@ -1,0 +1,249 @@
+// gridlot drive on the shipped content: scripts that play the real game through the event
+// system and the touch path, what `state` shows, and how a line that cannot be done fails.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "main/command_run.h"
+#include "main/drive_script.h"
+#include "platform/services/preferences_store.h"
+#include "progress/data_manager.h"
+
+namespace gridlot {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+struct TemporaryFolder {
+  fs::path path;
+  TemporaryFolder() {
+    std::string pattern = (fs::temp_directory_path() / "gridlot-drive-test-XXXXXX").string();
+    path = mkdtemp(pattern.data());
+  }
+  ~TemporaryFolder() { fs::remove_all(path); }
+};
+
+// Level 1 as its tutorial shows it, then the win popup counting the stars.
+constexpr const char* kLevelOneBySwipes =
+    "swipe 3,4:down\n"
+    "swipe 1,4:right\n"
+    "swipe 1,1:up\n"
+    "wait 2\n";
+
+struct DriveRun : CommandRun {
+  std::vector<json> states;
+};
+
+DriveRun Drive(const TemporaryFolder& data, const std::string& script, std::vector<std::string> extra = {}) {
+  const fs::path file = data.path / "script.txt";
+  std::ofstream(file) << script;
+  std::vector<std::string> arguments = {file.string(), "--data-dir", data.path.string(), "--assets", GRIDLOT_ASSETS_DIR};
+  arguments.insert(arguments.end(), extra.begin(), extra.end());
+  DriveRun run;
+  static_cast<CommandRun&>(run) = RunCommand(RunDrive, arguments);
+  std::istringstream lines(run.out);
+  for (std::string line; std::getline(lines, line);) {
+    json state = json::parse(line, nullptr, false);
+    EXPECT_FALSE(state.is_discarded()) << "not a JSON line: " << line;
+    if (!state.is_discarded()) run.states.push_back(std::move(state));
+  }
+  return run;
+}
+
+// The record in the folder's store, as a restarted game reads it.
+DataManager SavedRecord(const fs::path& folder) {
+  auto store = SqlitePreferencesStore::Open(folder);
+  EXPECT_TRUE(store.IsOk()) << store.ErrorMessage();
+  if (!store) return {};
+  DataManager::RegisterJsonImporter();
+  Result<DataManager> record = DataManager::FromJson(store.Value()->GetString(DataManager::kPreferencesKey));
+  EXPECT_TRUE(record.IsOk()) << record.ErrorMessage();
+  return record ? std::move(record).Value() : DataManager{};
+}
+
+bool Contains(const json& list, const std::string& text) {
+  for (const json& item : list) {
+    if (item == text) return true;
+  }
+  return false;
+}
+
+TEST(DriveScript, ReadsEachCommandAndNamesWhatIsWrongWithABadLine) {
+  const Result<std::vector<DriveCommand>> script = ParseDriveScript(
+      "# a comment\n\nwait 1.5\ntap StorePanelController/OnCloseClicked\ntap btnClaim#2\nswipe 2,5:up\n"
+      "set coin 5000\nclock 86400\nshot home.png\nclose PopupWinController\n");
+  ASSERT_TRUE(script.IsOk()) << script.ErrorMessage();
+  const std::vector<DriveCommand>& commands = script.Value();
+  ASSERT_EQ(commands.size(), 8u);
+  EXPECT_EQ(commands[0].line, 3);
+  EXPECT_DOUBLE_EQ(commands[0].seconds, 1.5);
+  EXPECT_EQ(commands[1].popup, "StorePanelController");
+  EXPECT_EQ(commands[1].name, "OnCloseClicked");
+  EXPECT_EQ(commands[2].name, "btnClaim");
+  EXPECT_EQ(commands[2].index, 2);
+  EXPECT_EQ(commands[3].cell, (Vector2Int{2, 5}));
+  EXPECT_EQ(commands[3].direction, Direction::up);
+  EXPECT_EQ(commands[4].value, "5000");
+  EXPECT_DOUBLE_EQ(commands[5].seconds, 86400);
+  EXPECT_EQ(commands[7].kind, DriveCommand::Kind::Close);
+
+  const struct {
+    const char* line;
+    const char* error;
+  } bad[] = {
+      {"jump 3", "unknown command 'jump'"},
+      {"wait", "wait needs a number of seconds"},
+      {"wait -1", "wait needs a number of seconds from 0 to 600"},
+      {"wait soon", "'soon'"},
+      {"tap", "tap needs the name of a widget"},
+      {"tap btnNext#x", "'btnNext#x'"},
+      {"tap a/b/c", "'a/b/c'"},
+      {"swipe 2,5", "swipe needs X,Y:DIR"},
+      {"swipe 2,5:north", "'2,5:north'"},
+      {"set coin", "set needs a field of the player record and a value"},
+      {"settle now", "settle takes nothing after it"},
+      {"close", "close needs the class of a popup"},
+  };
+  for (const auto& [line, error] : bad) {
+    const Result<std::vector<DriveCommand>> parsed = ParseDriveScript(std::string("wait 1\n") + line + "\n");
+    ASSERT_FALSE(parsed.IsOk()) << line;
+    EXPECT_EQ(parsed.ErrorMessage().rfind("line 2: ", 0), 0u) << parsed.ErrorMessage();
+    EXPECT_NE(parsed.ErrorMessage().find(error), std::string::npos) << line << " -> " << parsed.ErrorMessage();
+  }
+}
+
+TEST(CommandDrive, PlaysLevelOneToTheWinPopupAndOnThroughItsNextButton) {
+  TemporaryFolder data;
+  const DriveRun run = Drive(data, std::string("state\n") + kLevelOneBySwipes +
+                                       "state\ntap PopupWinController/nextButton\nsettle\nstate\n");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_EQ(run.states.size(), 3u) << run.out;
+
+  const json& home = run.states[0];
+  EXPECT_EQ(home["mode"], "normal");
+  EXPECT_EQ(home["level"], 1);
+  EXPECT_EQ(home["home"], true);
+  EXPECT_EQ(home["popups"], json::array());
+  EXPECT_TRUE(Contains(home["texts"], "LEVEL 1")) << home["texts"];
+  EXPECT_TRUE(Contains(home["texts"], "Tap to play")) << home["texts"];
+  EXPECT_EQ(home["record"]["CurrentLevelId"], 0);
+  EXPECT_EQ(home["record"]["energy"], 5) << "the hearts' count is lifted to the top";
+  EXPECT_EQ(home["settings"], (json{{"volume", 100}, {"vibration", true}}));
+
+  const json& won = run.states[1];
+  EXPECT_EQ(won["home"], false);
+  EXPECT_EQ(won["turn"], 3);
+  EXPECT_EQ(won["popups"], json::array({"PopupWinController"}));
+  EXPECT_TRUE(Contains(won["texts"], "Level Complete!")) << won["texts"];
+  EXPECT_TRUE(Contains(won["texts"], "Next")) << won["texts"];
+  EXPECT_GT(won["time"].get<double>(), home["time"].get<double>());
+  EXPECT_EQ(won["record"]["CurrentLevelId"], 0) << "the level counts once the player moves on";
+
+  const json& next = run.states[2];
+  EXPECT_EQ(next["popups"], json::array());
+  EXPECT_EQ(next["level"], 2);
+  EXPECT_EQ(next["file"], "levels/normal/level_002.json");
+  EXPECT_TRUE(Contains(next["texts"], "LEVEL 2")) << next["texts"];
+  EXPECT_EQ(next["record"]["CurrentLevelId"], 1);
+
+  EXPECT_EQ(SavedRecord(data.path).CurrentLevelId, 1) << "the record is saved as on leaving the game";
+}
+
+TEST(CommandDrive, ATapOnACoveredWidgetFailsNamingTheCoverAndSavesNothingMore) {
+  TemporaryFolder data;
+  const DriveRun run = Drive(data, std::string("set coin 777\n") + kLevelOneBySwipes + "tap btnSetting\nstate\n");
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.err.rfind("gridlot drive: line 6: tap: btnSetting is covered at its centre by Backdrop of "
+                          "PopupWinController\n",
+                          0),
+            0u)
+      << run.err;
+  EXPECT_TRUE(run.states.empty()) << "the script stops at the failing line";
+  EXPECT_EQ(SavedRecord(data.path).coin, 0) << "the coins set before the failing line are not saved";
+}
+
+TEST(CommandDrive, LinesThatCannotBeDoneNameTheLineAndTheReason) {
+  const struct {
+    const char* script;
+    const char* error;
+  } cases[] = {
+      {"set coins 5\n", "gridlot drive: line 1: the player record has no field 'coins'\n"},
+      {"set missionData 5\n", "gridlot drive: line 1: the player record's field 'missionData' is not a number or a flag\n"},
+      {"set coin lots\n", "gridlot drive: line 1: the player record's field 'coin' is a whole number, not 'lots'\n"},
+      {"wait 1\ntap nextButton\n", "gridlot drive: line 2: tap: no visible widget named nextButton\n"},
+      {"tap PopupWinController/nextButton\n",
+       "gridlot drive: line 1: tap PopupWinController/nextButton: no popup PopupWinController is on screen (popups on "
+       "screen: none)\n"},
+      {"swipe 0,0:up\n", "gridlot drive: line 1: swipe: no car placed at 0,0 stands on the field\n"},
+      {"swipe 1,4:up\n", "gridlot drive: line 1: swipe: the car placed at 1,4 drives left and right, not up\n"},
+      {"wait 1\nwait 2\nbad\n", "gridlot drive: "},
+  };
+  for (const auto& [script, error] : cases) {
+    TemporaryFolder data;
+    const DriveRun run = Drive(data, script);
+    EXPECT_EQ(run.exitCode, 2) << script;
+    EXPECT_EQ(run.err.rfind(error, 0), 0u) << script << " -> " << run.err;
+  }
+  // A script file is checked whole before the game starts.
+  TemporaryFolder data;
+  const DriveRun typo = Drive(data, "wait 1\nwait 2\nbad\n");
+  EXPECT_NE(typo.err.find("script.txt: line 3: unknown command 'bad'"), std::string::npos) << typo.err;
+  EXPECT_FALSE(fs::exists(data.path / SqlitePreferencesStore::kFileName)) << "the game never started";
+}
+
+TEST(CommandDrive, SetChangesTheLiveRecordAndTheSavedOne) {
+  TemporaryFolder data;
+  const DriveRun run = Drive(data, "set coin 5000\nset energy 2\nset energyData.energy 3\nset didShowVIPTutorial true\n"
+                                   "set cachedImpressionValue2 0.25\nstate\n");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_EQ(run.states.size(), 1u);
+  const json& record = run.states[0]["record"];
+  EXPECT_EQ(record["coin"], 5000);
+  EXPECT_EQ(record["energy"], 3);
+  EXPECT_EQ(record["energyData"]["energy"], 3);
+  EXPECT_EQ(record["didShowVIPTutorial"], true);
+  EXPECT_DOUBLE_EQ(record["cachedImpressionValue2"].get<double>(), 0.25);
+  const DataManager saved = SavedRecord(data.path);
+  EXPECT_EQ(saved.coin, 5000);
+  EXPECT_EQ(saved.energyData.energy, 3);
+  EXPECT_TRUE(saved.didShowVIPTutorial);
+}
+
+TEST(CommandDrive, TheDocumentedExamplePlaysTheFirstThreeLevels) {
+  TemporaryFolder data;
+  std::ifstream example(std::string(GRIDLOT_SOURCE_DIR) + "/docs/drive/first_three_levels.txt");
+  ASSERT_TRUE(example.good());
+  std::ostringstream text;
+  text << example.rdbuf();
+  const DriveRun run = Drive(data, text.str());
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_FALSE(run.states.empty());
+  ASSERT_EQ(run.states.size(), 3u) << run.out;
+  for (size_t index = 0; index < 2; ++index)
+    EXPECT_EQ(run.states[index]["popups"], json::array({"PopupWinController"})) << "state " << index;
+  const json& last = run.states.back();
+  EXPECT_EQ(last["level"], 4);
+  EXPECT_EQ(last["record"]["CurrentLevelId"], 3);
+  EXPECT_EQ(SavedRecord(data.path).CurrentLevelId, 3);
+}
+
+TEST(CommandDrive, BadArgumentsExitTwo) {
+  const std::vector<std::string> cases[] = {{}, {"a.txt", "b.txt"}, {"a.txt", "--frames", "3"}, {"/no/such/script"}};
+  for (const std::vector<std::string>& arguments : cases) {
+    const CommandRun run = RunCommand(RunDrive, arguments);
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+    EXPECT_NE(run.err.find("usage: gridlot drive"), std::string::npos) << run.err;
+  }
+}
+
+}  // namespace
+}  // namespace gridlot
