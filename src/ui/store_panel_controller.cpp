@@ -114,7 +114,7 @@ double StorePanelController::VideoCoolDownLeft() {
 }
 
 std::string StorePanelController::CoolDownText(double seconds) {
-  const int64_t whole = int64_t(std::ceil(std::max(0.0, seconds)));
+  const int64_t whole = int64_t(std::floor(std::max(0.0, seconds)));
   return FormatComposite("{0:00}:{1:00}:{2:00}", whole / 3600, (whole / 60) % 60, whole % 60);
 }
 

@@ -53,7 +53,7 @@ class StorePanelController : public PopupBaseController {
 
   // Seconds until the next video for coins; 0 or less once it may be taken.
   static double VideoCoolDownLeft();
-  // "hh:mm:ss" of a positive number of seconds (whole seconds, rounded up).
+  // "hh:mm:ss" of a positive number of seconds (fractions dropped).
   static std::string CoolDownText(double seconds);
 
  private:

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "progress/store_module.h"
-#include "skin_catalogue_fixture.h"
+#include "support/skin_catalogue.h"
 
 namespace gridlot {
 namespace {

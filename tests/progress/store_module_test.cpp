@@ -8,7 +8,7 @@
 
 #include "platform/services/log.h"
 #include "platform/services/temporary_folder.h"
-#include "skin_catalogue_fixture.h"
+#include "support/skin_catalogue.h"
 
 namespace gridlot {
 namespace {

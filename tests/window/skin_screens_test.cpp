@@ -81,9 +81,9 @@ struct SkinScreensTest : GlTest {
     play->Frame();
   }
 
-  Image Photograph(const std::string& name) {
+  Picture Photograph(const std::string& name) {
     renderer().RenderFrame(play->engine());
-    Image image = renderer().ReadPixels();
+    Picture image = renderer().ReadPixels();
     const std::filesystem::path folder = std::filesystem::path(GRIDLOT_BINARY_DIR) / "tests" / "window" / "photos";
     std::filesystem::create_directories(folder);
     EXPECT_TRUE(image.SavePng(folder / (name + ".png"), ImageAlpha::Opaque).IsOk());
@@ -94,13 +94,13 @@ struct SkinScreensTest : GlTest {
 TEST_F(SkinScreensTest, TheGarageAndTheStoreAsAPlayerSeesThem) {
   ASSERT_NO_FATAL_FAILURE(Play("cars_of_every_kind.json"));
   DataManager::Instance().coin = 1250;
-  ASSERT_NO_FATAL_FAILURE(Tap(screens.hud, "BuildCarButton"));
+  ASSERT_NO_FATAL_FAILURE(Tap(screens.hud, "btnBuildCar"));
   play->Advance(1.0);
   ASSERT_TRUE(screens.garage->activeInHierarchy());
   Photograph("garage_first_skin");
   ASSERT_NO_FATAL_FAILURE(Tap(screens.garage, "OnCloseClicked"));
   play->Advance(0.5);
-  ASSERT_NO_FATAL_FAILURE(Tap(screens.hud, "StoreButton"));
+  ASSERT_NO_FATAL_FAILURE(Tap(screens.hud, "OnStoreClicked"));
   play->Advance(0.5);
   ASSERT_TRUE(screens.store->activeInHierarchy());
   Photograph("store");

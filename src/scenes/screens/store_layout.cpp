@@ -135,8 +135,9 @@ StoreLayout BuildStore(int sortingOrder) {
   Text* reward = MakeCaption(UiBuilder(video.image), "watchAdsForGoldText", Anchor::Right, {-30, 0}, {90, 80}, 52,
                              TextLight());
   reward->shadow = true;
-  Image* cover = UiBuilder(video.image).MakePanel("adButtonCover", Anchor::Stretch, {0, 0}, {0, 0},
-                                                  Color::FromHex(0x4a5160, 0.92f), "panel_pill");
+  // Over the button, not inside it, so that it takes the press while the offer waits.
+  Image* cover = panel.MakePanel("adButtonCover", Anchor::Bottom, {0, 90}, {760, 170}, Color::FromHex(0x4a5160, 0.92f),
+                                 "panel_pill");
   cover->sliceBorder = {85, 85, 85, 85};
   MakeIcon(UiBuilder(cover), "Clock", Anchor::Left, {40, 0}, {100, 100}, "icon_clock");
   Text* countdown = MakeCaption(UiBuilder(cover), "adRemainingCoolDown", Anchor::Stretch, {40, 0}, {-200, -40}, 64,

@@ -3,6 +3,7 @@
 // built from pieces (id 3 with three pieces, id 5 with two), two store-random skins (ids 2 and
 // 4) and an environment skin (id 101), with one mission per piece and short price lists.
 #include <memory>
+#include <string>
 
 #include "content/car_skin_product.h"
 #include "content/environment_skin_product.h"
@@ -40,6 +41,8 @@ struct SkinCatalogue {
     skin->ProductName = "Skin" + std::to_string(id);
     skin->numberOfPieces = pieces;
     skin->IsDefault = isDefault;
+    const char* names[] = {"hood", "doors", "roof", "wheels", "spoiler", "exhaust"};
+    for (int piece = 0; piece < pieces && piece < 6; ++piece) skin->carSkinInGarageController.pieces.push_back(names[piece]);
     database.products.push_back(std::move(skin));
   }
 
