@@ -7,6 +7,7 @@
 #include "app/firebase_init.h"
 #include "app/game_content.h"
 #include "app/local_notifications.h"
+#include "app/save_failure_notice.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/full_screen_ad_flag.h"
 #include "platform/services/clock.h"
@@ -53,6 +54,7 @@ void ApplicationController::Awake() {
 void ApplicationController::StartUpInitialisation() {
   if (initialised_) return;
   initialised_ = true;
+  SaveFailureNotice::Watch();
   if (DataManager::HasInstance() || AppServices::Current().recordAvailable) {
     DataManager::Instance().countSessionPlayed += 1;
   }
@@ -213,8 +215,7 @@ void ApplicationController::OnApplicationFocus(bool focused) {
 void ApplicationController::OnApplicationPause(bool pauseStatus) {
   if (pauseStatus) {
     if (DataManager::HasInstance()) {
-      Status saved = DataManager::Save();
-      if (!saved) Log::Error("the player record was not saved: {}", saved.ErrorMessage());
+      (void)DataManager::SaveProgress();  // logs and tells the player when it fails
     }
     if (!FullScreenAdFlag::IsShowing()) ScheduleNotifications();
     return;

@@ -37,6 +37,9 @@ class ApplicationController : public Component {
   static inline std::function<void(const std::string&, const std::string&, const std::string&,
                                    const std::string&, std::function<void()>, std::function<void()>)>
       showNoticeDialog;
+  // Shows a message with one button (title, message, button, on press); set by the screens.
+  static inline std::function<void(const std::string&, const std::string&, const std::string&, std::function<void()>)>
+      showNoticeMessage;
   // Quits the application (the front end closes its window); headless: nothing.
   static inline std::function<void()> quitApplication;
 

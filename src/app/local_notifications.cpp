@@ -1,9 +1,9 @@
 #include "app/local_notifications.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "platform/services/log.h"
+#include "platform/services/replace_file.h"
 
 namespace gridlot {
 
@@ -31,18 +31,12 @@ void ScheduleFileNotifications::Write() const {
                                               .count()}});
   }
   const auto path = folder_ / "notifications.json";
-  const auto temporary = folder_ / "notifications.json.tmp";
-  {
-    std::ofstream file(temporary, std::ios::trunc);
-    file << list.dump(2) << "\n";
-    if (!file) {
-      Log::Warning("{}: could not write the notification schedule", temporary.string());
-      return;
-    }
+  // The schedule is rebuilt on every pause, so it needs no sync; only never a half file.
+  if (Status written = ReplaceFileContents(path, folder_ / "notifications.json.tmp", list.dump(2) + "\n",
+                                           Durability::Unsynced);
+      !written) {
+    Log::Warning("could not write the notification schedule: {}", written.ErrorMessage());
   }
-  std::error_code error;
-  std::filesystem::rename(temporary, path, error);
-  if (error) Log::Warning("{}: {}", path.string(), error.message());
 }
 
 }  // namespace gridlot

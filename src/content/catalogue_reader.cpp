@@ -37,9 +37,14 @@ void ReadTuning(const nlohmann::json& document, const std::string& file, GameCon
                 ContentErrors& errors) {
   JsonObjectReader reader(document, file, "", errors);
   if (!reader.IsObject()) return;
-  reader.RejectUnknown({"maxSpeed", "acceleration", "collisionData"});
+  reader.RejectUnknown({"maxSpeed", "acceleration", "collisionData", "analyticsLogMaxBytes"});
   reader.Float("maxSpeed", tuning.maxSpeed, Presence::Optional);
   reader.Float("acceleration", tuning.acceleration, Presence::Optional);
+  // Below a few lines of events the log would rotate at every level.
+  if (reader.Int("analyticsLogMaxBytes", tuning.analyticsLogMaxBytes, Presence::Optional) &&
+      tuning.analyticsLogMaxBytes < 4096) {
+    reader.Error("analyticsLogMaxBytes", "must be at least 4096 bytes, found " + std::to_string(tuning.analyticsLogMaxBytes));
+  }
   const nlohmann::json* steps = reader.Array("collisionData", Presence::Required);
   if (steps == nullptr) return;
   if (steps->empty()) reader.Error("collisionData", "needs at least one tilt step");

@@ -12,6 +12,8 @@ class GameConfigurations {
   float maxSpeed = 18.0f;
   float acceleration = 40.0f;
   std::vector<gridlot::CollisionData> collisionData;  // the hit tilt of cars and obstacles
+  // The event log (analytics.jsonl) is rotated at this size, one previous file kept.
+  int analyticsLogMaxBytes = 1 << 20;
 
   float MaxSpeed() const { return maxSpeed; }
   float Acceleration() const { return acceleration; }

@@ -5,12 +5,18 @@
 // and the exit code is 2 with nothing more saved; a script that runs to its end leaves the game
 // as a player does (the record saved) and exits 0. Without --data-dir the player data go to a
 // new folder /tmp/gridlot-drive-XXXXXX, named on stderr at the end.
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -60,19 +66,36 @@ struct QuietInformation {
   ~QuietInformation() { Log::SetMinimumLevel(before); }
 };
 
-// Ctrl-C or a kill while the script runs: the next frame leaves the game as a pause would.
+// Ctrl-C or a kill while the script runs: the running frame, or the wait for the next line of
+// standard input (the read is not restarted), leaves the game as a pause would.
 struct StopSignals {
-  using Handler = void (*)(int);
-  Handler interrupt, terminate;
+  struct sigaction interrupt {}, terminate {};
   StopSignals() {
-    interrupt = std::signal(SIGINT, [](int) { RequestDriveStop(); });
-    terminate = std::signal(SIGTERM, [](int) { RequestDriveStop(); });
+    struct sigaction stop {};
+    stop.sa_handler = [](int) { RequestDriveStop(); };
+    sigemptyset(&stop.sa_mask);
+    stop.sa_flags = 0;
+    sigaction(SIGINT, &stop, &interrupt);
+    sigaction(SIGTERM, &stop, &terminate);
   }
   ~StopSignals() {
-    std::signal(SIGINT, interrupt);
-    std::signal(SIGTERM, terminate);
+    sigaction(SIGINT, &interrupt, nullptr);
+    sigaction(SIGTERM, &terminate, nullptr);
   }
 };
+
+// The quit prompt answered with Yes ends the game as closing it does; later lines do not run.
+bool QuitByTheGame(const DriveSession& session, int line) {
+  if (!session.gameQuit()) return false;
+  std::fprintf(stderr, "gridlot drive: line %d: the player quit the game; the lines after it were not run\n", line);
+  return true;
+}
+
+int Stopped(DriveSession& session) {
+  session.Leave();
+  std::fprintf(stderr, "gridlot drive: stopped; the player record was saved as on leaving the game\n");
+  return 130;
+}
 
 std::optional<std::filesystem::path> NewTemporaryFolder() {
   std::error_code error;
@@ -87,21 +110,57 @@ std::optional<std::filesystem::path> NewTemporaryFolder() {
 int RunCommands(DriveSession& session, const std::vector<DriveCommand>& commands) {
   std::string output;
   for (const DriveCommand& command : commands) {
+    if (DriveStopRequested()) return Stopped(session);
     if (Status done = session.Run(command, output); !done) return LineFailed(DriveLineError(command.line, done.ErrorMessage()));
     if (!output.empty()) {
       std::printf("%s\n", output.c_str());
       std::fflush(stdout);
     }
+    if (QuitByTheGame(session, command.line)) break;
   }
   return 0;
 }
 
+// Lines of standard input as they come, read so that a stop asked for while the script waits
+// for its next line is noticed at once (a blocking read could miss it).
+class InputLines {
+ public:
+  // False at the end of the input or when a stop was asked for.
+  bool Next(std::string& line) {
+    for (;;) {
+      if (const size_t end = buffer_.find('\n'); end != std::string::npos) {
+        line = buffer_.substr(0, end);
+        buffer_.erase(0, end + 1);
+        return true;
+      }
+      if (ended_) {
+        if (buffer_.empty()) return false;
+        line = std::move(buffer_);
+        buffer_.clear();
+        return true;
+      }
+      if (DriveStopRequested()) return false;
+      pollfd input{0, POLLIN, 0};
+      if (poll(&input, 1, 100) <= 0) continue;
+      char chunk[4096];
+      const ssize_t got = read(0, chunk, sizeof chunk);
+      if (got > 0) buffer_.append(chunk, size_t(got));
+      else if (got == 0 || errno != EINTR) ended_ = true;
+    }
+  }
+
+ private:
+  std::string buffer_;
+  bool ended_ = false;
+};
+
 // Standard input is read and run line by line, so a script can be typed or piped as it goes.
 int RunStandardInput(DriveSession& session) {
+  InputLines input;
   std::string text;
   std::string output;
-  for (int line = 1; std::getline(std::cin, text); ++line) {
-    if (DriveStopRequested()) break;
+  for (int line = 1; input.Next(text); ++line) {
+    if (DriveStopRequested()) return Stopped(session);
     Result<std::optional<DriveCommand>> parsed = ParseDriveLine(text, line);
     if (!parsed) return LineFailed(DriveLineError(line, parsed.ErrorMessage()));
     if (!parsed.Value()) continue;
@@ -111,7 +170,9 @@ int RunStandardInput(DriveSession& session) {
       std::printf("%s\n", output.c_str());
       std::fflush(stdout);
     }
+    if (QuitByTheGame(session, line)) break;
   }
+  if (DriveStopRequested()) return Stopped(session);
   return 0;
 }
 

@@ -84,7 +84,7 @@ std::string SimResult(const GameScene& scene) {
   }
   if (screens.outOfTime && screens.outOfTime->IsShowing()) return "out_of_time";
   if (screens.hitRobot && screens.hitRobot->IsShowing()) return "hit_robot";
-  if (GameController::instance && GameController::instance->isGameEnded) return "won";
+  if (GameController::instance && GameController::instance->counters.isGameEnded) return "won";
   return "playing";
 }
 
@@ -165,8 +165,8 @@ int RunSim(const std::vector<std::string>& arguments) {
   output["freed"] = play.FreedCount();
   output["turn"] = play.Turn();
   const GameController* game = GameController::instance;
-  output["moveUsed"] = game ? game->moveUsed : 0;
-  output["star"] = game ? game->star : 0;
+  output["moveUsed"] = game ? game->counters.moveUsed : 0;
+  output["star"] = game ? game->counters.star : 0;
   output["result"] = SimResult(play.scene());
   std::printf("%s\n", output.dump().c_str());
   return 0;

@@ -12,6 +12,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/screen.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "ui/popup_base_controller.h"
@@ -121,11 +122,26 @@ std::vector<std::string> ScreenReading::PopupClasses() const {
   return classes;
 }
 
+bool ScreenReading::IsHidden(size_t index) const {
+  // Under an opaque image drawn later that spans it whole (a badge over a badge), a text is not seen.
+  const Rect& rect = visibleItems_[index]->screenRect;
+  for (size_t later = index + 1; later < visibleItems_.size(); ++later) {
+    const UiDrawItem& over = *visibleItems_[later];
+    if (over.color.a < 0.99f || !dynamic_cast<const Image*>(over.graphic)) continue;
+    const Rect& cover = over.screenRect;
+    if (cover.x <= rect.x && cover.y <= rect.y && cover.x + cover.width >= rect.x + rect.width &&
+        cover.y + cover.height >= rect.y + rect.height)
+      return true;
+  }
+  return false;
+}
+
 std::vector<std::string> ScreenReading::Texts() const {
   std::vector<const UiDrawItem*> texts;
-  for (const UiDrawItem* item : visibleItems_) {
+  for (size_t index = 0; index < visibleItems_.size(); ++index) {
+    const UiDrawItem* item = visibleItems_[index];
     const Text* text = dynamic_cast<const Text*>(item->graphic);
-    if (text && !text->text.empty()) texts.push_back(item);
+    if (text && !text->text.empty() && !IsHidden(index)) texts.push_back(item);
   }
   std::stable_sort(texts.begin(), texts.end(), [](const UiDrawItem* a, const UiDrawItem* b) {
     return ComesBeforeOnScreen(a->screenRect, b->screenRect);

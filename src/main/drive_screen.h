@@ -41,7 +41,8 @@ class ScreenReading {
   // The visible popups, bottom to top.
   std::vector<PopupBaseController*> Popups() const;
   std::vector<std::string> PopupClasses() const;
-  // Every visible non-empty text as shown, in screen order.
+  // Every visible non-empty text as shown, in screen order; a text under an opaque image that
+  // spans it whole is not seen.
   std::vector<std::string> Texts() const;
 
   // Where the object is drawn on the screen (its own graphic, else its rectangle), pixels, y up.
@@ -53,6 +54,7 @@ class ScreenReading {
 
  private:
   bool IsVisible(const GameObject& object) const;
+  bool IsHidden(size_t visibleIndex) const;
   std::vector<const UiDrawItem*> visibleItems_;  // draw order
   std::unordered_map<const GameObject*, size_t> firstDrawn_;  // object (or an ancestor of a drawn one) -> first item index
   std::unordered_map<const GameObject*, const UiDrawItem*> ownItem_;

@@ -29,6 +29,7 @@
 #include "platform/ui/input.h"
 #include "platform/ui/selectable.h"
 #include "progress/data_manager.h"
+#include "progress/date_time.h"
 #include "scenes/desktop_bootstrap.h"
 #include "scenes/headless_play.h"
 #include "session/game_controller.h"
@@ -73,8 +74,9 @@ const char* ModeName(GameMode mode) {
 // The level the game plays has all its cars placed, standing still, and input is on.
 bool LevelStands() {
   const GameController* game = GameController::instance;
-  if (!game || !game->level || game->isGameEnded || GameController::WinStage || GameController::StartStage) return false;
-  if (LevelObjectsSpawner::MovablesCount() != int(game->level->movableObjects.size())) return false;
+  if (!game || !game->level() || game->counters.isGameEnded) return false;
+  if (GameController::WinStage || GameController::StartStage) return false;
+  if (LevelObjectsSpawner::MovablesCount() != int(game->level()->movableObjects.size())) return false;
   return HeadlessPlay::IsLevelReadyNow();
 }
 
@@ -93,8 +95,8 @@ bool SettledNow(const Engine& engine) {
   if (!popups.empty()) return popups.back() != ComponentClassName<PopupWinController>();
   if (GameController::StartStage) return true;
   const GameController* game = GameController::instance;
-  if (!game || !game->level) return true;
-  if (GameController::WinStage || game->isGameEnded) return false;
+  if (!game || !game->level()) return true;
+  if (GameController::WinStage || game->counters.isGameEnded) return false;
   return HeadlessPlay::IsLevelReadyNow();
 }
 
@@ -142,6 +144,7 @@ class DriveFrameHook final : public EngineSystem {
 Result<std::unique_ptr<DriveSession>> DriveSession::Open(const DriveOptions& options) {
   std::unique_ptr<DriveSession> session(new DriveSession());
   session->options_ = options;
+  g_stopRequested = false;
   // The game's "now" moves only with the frames and `clock`, from the real time of the start.
   session->clock_.SetNow(SystemClock::Instance().Now());
   TamperResistantClock::InjectSourceForTests(&session->clock_);
@@ -161,7 +164,8 @@ Result<std::unique_ptr<DriveSession>> DriveSession::Open(const DriveOptions& opt
   session->hook_ = std::make_unique<DriveFrameHook>(*session, session->clock_, session->window_.get());
   session->play_->engine().AddSystem(session->hook_.get());
 
-  session->bootstrap_->CreateServiceObjects([] { RequestDriveStop(); });
+  DriveSession* self = session.get();
+  session->bootstrap_->CreateServiceObjects([self] { self->gameQuit_ = true; });
   DesktopBootstrap* bootstrap = session->bootstrap_.get();
   session->play_->BootGame([bootstrap] { return bootstrap->BuildGame(); });
   return session;
@@ -223,6 +227,17 @@ Status DriveSession::Run(const DriveCommand& command, std::string& output) {
   return Failure{"unknown command"};
 }
 
+Status DriveSession::RunLines(std::string_view lines, std::vector<std::string>* states) {
+  Result<std::vector<DriveCommand>> parsed = ParseDriveScript(lines);
+  if (!parsed) return Failure{parsed.ErrorMessage()};
+  std::string output;
+  for (const DriveCommand& command : parsed.Value()) {
+    if (Status done = Run(command, output); !done) return Failure{DriveLineError(command.line, done.ErrorMessage())};
+    if (!output.empty() && states) states->push_back(output);
+  }
+  return Status::Ok();
+}
+
 void DriveSession::Leave() {
   if (left_ || !play_) return;
   left_ = true;
@@ -236,10 +251,11 @@ Status DriveSession::Wait(double seconds) {
 }
 
 Status DriveSession::Settle() {
-  // Two quiet frames in a row: a finished tween's callback may start the next step.
+  // Three quiet frames in a row: a popup finishes one frame after its tweens, and a finished
+  // step's callback may start the next one.
   int quietFrames = 0;
   const Engine& engine = play_->engine();
-  play_->RunUntil([&quietFrames, &engine] { return (quietFrames = SettledNow(engine) ? quietFrames + 1 : 0) >= 2; },
+  play_->RunUntil([&quietFrames, &engine] { return (quietFrames = SettledNow(engine) ? quietFrames + 1 : 0) >= 3; },
                   kSettleSeconds);
   return Status::Ok();
 }
@@ -265,7 +281,8 @@ Status DriveSession::Tap(const DriveCommand& command) {
   GameObject* hit = events ? events->WidgetAt(centre) : nullptr;
   // Nothing takes the press there (a caption, a panel that reads the pointer itself): the
   // finger lands on what lies below, as it would.
-  if (hit && !IsInside(hit, *widget))
+  // A press on a part that takes none (a button's icon) goes to the widget around it.
+  if (hit && !IsInside(hit, *widget) && !IsInside(widget, *hit))
     return Failure{"tap: " + command.name + " is covered at its centre by " + ScreenReading::Describe(*hit)};
   if (const Selectable* selectable = hit ? hit->GetComponentInParent<Selectable>() : nullptr;
       selectable && IsInside(selectable->gameObject(), *widget) && !selectable->IsInteractable())
@@ -327,15 +344,15 @@ Status DriveSession::Swipe(const DriveCommand& command) {
 
 Status DriveSession::Win() {
   if (Status started = StartPlayIfHome(); !started) return Failure{"win: " + started.ErrorMessage()};
+  if (const GameController* game = GameController::instance; game && game->turn() != 0 && !game->counters.isGameEnded)
+    return Failure{"win: plays a level from its start, and " + std::to_string(game->turn()) +
+                   (game->turn() == 1 ? " move was" : " moves were") + " made here (replay the level first)"};
   if (!play_->RunUntil([] { return LevelStands(); }, kStartSeconds)) {
     const ScreenReading screen(play_->engine());
     return Failure{"win: the level is not ready for play (popups on screen: " + Listed(screen.PopupClasses()) + ")"};
   }
   GameController* game = GameController::instance;
-  const Level* level = game->level;
-  if (game->turn() != 0)
-    return Failure{"win: plays a level from its start, and " + std::to_string(game->turn()) +
-                   " moves were made here (replay the level first)"};
+  const Level* level = game->level();
   Result<Puzzle> puzzle = Puzzle::FromLevel(*level, game->turn());
   if (!puzzle) return Failure{"win: the full solver cannot hold " + level->name + ": " + puzzle.ErrorMessage()};
   const FullSolveResult solution = SolveFully(puzzle.Value());
@@ -390,7 +407,7 @@ std::string DriveSession::StateLine() const {
   const bool challenge = GameController::gameMode != GameMode::NormalLevel;
   // The number the level caption shows.
   state["level"] = (challenge ? GameController::currentChallengeId : DataManager::Instance().CurrentLevelId) + 1;
-  state["file"] = game && game->level ? game->level->name : "";
+  state["file"] = game && game->level() ? game->level()->name : "";
   state["home"] = GameController::StartStage;
   state["turn"] = game ? game->turn() : 0;
   state["popups"] = screen.PopupClasses();
@@ -399,6 +416,7 @@ std::string DriveSession::StateLine() const {
   state["record"] = record ? record.Value() : nlohmann::ordered_json::object();
   const AudioService& audio = AudioService::Instance();
   state["settings"] = {{"volume", audio.MasterVolume()}, {"vibration", audio.IsVibrationOn()}};
+  state["now"] = DateTime::FromLocalTimePoint(TamperResistantClock::Instance().LocalNow()).ToRecordText();
   return state.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 

@@ -7,13 +7,16 @@
 // `clock`.
 //
 //   auto session = DriveSession::Open({assets, dataFolder});
-//   Status done = session.Value()->Run(command, output);   // output: what `state` prints
-//   session.Value()->Leave();                               // the record saved as on leaving
+//   Status done = session.Value()->RunLines("win\nsettle\ntap btnChallenge");
+//   session.Value()->StateLine();   // what `state` prints
+//   session.Value()->Leave();       // the record saved as on leaving
 #include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "main/drive_script.h"
 #include "platform/services/clock.h"
@@ -52,12 +55,19 @@ class DriveSession {
   // why the command cannot be done, without the line number.
   Status Run(const DriveCommand& command, std::string& output);
 
+  // Parses and runs script lines (several, separated by newlines); each `state` line is added
+  // to `states`. Stops at the first line that fails: "line N: reason", counting from 1 in `lines`.
+  Status RunLines(std::string_view lines, std::vector<std::string>* states = nullptr);
+
   // What the game does when the player leaves it: focus lost, then the pause that saves the
   // record and schedules the notifications. Once; later calls do nothing.
   void Leave();
 
   // The `state` line: time, mode, level, popups, texts, record, settings.
   std::string StateLine() const;
+
+  // The player answered the quit prompt with Yes: the game has ended (the runner leaves it).
+  bool gameQuit() const { return gameQuit_; }
 
   HeadlessPlay& play() { return *play_; }
   const std::filesystem::path& dataFolder() const;
@@ -86,6 +96,7 @@ class DriveSession {
   std::unique_ptr<DriveFrameHook> hook_;
   double lastBackKeyTime_ = -1e9;
   bool left_ = false;
+  bool gameQuit_ = false;
 };
 
 // Set from a signal handler (SIGINT, SIGTERM) or the window's close button: the running frame

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "main/commands.h"
+#include "progress/data_manager.h"
 
 #ifndef GRIDLOT_VERSION
 #define GRIDLOT_VERSION "0.0.0"
@@ -67,7 +68,13 @@ int main(int argc, char** argv) {
           return 0;
         }
       }
-      return command.run(arguments);
+      const int status = command.run(arguments);
+      // Progress that could not be written fails the run, however well the command went.
+      if (status == 0 && gridlot::DataManager::SaveHasFailed()) {
+        std::fprintf(stderr, "gridlot %s: the player's progress could not be saved (see the log above)\n", command.name);
+        return 1;
+      }
+      return status;
     }
   }
   std::fprintf(stderr, "gridlot: unknown command '%s' (try gridlot --help)\n", name.c_str());

@@ -26,7 +26,7 @@ constexpr double kRefusedOutcomeWaitSeconds = 3.0;
 // A running tutorial hands the next car over once its pointer has faded (half a second).
 constexpr double kCarReadySeconds = 5.0;
 
-bool GameEnded() { return GameController::instance && GameController::instance->isGameEnded; }
+bool GameEnded() { return GameController::instance && GameController::instance->counters.isGameEnded; }
 
 // Where the model has every car after the first `steps` swipes; none if the model refuses them.
 std::optional<std::vector<uint8_t>> ModelCodesAfter(const Puzzle& puzzle, const std::vector<PlanStep>& plan,

@@ -20,7 +20,11 @@ struct Statics {
   DataManagerServices services;
   // Stands in when the application forgot to hand over its store, so the game keeps running.
   std::unique_ptr<MemoryPreferencesStore> fallback_preferences;
+  std::function<void(const std::string&)> save_failure_listener;
 };
+
+// Outside Statics: the tools read it after the bootstrap has cleared the record.
+bool g_save_has_failed = false;
 
 Statics& State() {
   static Statics statics;
@@ -137,7 +141,7 @@ void DataManager::ResetToDefault() {
   auto fresh = std::make_unique<DataManager>();
   fresh->needShowChallengeTutorialInChallengePanel = true;
   State().instance = std::move(fresh);
-  (void)Save();
+  (void)SaveProgress();
   // A fresh record always starts with a fresh garage.
   if (!State().services.dataFolder.empty()) StoreSaveData::ClearSaveData(State().services.dataFolder);
   StoreModule::ClearSaveData();
@@ -161,6 +165,23 @@ Status DataManager::Save() {
   return flushed;
 }
 
+Status DataManager::SaveProgress() {
+  Status saved = Save();
+  if (!saved) {
+    g_save_has_failed = true;  // Save has logged why
+    if (State().save_failure_listener) State().save_failure_listener(saved.ErrorMessage());
+  }
+  return saved;
+}
+
+void DataManager::SetSaveFailureListener(std::function<void(const std::string& error)> listener) {
+  State().save_failure_listener = std::move(listener);
+}
+
+bool DataManager::SaveHasFailed() { return g_save_has_failed; }
+
+void DataManager::ForgetSaveFailures() { g_save_has_failed = false; }
+
 void DataManager::RegisterJsonImporter() {
   RecordJsonConversions::Register(RecordTokenKind::Double, RecordFieldKind::Float);
   RecordJsonConversions::Register(RecordTokenKind::Int32, RecordFieldKind::Int64);
@@ -173,6 +194,7 @@ void DataManager::ClearStatics() {
   State().instance.reset();
   State().services = DataManagerServices{};
   State().fallback_preferences.reset();
+  State().save_failure_listener = nullptr;
   RecordJsonConversions::ClearRegistered();
   StoreModule::ClearStatics();  // the store's record belongs with the player's
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The player's whole persistent progress, one record per process, reached through Instance().
 // Every subsystem reads and writes the public fields directly. The record is kept as compact
-// JSON text under the preferences key "Data" and written only by Save (the pause handler) and
-// ResetToDefault. Main thread only.
+// JSON text under the preferences key "Data", written by SaveProgress after every change the
+// player must not lose (a won level, a purchase, a claim, a reward), by the pause handler and
+// by ResetToDefault. Main thread only.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -110,6 +111,17 @@ class DataManager {
   static void ResetToDefault();
   // Writes the instance under "Data" and flushes the store.
   static Status Save();
+  // Save, durably, at once: call it right after a change the player must not lose (a won level,
+  // a purchase, a claim, a reward), so that a crash or a power cut costs at most the level being
+  // played. A failure is logged and handed to the save-failure listener (the game tells the
+  // player); the tools exit non-zero once any save of the run has failed.
+  static Status SaveProgress();
+  // Called with the error of every failed SaveProgress; none clears it.
+  static void SetSaveFailureListener(std::function<void(const std::string& error)> listener);
+  // Whether a SaveProgress of this run has failed (kept across ClearStatics, so a tool can ask
+  // after its teardown); ForgetSaveFailures starts counting afresh.
+  static bool SaveHasFailed();
+  static void ForgetSaveFailures();
   // Lets the reader put a double into a float field and an int32 into an int64 field (such as
   // lastReceivePremiumRewardDate stored as 0). Run by Load and Save; running it again is harmless.
   static void RegisterJsonImporter();

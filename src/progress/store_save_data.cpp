@@ -1,44 +1,17 @@
 #include "progress/store_save_data.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <system_error>
 
 #include "platform/services/log.h"
+#include "platform/services/replace_file.h"
 #include "progress/record_json_mapping.h"
 #include "progress/rescue_name.h"
 
 namespace gridlot {
 namespace {
-
-std::string ErrnoText() { return std::strerror(errno); }
-
-// Writes every byte, retrying short writes and interruptions.
-bool WriteAll(int descriptor, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t written = ::write(descriptor, text.data(), text.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    text.remove_prefix(static_cast<size_t>(written));
-  }
-  return true;
-}
-
-// Makes the rename itself durable.
-void SyncFolder(const std::filesystem::path& folder) {
-  const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (descriptor < 0) return;
-  ::fsync(descriptor);
-  ::close(descriptor);
-}
 
 void KeepAside(const std::filesystem::path& file, const std::string& reason) {
   const std::filesystem::path folder = file.parent_path();
@@ -101,23 +74,7 @@ Status StoreSaveData::Save(const std::filesystem::path& data_folder) const {
   std::filesystem::create_directories(data_folder, folder_error);
   if (folder_error) return Failure{file.string() + ": cannot create the folder (" + folder_error.message() + ")"};
 
-  const std::filesystem::path temporary = data_folder / kTemporaryFileName;
-  const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (descriptor < 0) return Failure{temporary.string() + ": cannot create (" + ErrnoText() + ")"};
-  const bool written = WriteAll(descriptor, text.Value()) && ::fsync(descriptor) == 0;
-  const std::string write_error = written ? std::string() : ErrnoText();
-  const bool closed = ::close(descriptor) == 0;
-  if (!written || !closed) {
-    ::unlink(temporary.c_str());
-    return Failure{temporary.string() + ": cannot write (" + (written ? ErrnoText() : write_error) + ")"};
-  }
-  if (::rename(temporary.c_str(), file.c_str()) != 0) {
-    const std::string rename_error = ErrnoText();
-    ::unlink(temporary.c_str());
-    return Failure{file.string() + ": cannot replace (" + rename_error + ")"};
-  }
-  SyncFolder(data_folder);
-  return Status::Ok();
+  return ReplaceFileContents(file, data_folder / kTemporaryFileName, text.Value(), Durability::Synced);
 }
 
 void StoreSaveData::ClearSaveData(const std::filesystem::path& data_folder) {

@@ -30,9 +30,11 @@ constexpr const char* kEngineAnalyticsService = "engine_analytics";
 constexpr const char* kAttributionService = "attribution";
 constexpr const char* kLanguage = "en";
 
-Result<std::unique_ptr<AnalyticsService>> OpenLog(const std::filesystem::path& folder, const char* service) {
+Result<std::unique_ptr<AnalyticsService>> OpenLog(const std::filesystem::path& folder, const char* service,
+                                                  int rotateAtBytes) {
   auto opened = JsonLinesAnalytics::Open(folder, service);
   if (!opened) return Failure{opened.ErrorMessage()};
+  opened.Value()->RotateAt(rotateAtBytes);
   return std::unique_ptr<AnalyticsService>(std::move(opened).Value());
 }
 
@@ -56,12 +58,13 @@ Result<std::unique_ptr<DesktopBootstrap>> DesktopBootstrap::Open(const DesktopBo
     bootstrap->preferences_ = std::move(store).Value();
     // The logs are the game's diaries, not its state: a log that cannot be opened is reported
     // and its events are dropped.
-    if (auto log = OpenLog(bootstrap->dataFolder_, kAnalyticsService)) bootstrap->analytics_ = std::move(log).Value();
+    const int logBytes = bootstrap->content_->gameConfigurations.analyticsLogMaxBytes;
+    if (auto log = OpenLog(bootstrap->dataFolder_, kAnalyticsService, logBytes)) bootstrap->analytics_ = std::move(log).Value();
     else Log::Error("analytics off: {}", log.ErrorMessage());
-    if (auto log = OpenLog(bootstrap->dataFolder_, kEngineAnalyticsService))
+    if (auto log = OpenLog(bootstrap->dataFolder_, kEngineAnalyticsService, logBytes))
       bootstrap->engineAnalytics_ = std::move(log).Value();
     else Log::Error("engine analytics off: {}", log.ErrorMessage());
-    if (auto log = OpenLog(bootstrap->dataFolder_, kAttributionService)) {
+    if (auto log = OpenLog(bootstrap->dataFolder_, kAttributionService, logBytes)) {
       bootstrap->attributionLog_ = std::move(log).Value();
       bootstrap->attribution_ = std::make_unique<JsonLinesAttribution>(*bootstrap->attributionLog_);
     } else {
@@ -104,6 +107,7 @@ DesktopBootstrap::~DesktopBootstrap() {
   AudioService::Instance().Shutdown();
   ApplicationController::registerQuitPrompt = nullptr;
   ApplicationController::showNoticeDialog = nullptr;
+  ApplicationController::showNoticeMessage = nullptr;
   ApplicationController::quitApplication = nullptr;
   ApplicationController::ClearInstance();
   DataManager::ClearStatics();
@@ -124,6 +128,11 @@ ServicePopups DesktopBootstrap::CreateServiceObjects(std::function<void()> quit)
                                                std::function<void()> on_ok, std::function<void()> on_cancel) {
     if (PopupNoticeController* notice = PopupNoticeController::instance())
       notice->Show(title, message, ok, cancel, std::move(on_ok), std::move(on_cancel));
+  };
+  ApplicationController::showNoticeMessage = [](const std::string& title, const std::string& message,
+                                                const std::string& button, std::function<void()> on_press) {
+    if (PopupNoticeController* notice = PopupNoticeController::instance())
+      notice->Show(title, message, button, std::move(on_press));
   };
   ApplicationController::quitApplication = std::move(quit);
 

@@ -80,13 +80,14 @@ GameScene BuildGameScene(const GameSceneSetup& setup) {
 
   GameObject* controller = GameObject::Create("GameController");
   scene.gameController = controller->AddComponent<GameController>();
-  scene.gameController->levelDatabase = &content.levelDatabase;
-  scene.gameController->gameConfigurations =
-      setup.gameConfigurations ? setup.gameConfigurations : &content.gameConfigurations;
-  scene.gameController->environmentSkinProduct = environment_skin;
-  scene.gameController->magnet = magnet;
-  scene.gameController->playOnlyLevel = setup.playOnlyLevel;
-  scene.gameController->gameInformation = &content.gameInformation;
+  GamePlayContent played;
+  played.levelDatabase = &content.levelDatabase;
+  played.gameConfigurations = setup.gameConfigurations ? setup.gameConfigurations : &content.gameConfigurations;
+  played.environmentSkinProduct = environment_skin;
+  played.magnet = magnet;
+  played.playOnlyLevel = setup.playOnlyLevel;
+  played.gameInformation = &content.gameInformation;
+  scene.gameController->SetContent(played);
   if (setup.withScreens) scene.screens = BuildSessionScreens(*scene.gameController, content);
   return scene;
 }

@@ -3,33 +3,33 @@
 #include <string>
 
 #include "content/content.h"
+#include "field/moving_spot_light_controller.h"
 #include "platform/engine/game_object.h"
 #include "platform/services/localisation.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/ui_builder.h"
+#include "progress/skin_store.h"
 #include "scenes/screens/end_of_level_panels_layout.h"
 #include "scenes/screens/garage_layout.h"
 #include "scenes/screens/hud_layout.h"
 #include "scenes/screens/screen_widgets.h"
 #include "scenes/screens/service_popups_layout.h"
 #include "scenes/screens/store_layout.h"
-#include "ui/press_back_key_controller.h"
 #include "scenes/visuals/lighting_visual.h"
 #include "session/game_controller.h"
 #include "session/hand_pointer_controller.h"
 #include "session/hint_controller.h"
 #include "session/hint_solver_hooks.h"
-#include "progress/skin_store.h"
 #include "session/power_up_pannel_controller.h"
 #include "session/tutorial_controller.h"
 #include "session/ui_touch_handler.h"
 #include "solver/solver2.h"
-#include "field/moving_spot_light_controller.h"
 #include "ui/game_ui_controller.h"
 #include "ui/hit_robot_panel_controller.h"
 #include "ui/out_of_move_panel_controller.h"
 #include "ui/out_of_time_panel_controller.h"
 #include "ui/popup_win_controller.h"
+#include "ui/press_back_key_controller.h"
 #include "ui/toast_game_play_controller.h"
 
 namespace gridlot {
@@ -119,28 +119,28 @@ TutorialController* BuildTutorialOverlay(const Content& content) {
   return tutorial;
 }
 
-void BuildFeaturePanels(GameController& game) {
+void BuildFeaturePanels(GameScreenRefs& refs) {
   Canvas* canvas = UiBuilder::MakeCanvas("FeaturePanels", kFeaturePanelsOrder);
   UiBuilder panels(canvas);
   Text* text = nullptr;
-  game.moveLeftTutorialPanel = MakeFeaturePanel(panels, "MoveLeftTutorialPanel", "", &text);
-  game.moveLeftTutorialText = text;
-  game.ambulanceTutorialPanel = MakeFeaturePanel(panels, "AmbulanceTutorialPanel", "", &text);
-  game.ambulanceTutorialText = text;
-  game.timeTutorialPanel = MakeFeaturePanel(panels, "TimeTutorialPanel", "", &text);
-  game.timeTutorialText = text;
-  game.vipTutorialPanel = MakeFeaturePanel(panels, "VipTutorialPanel", "", &text);
-  game.vipTutorialText = text;
-  game.robotTutorialPanel = MakeFeaturePanel(panels, "RobotTutorialPanel", "UI/Robot Tutorial", nullptr);
-  game.redirectingArrowTutorialPanel =
+  refs.moveLeftTutorialPanel = MakeFeaturePanel(panels, "MoveLeftTutorialPanel", "", &text);
+  refs.moveLeftTutorialText = text;
+  refs.ambulanceTutorialPanel = MakeFeaturePanel(panels, "AmbulanceTutorialPanel", "", &text);
+  refs.ambulanceTutorialText = text;
+  refs.timeTutorialPanel = MakeFeaturePanel(panels, "TimeTutorialPanel", "", &text);
+  refs.timeTutorialText = text;
+  refs.vipTutorialPanel = MakeFeaturePanel(panels, "VipTutorialPanel", "", &text);
+  refs.vipTutorialText = text;
+  refs.robotTutorialPanel = MakeFeaturePanel(panels, "RobotTutorialPanel", "UI/Robot Tutorial", nullptr);
+  refs.redirectingArrowTutorialPanel =
       MakeFeaturePanel(panels, "RedirectingArrowTutorialPanel", "UI/Redirecting Arrow Tutorial", nullptr);
-  game.redGreenBollardTutorial =
+  refs.redGreenBollardTutorial =
       MakeFeaturePanel(panels, "RedGreenBollardTutorial", "UI/Red Green Bollard Tutorial", nullptr);
-  game.specificCarTypeTutorialPanel = MakeFeaturePanel(panels, "SpecificCarTypeTutorialPanel", "", &text);
-  game.specificCarTypeTutorialText = text;
-  game.skinTutorialPanel = MakeFeaturePanel(panels, "SkinTutorialPanel", "", nullptr);
-  game.handPointerController = MakeHand("HandPointer");
-  game.handPointerController2 = MakeHand("HandPointer2");
+  refs.specificCarTypeTutorialPanel = MakeFeaturePanel(panels, "SpecificCarTypeTutorialPanel", "", &text);
+  refs.specificCarTypeTutorialText = text;
+  refs.skinTutorialPanel = MakeFeaturePanel(panels, "SkinTutorialPanel", "", nullptr);
+  refs.handPointerController = MakeHand("HandPointer");
+  refs.handPointerController2 = MakeHand("HandPointer2");
 }
 
 CanvasGroup* BuildChallengeUnlockedPanel() {
@@ -178,6 +178,7 @@ SessionScreens BuildSessionScreens(GameController& game, const Content& content)
   // The service popups live across scenes: the desktop bootstrap may have made them already.
   if (!PressBackKeyController::instance()) BuildServicePopups();
 
+  GameScreenRefs refs;
   GameHudLayout hud = BuildGameHud();
   built.gameUI = hud.gameUI;
   hud.gameUI->gameInformation = &content.gameInformation;
@@ -186,7 +187,7 @@ SessionScreens BuildSessionScreens(GameController& game, const Content& content)
   Ref<GameController> controller = &game;
   hud.gameUI->hideChallengeUnlockedPanel = [controller] {
     if (!controller) return;
-    if (CanvasGroup* panel = controller->challengeUnlockedPanel.get()) panel->gameObject()->SetActive(false);
+    if (CanvasGroup* panel = controller->screens().challengeUnlockedPanel.get()) panel->gameObject()->SetActive(false);
   };
   GarageLayout garage = BuildGarage();
   StoreLayout store = BuildStore();
@@ -194,31 +195,36 @@ SessionScreens BuildSessionScreens(GameController& game, const Content& content)
   hud.gameUI->storePanelController = store.store;
   built.garage = garage.garage;
   built.store = store.store;
-  game.gameUI = hud.gameUI;
-  game.gamePlayToast = hud.gamePlayToast;
-  game.starText = hud.starText;
-  game.imgStar = hud.imgStar;
-  game.txtCombo = hud.txtCombo;
-  game.comboBar = hud.comboBar;
-  game.theCanvas = RectOf(hud.canvas);
-  game.hintBtn = RectOf(hud.hint.button);
-  game.destroyCarBtn = RectOf(hud.destroyCar.button);
-  game.coinEffectTarget = RectOf(hud.storeButton);  // the HUD shows no coin counter; coins fly to the store
+  if (Button* replay = hud.gameUI->replayButton.get()) {
+    replay->onClick.AddListener([controller] {
+      if (controller) controller->ReplayLevel();
+    });
+  }
+  refs.gameUI = hud.gameUI;
+  refs.gamePlayToast = hud.gamePlayToast;
+  refs.starText = hud.starText;
+  refs.imgStar = hud.imgStar;
+  refs.txtCombo = hud.txtCombo;
+  refs.comboBar = hud.comboBar;
+  refs.theCanvas = RectOf(hud.canvas);
+  refs.hintBtn = RectOf(hud.hint.button);
+  refs.destroyCarBtn = RectOf(hud.destroyCar.button);
+  refs.coinEffectTarget = RectOf(hud.storeButton);  // the HUD shows no coin counter; coins fly to the store
 
   PowerUpPannelController* powerUps = hud.gameUI->gameObject()->AddComponent<PowerUpPannelController>();
   BindPowerUps(powerUps, hud, UITouchHandler::instance);
-  game.powerUpPannelController = powerUps;
+  refs.powerUpPannelController = powerUps;
   built.powerUps = powerUps;
 
   EndOfLevelPanels panels = BuildEndOfLevelPanels(&content.gameInformation);
   panels.win->TaskDoWhenUserClickNextLevel = [](bool showInterstitial) {
     if (GameController::instance) GameController::instance->TaskDoWhenUserClickNextLevel(showInterstitial);
   };
-  game.popupWinController = panels.win;
-  game.outOfMovePanelController = panels.outOfMove;
-  game.outOfTimePanelController = panels.outOfTime;
-  game.hitRobotPanelController = panels.hitRobot;
-  game.rewardPopupCanvas = RectOf(panels.canvas);
+  refs.popupWinController = panels.win;
+  refs.outOfMovePanelController = panels.outOfMove;
+  refs.outOfTimePanelController = panels.outOfTime;
+  refs.hitRobotPanelController = panels.hitRobot;
+  refs.rewardPopupCanvas = RectOf(panels.canvas);
   built.win = panels.win;
   built.outOfMove = panels.outOfMove;
   built.outOfTime = panels.outOfTime;
@@ -233,11 +239,11 @@ SessionScreens BuildSessionScreens(GameController& game, const Content& content)
   InstallHintSolverHooks(*built.solver);
 
   built.tutorial = BuildTutorialOverlay(content);
-  BuildFeaturePanels(game);
-  game.challengeUnlockedPanel = BuildChallengeUnlockedPanel();
-  game.confettiCanvas = BuildConfetti();
-  game.spotLight = AttachLighting();
-  game.gameInformation = &content.gameInformation;
+  BuildFeaturePanels(refs);
+  refs.challengeUnlockedPanel = BuildChallengeUnlockedPanel();
+  refs.confettiCanvas = BuildConfetti();
+  refs.spotLight = AttachLighting();
+  game.SetScreens(refs);
   return built;
 }
 

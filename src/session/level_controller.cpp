@@ -34,7 +34,7 @@ constexpr float kHideWaitSeconds = 0.5f;
 constexpr int kYieldDistance = 10;  // cells added to the half sum of the two lengths
 
 const EnvironmentSkinProduct* SelectedEnvironmentSkin() {
-  return GameController::instance ? GameController::instance->environmentSkinProduct : nullptr;
+  return GameController::instance ? GameController::instance->content().environmentSkinProduct : nullptr;
 }
 
 }  // namespace
@@ -235,7 +235,7 @@ const GameConfigurations* LevelController::FieldBridge::gameConfigurations() con
 }
 
 int LevelController::FieldBridge::ambulanceMoveLeft() const {
-  return GameController::instance ? GameController::instance->ambulanceMoveLeft : 0;
+  return GameController::instance ? GameController::instance->counters.ambulanceMoveLeft : 0;
 }
 
 int LevelController::FieldBridge::GetMaximumAmbulanceMove() const {
@@ -244,7 +244,8 @@ int LevelController::FieldBridge::GetMaximumAmbulanceMove() const {
 
 Transform* LevelController::FieldBridge::magnet() const {
   GameController* game = GameController::instance;
-  return game && game->magnet ? &game->magnet->transform() : nullptr;
+  GameObject* magnet = game ? game->content().magnet : nullptr;
+  return magnet ? &magnet->transform() : nullptr;
 }
 
 void LevelController::FieldBridge::AddValueToMission(MissionType type, int value) {
@@ -253,7 +254,7 @@ void LevelController::FieldBridge::AddValueToMission(MissionType type, int value
 
 void LevelController::FieldBridge::RefreshMissionRedDot() {
   GameController* game = GameController::instance;
-  if (GameUIController* hud = game ? game->gameUI.get() : nullptr) hud->RefreshMissionRedDot();
+  if (GameUIController* hud = game ? game->screens().gameUI.get() : nullptr) hud->RefreshMissionRedDot();
 }
 
 const Level* LevelController::FieldBridge::CurrentLevel() const { return LevelController::CurrentLevel; }

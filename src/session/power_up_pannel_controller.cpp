@@ -86,7 +86,7 @@ void PowerUpPannelController::OnClickItemDestroyCar() {
   SetSelectPanelShown(true);
   if (UITouchHandler* touch = uITouchHandler ? uITouchHandler.get() : UITouchHandler::instance) touch->isInSelectMode = true;
   record.destroyCarItemCount -= 1;
-  if (GameController* game = GameController::instance) game->destroyCarUsed += 1;
+  if (GameController* game = GameController::instance) game->counters.destroyCarUsed += 1;
   for (MovableController* car : LevelObjectsSpawner::movables) car->EnableOutline();
   ApplicationController::Instance()->LogEvent("destroycar_used", WhereUsed());
   isUsingDestroyCar = true;

@@ -17,10 +17,10 @@ int ScreenSessionCalls::currentChallengeId() const { return GameController::curr
 
 int ScreenSessionCalls::turn() const { return GameController::instance ? GameController::instance->turn() : 0; }
 
-int ScreenSessionCalls::star() const { return GameController::instance ? GameController::instance->star : 0; }
+int ScreenSessionCalls::star() const { return GameController::instance ? GameController::instance->counters.star : 0; }
 
 bool ScreenSessionCalls::thisLevelHaveAmbulance() const {
-  return GameController::instance && GameController::instance->thisLevelHaveAmbulance;
+  return GameController::instance && GameController::instance->counters.thisLevelHaveAmbulance;
 }
 
 const LevelDatabase* ScreenSessionCalls::levelDatabase() const { return GameController::LevelDatabase(); }

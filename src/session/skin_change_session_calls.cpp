@@ -19,7 +19,7 @@ void SkinChangeSessionCalls::ReloadLevelWithTransition() {
 }
 
 bool SkinChangeSessionCalls::IsLevelEnded() const {
-  return !GameController::instance || GameController::instance->isGameEnded;
+  return !GameController::instance || GameController::instance->counters.isGameEnded;
 }
 
 }  // namespace gridlot

@@ -212,12 +212,16 @@ TEST_F(BrokenContent, MissingFileIsNamed) {
 
 TEST_F(BrokenContent, KindAndCatalogueErrors) {
   Edit("kinds.json", [](nlohmann::json& kinds) { kinds["movableObjects"][1]["index"] = 0; });
-  Edit("tuning.json", [](nlohmann::json& tuning) { tuning["collisionData"][0]["easeFunction"] = 31; });
+  Edit("tuning.json", [](nlohmann::json& tuning) {
+    tuning["collisionData"][0]["easeFunction"] = 31;
+    tuning["analyticsLogMaxBytes"] = 100;
+  });
   Edit("catalogue.json", [](nlohmann::json& catalogue) { catalogue["comboTimes"] = nlohmann::json::array(); });
   Edit("missions.json", [](nlohmann::json& missions) {
     missions["missionInfos"].erase(missions["missionInfos"].begin() + 5, missions["missionInfos"].end());
   });
   ExpectErrors({"kinds.json: movableObjects[1].index: index 0 is used by another car kind",
+                "tuning.json: analyticsLogMaxBytes: must be at least 4096 bytes, found 100",
                 "tuning.json: collisionData[0].easeFunction: 31 is not an easing identifier (0 to 30)",
                 "catalogue.json: comboTimes: needs at least one entry",
                 "missions.json: missionInfos: has 5 missions but the piece-built skins have 15 pieces (one mission per "

@@ -2,7 +2,14 @@
 // system and the touch path, what `state` shows, and how a line that cannot be done fails.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstdio>
+#include <ctime>
+#include <iomanip>
 
 #include <filesystem>
 #include <fstream>
@@ -14,8 +21,10 @@
 
 #include "main/command_run.h"
 #include "main/drive_script.h"
+#include "main/drive_session.h"
 #include "platform/services/preferences_store.h"
 #include "progress/data_manager.h"
+#include "session/game_controller.h"
 
 namespace gridlot {
 namespace {
@@ -135,6 +144,7 @@ TEST(CommandDrive, PlaysLevelOneToTheWinPopupAndOnThroughItsNextButton) {
   EXPECT_EQ(home["popups"], json::array());
   EXPECT_TRUE(Contains(home["texts"], "LEVEL 1")) << home["texts"];
   EXPECT_TRUE(Contains(home["texts"], "Tap to play")) << home["texts"];
+  EXPECT_FALSE(Contains(home["texts"], "x0")) << "the power-ups' counts lie under their plus badges";
   EXPECT_EQ(home["record"]["CurrentLevelId"], 0);
   EXPECT_EQ(home["record"]["energy"], 5) << "the hearts' count is lifted to the top";
   EXPECT_EQ(home["settings"], (json{{"volume", 100}, {"vibration", true}}));
@@ -183,6 +193,10 @@ TEST(CommandDrive, LinesThatCannotBeDoneNameTheLineAndTheReason) {
       {"tap PopupWinController/nextButton\n",
        "gridlot drive: line 1: tap PopupWinController/nextButton: no popup PopupWinController is on screen (popups on "
        "screen: none)\n"},
+      {"tap btnSetting#1\n", "gridlot drive: line 1: tap: btnSetting#1: only 1 visible widget named btnSetting\n"},
+      {"swipe 3,4:down\ntap btnHint\n", "gridlot drive: line 2: tap: btnHint does not react now (not interactable)\n"},
+      {"swipe 3,4:down\nwin\n",
+       "gridlot drive: line 2: win: plays a level from its start, and 1 move was made here (replay the level first)\n"},
       {"swipe 0,0:up\n", "gridlot drive: line 1: swipe: no car placed at 0,0 stands on the field\n"},
       {"swipe 1,4:up\n", "gridlot drive: line 1: swipe: the car placed at 1,4 drives left and right, not up\n"},
       {"wait 1\nwait 2\nbad\n", "gridlot drive: "},
@@ -234,6 +248,116 @@ TEST(CommandDrive, TheDocumentedExamplePlaysTheFirstThreeLevels) {
   EXPECT_EQ(last["level"], 4);
   EXPECT_EQ(last["record"]["CurrentLevelId"], 3);
   EXPECT_EQ(SavedRecord(data.path).CurrentLevelId, 3);
+}
+
+TEST(CommandDrive, TheBackKeyAsksToQuitAndTheNoticeAnswersThroughItsButtons) {
+  TemporaryFolder data;
+  const DriveRun run = Drive(data,
+                             "close PopupNoticeController\n"  // none on screen: nothing happens
+                             "back\nsettle\nstate\n"
+                             "tap PopupNoticeController/_buttonCancel\nsettle\nstate\n"
+                             "back\nsettle\ntap _buttonOk\nsettle\nstate\n");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.err.find("gridlot drive: line 11: the player quit the game; the lines after it were not run\n"),
+            std::string::npos)
+      << run.err;
+  ASSERT_EQ(run.states.size(), 2u) << run.out;
+  EXPECT_EQ(run.states[0]["popups"], json::array({"PopupNoticeController"}));
+  EXPECT_TRUE(Contains(run.states[0]["texts"], "Quit Game?")) << run.states[0]["texts"];
+  EXPECT_EQ(run.states[1]["popups"], json::array());
+  EXPECT_EQ(run.states[1]["home"], true);
+}
+
+TEST(CommandDrive, CloseAnswersOnlyThePopupOnTopAndTheWinPopupMovesOn) {
+  TemporaryFolder data;
+  const DriveRun run = Drive(data, std::string(kLevelOneBySwipes) +
+                                       "close OutOfMovePanelController\nstate\nclose PopupWinController\nsettle\nstate\n");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_EQ(run.states.size(), 2u) << run.out;
+  EXPECT_EQ(run.states[0]["popups"], json::array({"PopupWinController"}));
+  EXPECT_EQ(run.states[1]["popups"], json::array());
+  EXPECT_EQ(run.states[1]["level"], 2);
+}
+
+// "MM/dd/yyyy HH:mm:ss" as seconds, for differences.
+double RecordSeconds(const std::string& text) {
+  std::tm parts{};
+  std::istringstream in(text);
+  in >> std::get_time(&parts, "%m/%d/%Y %H:%M:%S");
+  EXPECT_FALSE(in.fail()) << text;
+  return double(timegm(&parts));
+}
+
+TEST(CommandDrive, TheGamesWallClockMovesWithTheFramesAndWithClock) {
+  TemporaryFolder data;
+  const DriveRun run = Drive(data, "state\nwait 3\nstate\nclock 86400\nstate\n");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_EQ(run.states.size(), 3u) << run.out;
+  const double start = RecordSeconds(run.states[0]["now"]);
+  EXPECT_NEAR(RecordSeconds(run.states[1]["now"]) - start, 3, 1);
+  EXPECT_NEAR(RecordSeconds(run.states[2]["now"]) - start, 86403, 1);
+}
+
+TEST(CommandDrive, AStopWhileTheScriptRunsSavesAsAPauseWould) {
+  TemporaryFolder data;
+  const std::string program = std::string(GRIDLOT_BINARY_DIR) + "/src/main/gridlot";
+  ASSERT_TRUE(fs::exists(program)) << program;
+  int input[2], output[2];
+  ASSERT_EQ(pipe(input), 0);
+  ASSERT_EQ(pipe(output), 0);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, input[0], 0);
+  posix_spawn_file_actions_adddup2(&actions, output[1], 1);
+  posix_spawn_file_actions_addclose(&actions, input[1]);
+  posix_spawn_file_actions_addclose(&actions, output[0]);
+  const std::string dataFolder = data.path.string();
+  std::vector<std::string> arguments = {program, "drive", "-", "--data-dir", dataFolder, "--assets", GRIDLOT_ASSETS_DIR};
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  pid_t child = 0;
+  ASSERT_EQ(posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  close(input[0]);
+  close(output[1]);
+
+  const std::string lines = "set coin 42\nwait 1\nstate\n";
+  ASSERT_EQ(write(input[1], lines.data(), lines.size()), ssize_t(lines.size()));
+  // The state line says the lines ran; the game now waits for the next line.
+  FILE* out = fdopen(output[0], "r");
+  ASSERT_NE(out, nullptr);
+  char buffer[1 << 16];
+  ASSERT_NE(std::fgets(buffer, sizeof buffer, out), nullptr);
+  EXPECT_EQ(json::parse(buffer)["record"]["coin"], 42);
+  kill(child, SIGTERM);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  close(input[1]);
+  std::fclose(out);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 130);
+  EXPECT_EQ(SavedRecord(data.path).coin, 42);
+}
+
+TEST(DriveSession, RunsScriptLinesInATestThatLooksAtTheLiveGame) {
+  TemporaryFolder data;
+  DriveOptions options;
+  options.assetsFolder = GRIDLOT_ASSETS_DIR;
+  options.dataFolder = data.path;
+  Result<std::unique_ptr<DriveSession>> opened = DriveSession::Open(options);
+  ASSERT_TRUE(opened.IsOk()) << opened.ErrorMessage();
+  DriveSession& session = *opened.Value();
+  std::vector<std::string> states;
+  const Status played = session.RunLines(std::string(kLevelOneBySwipes) + "state\n", &states);
+  ASSERT_TRUE(played.IsOk()) << played.ErrorMessage();
+  ASSERT_EQ(states.size(), 1u);
+  ASSERT_NE(GameController::instance, nullptr);
+  EXPECT_TRUE(GameController::instance->counters.isGameEnded);
+  EXPECT_EQ(json::parse(states[0])["texts"][1], std::to_string(GameController::instance->counters.star))
+      << "the HUD's star counter, right under the caption";
+  const Status failed = session.RunLines("wait 1\nswipe 9,9:up\n");
+  EXPECT_EQ(failed.ErrorMessage(), "line 2: swipe: no car placed at 9,9 stands on the field");
 }
 
 TEST(CommandDrive, BadArgumentsExitTwo) {

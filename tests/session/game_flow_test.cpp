@@ -13,6 +13,7 @@
 #include "platform/services/clock.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/input.h"
+#include "progress/record_counts.h"
 #include "session/level_choice.h"
 #include "session/level_controller.h"
 #include "session_fixture.h"
@@ -93,7 +94,7 @@ Level OneCar() { return LevelBuilder({6, 8}).Car("Car1x2", {2, 5}, 0).Build(); }
 // Wins the one-car level and waits until the win popup has moved on and the next level stands.
 void WinAndMoveOn(SessionGame& session) {
   ASSERT_TRUE(session.SwipeAndSettle({2, 5}, Direction::up));
-  ASSERT_TRUE(session.controller().isGameEnded);
+  ASSERT_TRUE(session.controller().counters.isGameEnded);
   ASSERT_TRUE(session.game.RunUntil([] { return GameController::WinStage; }, 10)) << "the after-win flow ran";
   ASSERT_TRUE(session.game.RunUntil(
       [] { return !GameController::WinStage && UITouchHandler::Enabled && !LevelController::isFinishingLevel; }, 10))
@@ -149,13 +150,47 @@ TEST_F(SessionTest, AWinAdvancesTheLevelAndTheNextOneComesInThroughTheTransition
   EXPECT_EQ(record().ActualLevelId, 1);
   EXPECT_EQ(recorded::RatingInUse().checks, 1);
   EXPECT_EQ(services.feedback.vibrations, 1) << "one vibration for the finish";
-  EXPECT_EQ(controller().moveUsed, 0);
-  EXPECT_FALSE(controller().isGameEnded);
+  EXPECT_EQ(controller().counters.moveUsed, 0);
+  EXPECT_FALSE(controller().counters.isGameEnded);
   EXPECT_EQ(LevelObjectsSpawner::MovablesCount(), 1) << "the next level's car stands";
   ASSERT_EQ(Events("game_start").size(), 2u);
   EXPECT_EQ(Parameter(Events("game_start")[1], "level"), "1");
   EXPECT_EQ(Events("game_end").size(), 1u);
   EXPECT_EQ(recorded::MissionsInUse().ValueOf(MissionType::ClearNormal), 1) << "the win popup counts the normal win";
+}
+
+// The record a restarted process would read: what the store has flushed.
+DataManager FlushedRecord(const SessionGame& session) {
+  Result<DataManager> read =
+      DataManager::FromJson(session.services.preferences.FlushedValues().GetString(DataManager::kPreferencesKey, ""));
+  EXPECT_TRUE(read.IsOk()) << read.ErrorMessage();
+  return read ? std::move(read).Value() : DataManager{};
+}
+
+// A crash in the next level must not cost the one just won, also for a record at the int edge.
+TEST(GameFlow, EachWonLevelIsFlushedBeforeTheNextOneIsPlayed) {
+  struct Case {
+    const char* stored;
+    int32_t before;
+    int32_t after;
+  } cases[] = {
+      {nullptr, 0, 1},
+      {"{\"CurrentLevelId\":2147483647,\"ActualLevelId\":2147483647}", 2147483647, kRecordCountLimit},
+  };
+  for (const Case& test_case : cases) {
+    SCOPED_TRACE(test_case.stored ? test_case.stored : "a fresh record");
+    SessionGame session;
+    if (test_case.stored) {
+      session.services.preferences.SetString(DataManager::kPreferencesKey, test_case.stored);
+      ASSERT_TRUE(session.services.preferences.Flush());
+    }
+    session.Play(OneCar());
+    EXPECT_EQ(FlushedRecord(session).CurrentLevelId, test_case.before);
+    WinAndMoveOn(session);
+    const DataManager flushed = FlushedRecord(session);
+    EXPECT_EQ(flushed.CurrentLevelId, test_case.after);
+    EXPECT_EQ(flushed.CurrentLevelId, session.record().CurrentLevelId);
+  }
 }
 
 TEST_F(SessionTest, AWinAtTheEndOfTheListDrawsFromItsLast50Levels) {
@@ -203,16 +238,16 @@ TEST_F(SessionTest, AWinOnAMultipleOfTheUnlockLevelAnnouncesNewChallenges) {
 TEST_F(SessionTest, AReplayResetsTheCountersButNotTheCombo) {
   Play(LevelBuilder({6, 8}).Car("Car1x2", {1, 5}, 0).Car("Car1x2", {4, 5}, 0).Build());
   ASSERT_TRUE(SwipeAndSettle({1, 5}, Direction::up));
-  ASSERT_EQ(controller().carFreed, 1);
-  ASSERT_EQ(controller().star, 1);
-  ASSERT_EQ(controller().currentCombo, 1);
+  ASSERT_EQ(controller().counters.carFreed, 1);
+  ASSERT_EQ(controller().counters.star, 1);
+  ASSERT_EQ(controller().counters.currentCombo, 1);
   const int played = record().countGamePlayed;
 
-  controller().ReplayLevel();
-  EXPECT_EQ(controller().moveUsed, 0);
-  EXPECT_EQ(controller().star, 0);
-  EXPECT_EQ(controller().carFreed, 0);
-  EXPECT_EQ(controller().currentCombo, 1) << "the chain survives a replay";
+  screens().gameUI->replayButton->onClick.Invoke();  // the HUD's replay button
+  EXPECT_EQ(controller().counters.moveUsed, 0);
+  EXPECT_EQ(controller().counters.star, 0);
+  EXPECT_EQ(controller().counters.carFreed, 0);
+  EXPECT_EQ(controller().counters.currentCombo, 1) << "the chain survives a replay";
   EXPECT_EQ(record().countGamePlayed, played + 1) << "a replay is a level start";
   ASSERT_TRUE(game.RunUntil([] { return !LevelController::isReplaying; }, 10));
   EXPECT_EQ(LevelObjectsSpawner::MovablesCount(), 2) << "both cars are back";
@@ -300,7 +335,7 @@ TEST_F(SessionTest, ReachingTheChallengeLevelForTheFirstTimeShowsTheUnlockedPane
   record().CurrentLevelId = unlock - 1;
   record().ActualLevelId = unlock - 1;
   Play(OneCar());
-  CanvasGroup* panel = controller().challengeUnlockedPanel.get();
+  CanvasGroup* panel = controller().screens().challengeUnlockedPanel.get();
   WinAndMoveOn(session);
   EXPECT_EQ(record().CurrentLevelId, unlock);
   EXPECT_TRUE(record().didShowChallengeTutorial);

@@ -59,7 +59,7 @@ TEST(DestroyCar, OnePressSpendsOneItemAndThePickedCarCountsAsFreed) {
     powerUps.OnClickItemDestroyCar();
     powerUps.OnClickItemDestroyCar();  // a second press while choosing does nothing
     EXPECT_EQ(session.record().destroyCarItemCount, 1);
-    EXPECT_EQ(session.controller().destroyCarUsed, 1);
+    EXPECT_EQ(session.controller().counters.destroyCarUsed, 1);
     EXPECT_TRUE(powerUps.isUsingDestroyCar);
     EXPECT_TRUE(SelectPanelShown(powerUps));
     EXPECT_TRUE(UITouchHandler::instance->isInSelectMode);
@@ -72,9 +72,10 @@ TEST(DestroyCar, OnePressSpendsOneItemAndThePickedCarCountsAsFreed) {
     EXPECT_FALSE(SelectPanelShown(powerUps));
     EXPECT_FALSE(UITouchHandler::instance->isInSelectMode);
     for (MovableController* car : LevelObjectsSpawner::movables) EXPECT_FALSE(car->outline->enabled());
-    ASSERT_TRUE(session.game.RunUntil([&] { return session.controller().isGameEnded; }, 5)) << "the magnet lifts it";
+    ASSERT_TRUE(session.game.RunUntil([&] { return session.controller().counters.isGameEnded; }, 5))
+        << "the magnet lifts it";
     EXPECT_EQ(session.record().destroyCarItemCount, 1);
-    EXPECT_EQ(session.controller().star, 1) << "it reached the road as far as the combo goes";
+    EXPECT_EQ(session.controller().counters.star, 1) << "it reached the road as far as the combo goes";
     ASSERT_EQ(session.Events("game_end").size(), 1u);
     EXPECT_EQ(Parameter(session.Events("game_end")[0], "destroycar_used"), "1");
     EXPECT_EQ(Parameter(session.Events("game_end")[0], "win"), "True");
@@ -118,7 +119,7 @@ TEST_F(SessionTest, AHintOnTheLiveFieldMarksTheCarThatCanLeaveAndSpendsOneItem) 
   game.Frame();
 
   EXPECT_EQ(record().hintItemCount, 1);
-  EXPECT_EQ(controller().hintUsed, 1);
+  EXPECT_EQ(controller().counters.hintUsed, 1);
   EXPECT_TRUE(UITouchHandler::Enabled);
   EXPECT_FALSE(toast->IsShown());
   HintController* marker = screens().hintMarker;
@@ -144,7 +145,7 @@ TEST_F(SessionTest, AHintThatFindsNothingKeepsTheItemAndSurrenders) {
   ASSERT_TRUE(game.RunUntil([&] { return !screens().solver->IsSolving(); }, 5));
   game.Frame();
   EXPECT_EQ(record().hintItemCount, 1);
-  EXPECT_EQ(controller().hintUsed, 0);
+  EXPECT_EQ(controller().counters.hintUsed, 0);
   EXPECT_TRUE(UITouchHandler::Enabled);
   ToastGamePlayController* toast = ToastGamePlayController::Find();
   EXPECT_TRUE(toast->IsShown());

@@ -40,7 +40,7 @@ struct PopupWinTest : ScreensFixture {
 
   void Win(int collected, int stars) {
     record().countStarForReward = collected;
-    game->star = stars;
+    game->counters.star = stars;
     win->Show();
   }
   float Bar() const { return win->scoreBar->value(); }

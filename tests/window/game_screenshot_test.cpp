@@ -180,7 +180,7 @@ TEST_F(GameScreenshotTest, ABollardUpShowsItsCapAndOneDownLeavesTheLotInView) {
 
 TEST_F(GameScreenshotTest, DarkLevelIsDarkOutsideTheLitCircleAndLitInside) {
   ASSERT_NO_FATAL_FAILURE(Play("dark_lot.json", true));
-  MovingSpotLightController* spot = GameController::instance->spotLight.get();
+  MovingSpotLightController* spot = GameController::instance->screens().spotLight.get();
   ASSERT_NE(spot, nullptr);
   ASSERT_GT(spot->ColorAlpha(), 0.99f) << "the dark level has faded to full darkness";
   const Vector3 light = spot->movingLight->position();

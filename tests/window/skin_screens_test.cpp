@@ -9,7 +9,9 @@
 #include <optional>
 #include <string>
 
+#include "content/car_skin_product.h"
 #include "content/content.h"
+#include "content/movable_object.h"
 #include "content/content_loader.h"
 #include "content/level.h"
 #include "field/level_objects_spawner.h"
@@ -22,6 +24,7 @@
 #include "png_file.h"
 #include "progress/data_manager.h"
 #include "progress/store_module.h"
+#include "ui/skin_screen_calls.h"
 #include "scenes/desktop_bootstrap.h"
 #include "scenes/headless_play.h"
 #include "widget_probe.h"
@@ -58,6 +61,9 @@ struct SkinScreensTest : GlTest {
     play = std::make_unique<HeadlessPlay>(bootstrap->content());
     Screen::SetSize(kWidth, kHeight);
     bootstrap->CreateServiceObjects();
+    // The first-time panels of the VIP car and the ambulance would hide cars from the camera.
+    DataManager::Instance().didShowVIPTutorial = true;
+    DataManager::Instance().didShowAmbulanceTutorial = true;
     play->withScreens = true;
     play->Boot(*level);
     ASSERT_TRUE(play->StartPlay());
@@ -79,6 +85,39 @@ struct SkinScreensTest : GlTest {
     play->Frame();
     Input::InjectPointerUp(x, y);
     play->Frame();
+  }
+
+  // Where each ordinary car of the level stands now, as the camera sees its roof, bonnet and boot
+  // (the VIP car and the ambulance keep their kinds' own colours in every skin).
+  std::vector<Vector3> CarPoints() const {
+    std::vector<Vector3> points;
+    for (MovableController* car : LevelObjectsSpawner::movables) {
+      if (car->isVipCar || car->isAmbulance) continue;
+      points.push_back(car->Position() + Vector3{0, 0.5f, 0});
+      points.push_back(car->Position() + car->Forward() * 0.3f + Vector3{0, 0.4f, 0});
+      points.push_back(car->Position() - car->Forward() * 0.3f + Vector3{0, 0.4f, 0});
+    }
+    return points;
+  }
+  // Share of the points whose colour differs clearly between the two photos.
+  static float ChangedShare(const Picture& before, const Picture& after, const std::vector<Vector2>& points) {
+    int changed = 0;
+    for (Vector2 point : points) {
+      const Color a = before.MeanAround(int(point.x), int(point.y), 2);
+      const Color b = after.MeanAround(int(point.x), int(point.y), 2);
+      if (ColourDistance(a, b) > 0.12f) ++changed;
+    }
+    return points.empty() ? 0.0f : float(changed) / float(points.size());
+  }
+  std::vector<Vector2> OnScreen(const std::vector<Vector3>& points) const {
+    std::vector<Vector2> screen;
+    for (Vector3 point : points) screen.push_back(play->ScreenPoint(point));
+    return screen;
+  }
+  std::vector<std::string> CarModelNames() const {
+    std::vector<std::string> names;
+    for (MovableController* car : LevelObjectsSpawner::movables) names.push_back(car->Kind()->name);
+    return names;
   }
 
   Picture Photograph(const std::string& name) {
@@ -104,6 +143,59 @@ TEST_F(SkinScreensTest, TheGarageAndTheStoreAsAPlayerSeesThem) {
   play->Advance(0.5);
   ASSERT_TRUE(screens.store->activeInHierarchy());
   Photograph("store");
+}
+
+// Use in the garage: the pools are made again from the new skin and the level comes back with
+// every car in the new skin's paint and shape where the camera sees it.
+TEST_F(SkinScreensTest, UseInTheGarageRebuildsEveryCarOnTheFieldInTheNewSkin) {
+  ASSERT_NO_FATAL_FAILURE(Play("cars_of_every_kind.json"));
+  const size_t cars = LevelObjectsSpawner::movables.size();
+  ASSERT_GT(cars, 0u);
+  const std::vector<Vector2> points = OnScreen(CarPoints());
+  const Picture before = Photograph("skin_before_use");
+  std::vector<const Material*> oldPaint;
+  for (MovableController* car : LevelObjectsSpawner::movables) oldPaint.push_back(car->movableRenderer->sharedMaterial().get());
+
+  StoreModule::UnlockProduct(kPoliceSkin);
+  ASSERT_NO_FATAL_FAILURE(Tap(screens.hud, "btnBuildCar"));
+  play->Advance(0.5);
+  ASSERT_NO_FATAL_FAILURE(Tap(screens.garage, "btnArrowRight"));
+  ASSERT_NO_FATAL_FAILURE(Tap(screens.garage, "btnUse"));
+  ASSERT_EQ(StoreModule::GetSelectedProductSkinID(StoreProductType::CharacterSkin), kPoliceSkin);
+  play->Advance(4.0);  // the garage closes and the level comes back through its transition
+  ASSERT_FALSE(screens.garage->activeInHierarchy());
+  ASSERT_EQ(LevelObjectsSpawner::movables.size(), cars) << "the same level, rebuilt";
+  for (size_t i = 0; i < cars; ++i) {
+    EXPECT_NE(LevelObjectsSpawner::movables[i]->movableRenderer->sharedMaterial().get(), oldPaint[i])
+        << "car " << i << " is a new car";
+  }
+  const Picture after = Photograph("skin_after_use");
+  EXPECT_GT(ChangedShare(before, after, points), 0.6f) << "the cars look the same in the new skin";
+}
+
+// Every shipped car skin against every other: the same level photographed in each differs at
+// most of the points where the cars stand (paint, and the shape or the marks on top).
+TEST_F(SkinScreensTest, EveryShippedSkinLooksPlainlyDifferentOnTheField) {
+  ASSERT_NO_FATAL_FAILURE(Play("cars_of_every_kind.json"));
+  ASSERT_NE(SkinScreenCalls::Instance(), nullptr);
+  const std::vector<Vector2> points = OnScreen(CarPoints());
+  ASSERT_FALSE(points.empty());
+  std::vector<std::pair<int, Picture>> photos;
+  for (const CarSkinProduct* skin : bootstrap->content()->productDatabase.CarSkins()) {
+    StoreModule::UnlockProduct(skin->ID);
+    StoreModule::TryToSelectProduct(skin->ID);
+    SkinScreenCalls::Instance()->ResetMovableSkinPools();
+    SkinScreenCalls::Instance()->ReloadLevelWithTransition();
+    play->Advance(4.0);
+    photos.emplace_back(skin->ID, Photograph("skin_" + skin->ProductName));
+  }
+  ASSERT_GE(photos.size(), 7u);
+  for (size_t a = 0; a < photos.size(); ++a) {
+    for (size_t b = a + 1; b < photos.size(); ++b) {
+      EXPECT_GT(ChangedShare(photos[a].second, photos[b].second, points), 0.5f)
+          << "skins " << photos[a].first << " and " << photos[b].first << " look alike";
+    }
+  }
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ GameObject* AddWidgetProbe() {
 
 HudCaption FindHudLevelCaption() {
   HudCaption caption;
-  GameUIController* hud = GameController::instance ? GameController::instance->gameUI.get() : nullptr;
+  GameUIController* hud = GameController::instance ? GameController::instance->screens().gameUI.get() : nullptr;
   Text* text = hud ? hud->levelText.get() : nullptr;
   if (!text) return caption;
   caption.object = text->gameObject();
@@ -32,7 +32,7 @@ HudCaption FindHudLevelCaption() {
 
 SkinScreens FindSkinScreens() {
   SkinScreens screens;
-  GameUIController* hud = GameController::instance ? GameController::instance->gameUI.get() : nullptr;
+  GameUIController* hud = GameController::instance ? GameController::instance->screens().gameUI.get() : nullptr;
   if (!hud) return screens;
   screens.hud = hud->gameObject();
   if (PopupGarageController* garage = hud->popupGarageController.get()) screens.garage = garage->gameObject();

@@ -1,5 +1,7 @@
 #include "platform/services/analytics.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
 #include <nlohmann/json.hpp>
@@ -75,6 +77,8 @@ void JsonLinesAnalytics::SetUserProperty(std::string_view name, std::string_view
 
 void JsonLinesAnalytics::WriteLine(const std::string& line) {
   std::lock_guard lock(mutex_);
+  // Another writer of the same file may have rotated it: go on in the new one.
+  if (!StillWritesTheNamedFile()) Reopen();
   const std::string text = line + "\n";
   // One fwrite per line into an append-mode stream: lines of several writers do not interleave.
   const bool written = std::fwrite(text.data(), 1, text.size(), file_) == text.size() && std::fflush(file_) == 0;
@@ -82,6 +86,34 @@ void JsonLinesAnalytics::WriteLine(const std::string& line) {
     reported_write_failure_ = true;
     Log::Error("analytics {}: cannot write: {}", file_path_.string(), std::strerror(errno));
   }
+  struct stat opened {};
+  if (rotate_at_bytes_ <= 0 || ::fstat(::fileno(file_), &opened) != 0 || opened.st_size < rotate_at_bytes_) return;
+  if (!StillWritesTheNamedFile()) return;  // rotated meanwhile; never rotate the previous file away
+  std::filesystem::path previous = file_path_;
+  previous += ".1";
+  if (::rename(file_path_.c_str(), previous.c_str()) != 0) {
+    Log::Error("analytics {}: cannot rotate to {}: {}", file_path_.string(), previous.string(), std::strerror(errno));
+    rotate_at_bytes_ = 0;  // keep writing rather than failing on every line
+    return;
+  }
+  Reopen();
+}
+
+bool JsonLinesAnalytics::StillWritesTheNamedFile() const {
+  struct stat named {};
+  struct stat opened {};
+  if (::stat(file_path_.c_str(), &named) != 0 || ::fstat(::fileno(file_), &opened) != 0) return false;
+  return named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
+}
+
+void JsonLinesAnalytics::Reopen() {
+  std::FILE* reopened = std::fopen(file_path_.c_str(), "ae");
+  if (!reopened) {
+    Log::Error("analytics {}: cannot open for appending: {}", file_path_.string(), std::strerror(errno));
+    return;  // keep the old stream: its lines still land in the previous file
+  }
+  std::fclose(file_);
+  file_ = reopened;
 }
 
 // ---- RecordingAnalytics ----

@@ -55,10 +55,15 @@ class JsonLinesAnalytics final : public AnalyticsService {
   void LogEvent(std::string_view name, const AnalyticsParameters& parameters = {}) override;
   void SetUserProperty(std::string_view name, std::string_view value) override;
   const std::filesystem::path& FilePath() const { return file_path_; }
+  // Once the file reaches this size it becomes analytics.jsonl.1 (replacing the one before) and
+  // a new file is begun; 0 lets it grow. Writers sharing the file follow each other's rotation.
+  void RotateAt(int64_t bytes) { rotate_at_bytes_ = bytes; }
 
  private:
   JsonLinesAnalytics(std::FILE* file, std::filesystem::path file_path, std::string service_name, Clock& clock);
   void WriteLine(const std::string& line);
+  bool StillWritesTheNamedFile() const;
+  void Reopen();
 
   std::mutex mutex_;
   std::FILE* file_;
@@ -66,6 +71,7 @@ class JsonLinesAnalytics final : public AnalyticsService {
   std::string service_name_;
   Clock& clock_;
   bool reported_write_failure_ = false;
+  int64_t rotate_at_bytes_ = 0;
 };
 
 // Test double: keeps what was sent, in order.

@@ -57,11 +57,12 @@ StorePanelSkinPreviewCellController* MakeCell(RectTransform* parent) {
   face->raycastTarget = false;
   controller->selectedBorder = border->gameObject();
   controller->skinPreviewIcon = MakeIcon(inside, "skinPreviewIcon", Anchor::Centre, {0, 0}, {170, 120}, "");
-  Image* lock = inside.MakePanel("lockImage", Anchor::Stretch, {0, 0}, {-8, -8}, Color::FromHex(0x1b2a4a, 0.45f),
+  // A light veil with the padlock in the corner, so a locked skin's look still reads.
+  Image* lock = inside.MakePanel("lockImage", Anchor::Stretch, {0, 0}, {-8, -8}, Color::FromHex(0x1b2a4a, 0.22f),
                                  "panel_rounded");
   lock->sliceBorder = {32, 32, 32, 32};
   lock->raycastTarget = false;
-  MakeIcon(UiBuilder(lock), "Icon", Anchor::Centre, {0, 0}, {96, 96}, "icon_lock");
+  MakeIcon(UiBuilder(lock), "Icon", Anchor::BottomRight, {-6, 6}, {70, 70}, "icon_lock");
   controller->lockImage = lock->gameObject();
   controller->redDot = MakeRedDot(cell.image);
   Ref<StorePanelSkinPreviewCellController> self = controller;
@@ -105,7 +106,9 @@ StoreLayout BuildStore(int sortingOrder) {
   PopupFrame frame = MakePopupFrame(canvas, "StorePanel", kPanelSize);
   UiBuilder panel = frame.inside();
 
-  MakeLocalisedText(panel, "Title", Anchor::Top, {0, -40}, {560, 110}, "UI/Skin Store", 72, TextDark());
+  Text* title = MakeLocalisedText(panel, "Title", Anchor::Top, {30, -40}, {440, 110}, "UI/Skin Store", 64, TextDark());
+  title->bestFit = true;
+  title->minFontSize = 36;
   Image* coins = panel.MakePanel("CoinPanel", Anchor::TopLeft, {36, -50}, {250, 90}, Color::FromHex(0x1b2a4a, 0.85f),
                                  "panel_pill");
   coins->sliceBorder = {45, 45, 45, 45};

@@ -64,6 +64,34 @@ TEST(AnalyticsTest, TwoServicesShareTheFileAndReopeningAppends) {
   EXPECT_EQ(engine_lines, 200);
 }
 
+TEST(AnalyticsTest, TheSharedFileRotatesAtItsSizeKeepingOnePreviousFile) {
+  TemporaryFolder folder;
+  const auto current = folder.Path() / "analytics.jsonl";
+  const auto previous = folder.Path() / "analytics.jsonl.1";
+  constexpr int kLimit = 4096;
+  auto game = std::move(JsonLinesAnalytics::Open(folder.Path(), "analytics")).Value();
+  auto engine = std::move(JsonLinesAnalytics::Open(folder.Path(), "engine")).Value();
+  game->RotateAt(kLimit);
+  engine->RotateAt(kLimit);
+  std::thread other([&] {
+    for (int i = 0; i < 500; ++i) engine->LogEvent("engine_event", {{"i", i}});
+  });
+  for (int i = 0; i < 500; ++i) game->LogEvent("game_event", {{"i", i}});
+  other.join();
+  game->LogEvent("last");
+
+  ASSERT_TRUE(std::filesystem::exists(previous));
+  EXPECT_FALSE(std::filesystem::exists(folder.Path() / "analytics.jsonl.2"));
+  constexpr uintmax_t kLongestLine = 120;
+  EXPECT_LT(std::filesystem::file_size(current), kLimit + kLongestLine);
+  EXPECT_LT(std::filesystem::file_size(previous), kLimit + 2 * kLongestLine);
+  EXPECT_GT(std::filesystem::file_size(previous), uintmax_t{kLimit / 2}) << "rotated only when full";
+  const auto lines = ReadLines(current);  // throws on a torn line
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back()["event"], "last");
+  EXPECT_FALSE(ReadLines(previous).empty());
+}
+
 TEST(AnalyticsTest, OpenFailureNamesTheFile) {
   TemporaryFolder folder;
   auto opened = JsonLinesAnalytics::Open(folder.Path() / "absent");
