@@ -151,10 +151,10 @@ void CheckModelAgainstKind(const JsonObjectReader& reader, const Obstacle& kind,
   // Hints predict bollards by kind name alone, so the models must agree with the names.
   bool named_red_green = kind.name == kind_name::kBollardGreen3x1 || kind.name == kind_name::kBollardRed3x1;
   if (named_red_green != model.isRedGreenBollard)
-    reader.Error("isRedGreenBollard", named_red_green
-                                          ? "the hint solver treats this kind as a red/green bollard, so its model must be one"
-                                          : std::string("only ") + kind_name::kBollardGreen3x1 + " and " +
-                                                kind_name::kBollardRed3x1 + " may be red/green bollards");
+    reader.Error("isRedGreenBollard",
+                 named_red_green ? "the hint solver treats this kind as a red/green bollard, so its model must be one"
+                                 : std::string("only ") + kind_name::kBollardGreen3x1 + " and " +
+                                       kind_name::kBollardRed3x1 + " may be red/green bollards");
   if (model.isRedGreenBollard) {
     BollardColor expected = kind.name == kind_name::kBollardGreen3x1 ? BollardColor::Green : BollardColor::Red;
     if (model.startingColor != expected)

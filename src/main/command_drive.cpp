@@ -1,7 +1,7 @@
 // gridlot drive SCRIPT|- [--data-dir DIR] [--assets DIR] [--window] [--shots DIR]: plays the real
 // game from a script, one command per line (docs/drive.md), headless in frames of 1/60 s or also
 // drawn in a window. `state` lines go to stdout. A line that cannot be done stops the script:
-//   gridlot drive: line 4: tap: btnSetting is covered at its centre by Backdrop of PopupWinController
+//   gridlot drive: line 6: tap: btnSetting is covered at its centre by Backdrop of PopupWinController
 // and the exit code is 2 with nothing more saved; a script that runs to its end leaves the game
 // as a player does (the record saved) and exits 0. Without --data-dir the player data go to a
 // new folder /tmp/gridlot-drive-XXXXXX, named on stderr at the end.
@@ -192,7 +192,7 @@ int RunDrive(const std::vector<std::string>& arguments) {
     std::ostringstream text;
     text << file.rdbuf();
     Result<std::vector<DriveCommand>> parsed = ParseDriveScript(text.str());
-    if (!parsed) return LineFailed(script + ": " + parsed.ErrorMessage());
+    if (!parsed) return LineFailed(parsed.ErrorMessage());
     commands = std::move(parsed).Value();
   }
 

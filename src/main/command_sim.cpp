@@ -20,8 +20,7 @@
 #include "content/content_loader.h"
 #include "main/commands.h"
 #include "platform/services/localisation.h"
-#include "platform/services/preferences_store.h"
-#include "progress/data_manager.h"
+#include "progress/in_memory_record.h"
 #include "session/game_controller.h"
 #include "ui/hit_robot_panel_controller.h"
 #include "ui/out_of_move_panel_controller.h"
@@ -87,17 +86,6 @@ std::string SimResult(const GameScene& scene) {
   if (GameController::instance && GameController::instance->counters.isGameEnded) return "won";
   return "playing";
 }
-
-// The player record for one run, kept in memory.
-struct InMemoryRecord {
-  MemoryPreferencesStore preferences;
-  InMemoryRecord() {
-    DataManagerServices services;
-    services.preferences = &preferences;
-    DataManager::UseServices(services);
-  }
-  ~InMemoryRecord() { DataManager::ClearStatics(); }
-};
 
 }  // namespace
 

@@ -1,9 +1,9 @@
-#include "content/kind_names.h"
 #include "scenes/preview_scene.h"
 
 #include <optional>
 
 #include "content/grid.h"
+#include "content/kind_names.h"
 #include "platform/engine/light.h"
 #include "platform/engine/mesh_renderer.h"
 #include "platform/engine/screen.h"

@@ -1,7 +1,8 @@
-#include "content/kind_names.h"
 #include "solver/solve_context.h"
 
 #include <cassert>
+
+#include "content/kind_names.h"
 
 namespace gridlot {
 
@@ -56,11 +57,11 @@ void SolveContext::BuildLayers() {
   for (int phase = 0; phase < 3; ++phase) {
     std::vector<NameCode>& layer = layers_[phase];
     layer.assign(cells, 0);
-    const bool greenDown = phase == 0;
-    const bool redDown = phase == 1;
+    const bool green_down = phase == 0;
+    const bool red_down = phase == 1;
     for (const SolverObstacle& obstacle : obstacles_) {
       for (Vector2Int cell : obstacle.marked) layer[CellIndex(cell)] = obstacle.name;
-      const bool down = (obstacle.isBollardGreen() && greenDown) || (obstacle.isBollardRed() && redDown);
+      const bool down = (obstacle.isBollardGreen() && green_down) || (obstacle.isBollardRed() && red_down);
       if (down) {
         for (Vector2Int cell : obstacle.marked) layer[CellIndex(cell)] = 0;
       }

@@ -1,5 +1,6 @@
-#include "content/kind_names.h"
 #include "solver/solver_obstacle.h"
+
+#include "content/kind_names.h"
 
 namespace gridlot {
 

@@ -199,7 +199,6 @@ TEST(CommandDrive, LinesThatCannotBeDoneNameTheLineAndTheReason) {
        "gridlot drive: line 2: win: plays a level from its start, and 1 move was made here (replay the level first)\n"},
       {"swipe 0,0:up\n", "gridlot drive: line 1: swipe: no car placed at 0,0 stands on the field\n"},
       {"swipe 1,4:up\n", "gridlot drive: line 1: swipe: the car placed at 1,4 drives left and right, not up\n"},
-      {"wait 1\nwait 2\nbad\n", "gridlot drive: "},
   };
   for (const auto& [script, error] : cases) {
     TemporaryFolder data;
@@ -210,7 +209,7 @@ TEST(CommandDrive, LinesThatCannotBeDoneNameTheLineAndTheReason) {
   // A script file is checked whole before the game starts.
   TemporaryFolder data;
   const DriveRun typo = Drive(data, "wait 1\nwait 2\nbad\n");
-  EXPECT_NE(typo.err.find("script.txt: line 3: unknown command 'bad'"), std::string::npos) << typo.err;
+  EXPECT_EQ(typo.err.rfind("gridlot drive: line 3: unknown command 'bad'", 0), 0u) << typo.err;
   EXPECT_FALSE(fs::exists(data.path / SqlitePreferencesStore::kFileName)) << "the game never started";
 }
 

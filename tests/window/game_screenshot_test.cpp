@@ -71,7 +71,7 @@ struct GameScreenshotTest : GlTest {
   }
 
   // Boots the fixture level in the game scene at the window's size and leaves the home screen.
-  void Play(const std::string& fixture, bool withScreens) {
+  void Play(const std::string& fixture, bool with_screens) {
     auto opened = DesktopBootstrap::Open({BootstrapMode::Headless, GRIDLOT_ASSETS_DIR, std::nullopt});
     ASSERT_TRUE(opened) << opened.ErrorMessage();
     bootstrap = std::move(opened).Value();
@@ -82,7 +82,7 @@ struct GameScreenshotTest : GlTest {
     play = std::make_unique<HeadlessPlay>(bootstrap->content());
     Screen::SetSize(kWidth, kHeight);
     bootstrap->CreateServiceObjects();
-    play->withScreens = withScreens;
+    play->withScreens = with_screens;
     play->Boot(*level);
     ASSERT_TRUE(play->StartPlay());
     play->Advance(kSettleSeconds);

@@ -42,7 +42,7 @@ PopupWinController* BuildWin(const UiBuilder& parent, const GameInformation* gam
   starText->outlineColor = Color::FromHex(0x8d5a00, 0.8f);
   Image* chest = MakeIcon(stars, "Chest", Anchor::Top, {0, -170}, {260, 260}, "icon_chest");
   AnimationController* chestAnimation = chest->gameObject()->AddComponent<AnimationController>();
-  Slider* bar = stars.MakeSlider("ChestBar", Anchor::Top, {0, -480}, {720, 80}, Color::FromHex(0xe3e7ef), Gold(), 8);
+  Slider* bar = stars.MakeSlider("scoreBar", Anchor::Top, {0, -480}, {720, 80}, Color::FromHex(0xe3e7ef), Gold(), 8);
   bar->gameObject()->GetComponent<Image>()->sprite = "bar_background";
   Text* progress = UiBuilder(bar).MakeText("Progress", Anchor::Stretch, {0, 0}, {0, 0}, "", 48, TextLight());
   progress->bold = true;
