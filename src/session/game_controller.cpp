@@ -525,11 +525,7 @@ void GameController::CheckRedDotChallenge() {
 }
 
 void GameController::CheckRedDotStoreButton() {
-  GameUIController* hud = screens_.gameUI.get();
-  if (!hud) return;
-  const int price = content_.gameInformation ? SkinStore::Instance().GetCurrentSkinPrice(*content_.gameInformation) : 0;
-  const bool affordable = price > 0 && DataManager::Instance().coin >= price;
-  hud->SetRedDotStoreButton(affordable || SkinStore::Instance().HasNotSelectedProduct());
+  if (GameUIController* hud = screens_.gameUI.get()) hud->RefreshRedDotStoreButton();
 }
 
 }  // namespace gridlot

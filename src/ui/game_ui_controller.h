@@ -92,6 +92,8 @@ class GameUIController : public Component {
   void RefreshMissionRedDot();
   void SetRedDotChallenge(bool active);
   void SetRedDotStoreButton(bool active);
+  // The store's red dot: the next skin is affordable, or an owned skin has not been looked at.
+  void RefreshRedDotStoreButton();
   void ShowToastNewChallenge();
   void RefreshUINormalOrChallengeMode();
   void OnChallengeClicked();

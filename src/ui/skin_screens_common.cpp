@@ -15,7 +15,7 @@ void ShowNotEnoughCoins() {
 }
 
 void KeepProgress() {
-  (void)DataManager::Save();
+  (void)DataManager::SaveProgress();
   (void)StoreModule::Save();
 }
 

@@ -289,5 +289,24 @@ TEST(StoreDrive, TheStoreRecordSurvivesARestartAndASaveKilledHalfWay) {
   EXPECT_EQ(SavedRecord(data.path).coin, 0);
 }
 
+// The example of docs/drive/ plays to its end (its photographs left out: they need GL).
+TEST(GarageDrive, TheDocumentedGarageAndStoreScriptPlaysToItsEnd) {
+  std::ifstream file(std::string(GRIDLOT_SOURCE_DIR) + "/docs/drive/garage_and_store.txt");
+  ASSERT_TRUE(file.is_open());
+  std::string script;
+  for (std::string line; std::getline(file, line);) {
+    if (line.rfind("shot ", 0) != 0) script += line + "\n";
+  }
+  TemporaryFolder data;
+  const DriveRun run = Drive(data, script);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_EQ(run.states.size(), 2u) << run.out;
+  EXPECT_EQ(MissionField(run.states[0], "isReceived"), (std::vector<int>{1, 0, 0, 0})) << "the first piece claimed";
+  EXPECT_EQ(run.states[1]["popups"], json::array());
+  const StoreSaveData store = SavedStore(data.path);
+  EXPECT_EQ(store.unlockedProductsIds.size(), 3u);
+  EXPECT_EQ(store.selectedCharacterSkinId, store.unlockedProductsIds.back()) << "the skin won is worn";
+}
+
 }  // namespace
 }  // namespace gridlot
