@@ -21,7 +21,9 @@ Statics& State() {
   return statics;
 }
 
-bool Contains(const std::vector<int32_t>& list, int id) { return std::find(list.begin(), list.end(), id) != list.end(); }
+bool Contains(const std::vector<int32_t>& list, int id) {
+  return std::find(list.begin(), list.end(), id) != list.end();
+}
 
 StoreSaveData WithDefaultSkins() {
   StoreSaveData data;
@@ -109,7 +111,7 @@ bool StoreModule::TryToSelectProduct(const StoreProduct& product) {
   StoreSaveData& data = Data();
   if (!data.IsProductUnlocked(product.ID)) return false;
   int32_t& selected = product.Type == StoreProductType::CharacterSkin ? data.selectedCharacterSkinId
-                                                                       : data.selectedEnvironmentSkinId;
+                                                                      : data.selectedEnvironmentSkinId;
   if (selected == product.ID) return false;
   selected = product.ID;
   if (onProductSelected) onProductSelected(product);

@@ -53,9 +53,10 @@ void CarSkinInGarageController::SetSaturation(float saturation) {
 void CarSkinInGarageController::OnEnable() {
   SetSaturation(0);
   Ref<CarSkinInGarageController> self = this;
-  saturationLoop_ = Tween::Value(0.0f, kSaturationPeak, kSaturationSeconds, [self](float value) {
-                      if (self) self->SetSaturation(value);
-                    })
+  saturationLoop_ = Tween::Value(0.0f, kSaturationPeak, kSaturationSeconds,
+                                 [self](float value) {
+                                   if (self) self->SetSaturation(value);
+                                 })
                         .SetLoops(-1, LoopType::Yoyo)
                         .SetTarget(this);
 }
@@ -65,8 +66,6 @@ void CarSkinInGarageController::OnDisable() {
   SetSaturation(0);
 }
 
-void CarSkinInGarageController::Update() {
-  transform()->Rotate({0, kTurnDegreesPerSecond * Time::deltaTime(), 0});
-}
+void CarSkinInGarageController::Update() { transform()->Rotate({0, kTurnDegreesPerSecond * Time::deltaTime(), 0}); }
 
 }  // namespace gridlot

@@ -88,9 +88,9 @@ void StorePanelController::RandomOnClick() {
 
   UiAudio::PlayButtonSound();
   record.coin -= price;
-  ApplicationController::Instance()->LogEvent(
-      "gold_used", AnalyticsParameters{{"quantity", int64_t{price}}, {"location", std::string("skin_car")},
-                                       {"level", CurrentLevel()}});
+  ApplicationController::Instance()->LogEvent("gold_used", AnalyticsParameters{{"quantity", int64_t{price}},
+                                                                               {"location", std::string("skin_car")},
+                                                                               {"level", CurrentLevel()}});
   const CarSkinProduct* won = nullptr;
   for (const CarSkinProduct* skin : candidates) {
     if (skin->ID == kRandomSkinId) won = skin;
@@ -103,9 +103,9 @@ void StorePanelController::RandomOnClick() {
   didChangeSkin = true;
   skin_screens::KeepProgress();
   Refresh();
-  ApplicationController::Instance()->LogEvent(
-      "skin_car_unlocked", AnalyticsParameters{{"gold_used", int64_t{price}}, {"skin_id", int64_t{won->ID}},
-                                               {"level", CurrentLevel()}});
+  ApplicationController::Instance()->LogEvent("skin_car_unlocked", AnalyticsParameters{{"gold_used", int64_t{price}},
+                                                                                       {"skin_id", int64_t{won->ID}},
+                                                                                       {"level", CurrentLevel()}});
 }
 
 double StorePanelController::VideoCoolDownLeft() {
@@ -136,9 +136,10 @@ void StorePanelController::WatchAdOnClick() {
         record.lastTimeWatchAdGetGold = LocalNow();
         skin_screens::KeepProgress();
         if (self) self->Refresh();
-        ApplicationController::Instance()->LogEvent(
-            "gold_earned", AnalyticsParameters{{"quantity", int64_t{reward}}, {"location", std::string("skin_car")},
-                                               {"level", CurrentLevel()}});
+        ApplicationController::Instance()->LogEvent("gold_earned",
+                                                    AnalyticsParameters{{"quantity", int64_t{reward}},
+                                                                        {"location", std::string("skin_car")},
+                                                                        {"level", CurrentLevel()}});
       },
       "skin_coin_earned");
 }
@@ -147,8 +148,9 @@ void StorePanelController::OnCloseClicked() {
   const int worn = StoreModule::GetSelectedProductSkinID(StoreProductType::CharacterSkin);
   const CarSkinProduct* skin = StoreModule::Database() ? StoreModule::Database()->GetCarSkin(worn) : nullptr;
   ApplicationController::Instance()->LogEvent(
-      "back_skin_car", AnalyticsParameters{{"skin", int64_t{worn}},
-                                           {"option", std::string(skin && skin->numberOfPieces > 0 ? "mission" : "gold")}});
+      "back_skin_car",
+      AnalyticsParameters{{"skin", int64_t{worn}},
+                          {"option", std::string(skin && skin->numberOfPieces > 0 ? "mission" : "gold")}});
   if (didChangeSkin) {
     didChangeSkin = false;
     (void)StoreModule::Save();

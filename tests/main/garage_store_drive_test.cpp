@@ -179,8 +179,8 @@ TEST(GarageDrive, ClaimingTheLastPieceMovesOnToTheNextSkinAndOffersTheUnlockForT
   EXPECT_EQ(MissionField(claimed, "index"), (std::vector<int>{9, 10, 11, 12, 13, 14}))
       << "Sport's missions, after Candy's four and Police's five pieces";
   EXPECT_EQ(MissionField(claimed, "currentValue"), (std::vector<int>{0, 0, 0, 0, 0, 0}));
-  EXPECT_TRUE(Contains(claimed["texts"], "300")) << "one piece-built skin owned: the second unlock price; "
-                                                 << claimed["texts"];
+  EXPECT_TRUE(Contains(claimed["texts"], "300"))
+      << "one piece-built skin owned: the second unlock price; " << claimed["texts"];
   EXPECT_FALSE(Contains(claimed["texts"], "Use")) << "Unlock comes first: " << claimed["texts"];
 
   const json& refused = run.states[3];
@@ -235,8 +235,9 @@ TEST(StoreDrive, RandomSkinsCostByTheSkinsOwnedAndAreNeverChargedWhenNoneIsLeft)
   TemporaryFolder full;
   ASSERT_NO_FATAL_FAILURE(WriteRecord(full.path, DataManager{}));  // without a record the garage starts afresh
   ASSERT_TRUE(StoreOwning({kRetro, kTaxi, kNeon}).Save(full.path));
-  const DriveRun none = Drive(full, "set coin 5000\ntap OnStoreClicked\nsettle\n"
-                                    "tap StorePanelController/RandomOnClick\nsettle\nstate\n");
+  const DriveRun none = Drive(full,
+                              "set coin 5000\ntap OnStoreClicked\nsettle\n"
+                              "tap StorePanelController/RandomOnClick\nsettle\nstate\n");
   ASSERT_EQ(none.exitCode, 0) << none.err;
   ASSERT_EQ(none.states.size(), 1u);
   EXPECT_EQ(none.states[0]["record"]["coin"], 5000);

@@ -48,8 +48,8 @@ TEST_F(MissionDataTest, ProgressGoesToMissionsOfTheTypeAndStopsAtTheTarget) {
     int value;
     std::vector<int> after;
   } steps[] = {
-      {MissionType::FreeCar, 9, {0, 9, 0}},      {MissionType::FreeCar, 3, {0, 10, 0}},
-      {MissionType::FreeCar, 1, {0, 10, 0}},     {MissionType::CollectStar, 3, {0, 10, 3}},
+      {MissionType::FreeCar, 9, {0, 9, 0}},       {MissionType::FreeCar, 3, {0, 10, 0}},
+      {MissionType::FreeCar, 1, {0, 10, 0}},      {MissionType::CollectStar, 3, {0, 10, 3}},
       {MissionType::BumbObstacle, 5, {0, 10, 3}}, {MissionType::ClearNormal, 0, {0, 10, 3}},
       {MissionType::ClearNormal, 1, {1, 10, 3}},
   };

@@ -28,8 +28,10 @@ struct SkinCatalogue {
     environment->IsDefault = true;
     database.products.push_back(std::move(environment));
     // Skin 3's missions, then skin 5's.
-    information.missionInfos = {{1, MissionType::ClearNormal, 3},  {2, MissionType::FreeCar, 10},
-                                {3, MissionType::CollectStar, 10}, {4, MissionType::FreeLongCar, 2},
+    information.missionInfos = {{1, MissionType::ClearNormal, 3},
+                                {2, MissionType::FreeCar, 10},
+                                {3, MissionType::CollectStar, 10},
+                                {4, MissionType::FreeLongCar, 2},
                                 {5, MissionType::BumbCar, 4}};
     information.skinPrices = {300, 400, 500};
     information.skinPieceUnlockPrices = {100, 300};
@@ -42,14 +44,13 @@ struct SkinCatalogue {
     skin->numberOfPieces = pieces;
     skin->IsDefault = isDefault;
     const char* names[] = {"hood", "doors", "roof", "wheels", "spoiler", "exhaust"};
-    for (int piece = 0; piece < pieces && piece < 6; ++piece) skin->carSkinInGarageController.pieces.push_back(names[piece]);
+    for (int piece = 0; piece < pieces && piece < 6; ++piece)
+      skin->carSkinInGarageController.pieces.push_back(names[piece]);
     database.products.push_back(std::move(skin));
   }
 
   // The store on this catalogue, its record kept in `folder` (empty: in memory).
-  void UseStore(const std::filesystem::path& folder = {}) const {
-    StoreModule::Use({&database, &information, folder});
-  }
+  void UseStore(const std::filesystem::path& folder = {}) const { StoreModule::Use({&database, &information, folder}); }
 };
 
 }  // namespace gridlot::testing_support

@@ -11,9 +11,9 @@
 
 #include "content/car_skin_product.h"
 #include "content/content.h"
-#include "content/movable_object.h"
 #include "content/content_loader.h"
 #include "content/level.h"
+#include "content/movable_object.h"
 #include "field/level_objects_spawner.h"
 #include "field/movable_controller.h"
 #include "platform/engine/game_object.h"
@@ -24,9 +24,9 @@
 #include "png_file.h"
 #include "progress/data_manager.h"
 #include "progress/store_module.h"
-#include "ui/skin_screen_calls.h"
 #include "scenes/desktop_bootstrap.h"
 #include "scenes/headless_play.h"
+#include "ui/skin_screen_calls.h"
 #include "widget_probe.h"
 
 namespace gridlot {
@@ -154,7 +154,8 @@ TEST_F(SkinScreensTest, UseInTheGarageRebuildsEveryCarOnTheFieldInTheNewSkin) {
   const std::vector<Vector2> points = OnScreen(CarPoints());
   const Picture before = Photograph("skin_before_use");
   std::vector<const Material*> oldPaint;
-  for (MovableController* car : LevelObjectsSpawner::movables) oldPaint.push_back(car->movableRenderer->sharedMaterial().get());
+  for (MovableController* car : LevelObjectsSpawner::movables)
+    oldPaint.push_back(car->movableRenderer->sharedMaterial().get());
 
   StoreModule::UnlockProduct(kPoliceSkin);
   ASSERT_NO_FATAL_FAILURE(Tap(screens.hud, "btnBuildCar"));

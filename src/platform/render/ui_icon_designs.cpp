@@ -194,6 +194,7 @@ void AddIconDesigns(SpriteDesigns& designs) {
   designs["icon_check"] = Icon(Check);
   designs["icon_close"] = Icon(Close);
   AddRewardIconDesigns(designs);
+  AddChallengeIconDesigns(designs);
 }
 
 }  // namespace gridlot

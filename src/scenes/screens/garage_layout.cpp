@@ -42,8 +42,8 @@ Text* MakeCaption(const UiBuilder& where, std::string name, Anchor anchor, Vecto
 
 ProgressBarController* MakeProgressBar(const UiBuilder& where, std::string name, Anchor anchor, Vector2 position,
                                        Vector2 size, int fontSize) {
-  Slider* bar = where.MakeSlider(std::move(name), anchor, position, size, Color::FromHex(0xe3e7ef),
-                                 Color::FromHex(0x43b649), 6);
+  Slider* bar =
+      where.MakeSlider(std::move(name), anchor, position, size, Color::FromHex(0xe3e7ef), Color::FromHex(0x43b649), 6);
   bar->gameObject()->GetComponent<Image>()->sprite = "bar_background";
   ProgressBarController* progress = bar->gameObject()->AddComponent<ProgressBarController>();
   progress->slider = bar;
@@ -60,7 +60,8 @@ MissionRowController* MakeMissionRow(const UiBuilder& list, int index) {
   row->raycastTarget = false;
   UiBuilder inside(row);
   MissionRowController* controller = row->gameObject()->AddComponent<MissionRowController>();
-  Text* description = inside.MakeText("txtMissionDescription", Anchor::TopLeft, {30, -10}, {580, 56}, "", 40, TextDark());
+  Text* description =
+      inside.MakeText("txtMissionDescription", Anchor::TopLeft, {30, -10}, {580, 56}, "", 40, TextDark());
   description->bold = true;
   description->wrap = false;
   description->bestFit = true;
@@ -69,8 +70,8 @@ MissionRowController* MakeMissionRow(const UiBuilder& list, int index) {
   controller->txtMissionDescription = description;
   controller->missionProgress = MakeProgressBar(inside, "missionProgress", Anchor::BottomLeft, {30, 14}, {560, 38}, 28);
 
-  LabelledButton claim = MakeBigButton(inside, "btnClaim", Anchor::Right, {-24, 0}, {240, 96}, "UI/Claim",
-                                       "button_green");
+  LabelledButton claim =
+      MakeBigButton(inside, "btnClaim", Anchor::Right, {-24, 0}, {240, 96}, "UI/Claim", "button_green");
   claim.label->fontSize = claim.label->maxFontSize = 44;
   Ref<MissionRowController> self = controller;
   claim.button->onClick.AddListener([self] {
@@ -78,7 +79,8 @@ MissionRowController* MakeMissionRow(const UiBuilder& list, int index) {
   });
   controller->btnClaim = claim.button;
   controller->redDotOnButtonClaim = MakeRedDot(claim.image, 44);
-  controller->btnClaimed = MakeIcon(inside, "btnClaimed", Anchor::Right, {-94, 0}, {96, 96}, "icon_check")->gameObject();
+  controller->btnClaimed =
+      MakeIcon(inside, "btnClaimed", Anchor::Right, {-94, 0}, {96, 96}, "icon_check")->gameObject();
   controller->btnClaimed->SetActive(false);
   return controller;
 }
@@ -109,8 +111,8 @@ GarageLayout BuildGarage(int sortingOrder) {
   Text* txtCoin = MakeCaption(UiBuilder(coins), "txtCoin", Anchor::Right, {-20, 0}, {150, 76}, 50, TextLight());
 
   // The showroom: the model stage draws the piece model over this panel.
-  Image* showroom = panel.MakePanel("Showroom", Anchor::Top, {0, -170}, {900, 560}, Color::FromHex(0xe6f0ff),
-                                    "panel_rounded");
+  Image* showroom =
+      panel.MakePanel("Showroom", Anchor::Top, {0, -170}, {900, 560}, Color::FromHex(0xe6f0ff), "panel_rounded");
   showroom->sliceBorder = {40, 40, 40, 40};
   showroom->raycastTarget = false;
   UiBuilder room(showroom);
@@ -129,10 +131,12 @@ GarageLayout BuildGarage(int sortingOrder) {
   // Missions of the page.
   CanvasGroup* missionArea = MakeArea(panel, "panelMission", {0, -860}, {900, 6 * (kRowSize.y + kRowGap)});
   missionArea->gameObject()->AddComponent<MissionPanelController>();
-  RectTransform* unlocked = UiBuilder(missionArea).MakeRect("missionUnlockedContainer", Anchor::Stretch, {0, 0}, {0, 0});
+  RectTransform* unlocked =
+      UiBuilder(missionArea).MakeRect("missionUnlockedContainer", Anchor::Stretch, {0, 0}, {0, 0});
   std::vector<Ref<MissionRowController>> rows;
   for (int row = 0; row < kGarageMissionRows; ++row) rows.push_back(MakeMissionRow(UiBuilder(unlocked), row));
-  RectTransform* locked = UiBuilder(missionArea).MakeRect("missionNotUnlockedContainer", Anchor::Stretch, {0, 0}, {0, 0});
+  RectTransform* locked =
+      UiBuilder(missionArea).MakeRect("missionNotUnlockedContainer", Anchor::Stretch, {0, 0}, {0, 0});
   Text* lockedText = MakeLocalisedText(UiBuilder(locked), "Text", Anchor::Top, {0, -120}, {820, 200},
                                        "UI/Build the car before first", 48, TextDark());
   lockedText->color = Color::FromHex(0x7a8599);

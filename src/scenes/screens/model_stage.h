@@ -13,7 +13,7 @@ namespace gridlot {
 
 class ModelStage : public Component {
  public:
-  static constexpr float kDepth = 8.0f;  // camera to holder, world units
+  static constexpr float kDepth = 8.0f;         // camera to holder, world units
   static constexpr Vector3 kPlace{1000, 0, 0};  // far from the lot and its road
 
   Ref<Camera> stageCamera;

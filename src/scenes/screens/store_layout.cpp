@@ -48,8 +48,8 @@ StorePanelSkinPreviewCellController* MakeCell(RectTransform* parent) {
   UiBuilder inside(cell.image);
   StorePanelSkinPreviewCellController* controller =
       cell.button->gameObject()->AddComponent<StorePanelSkinPreviewCellController>();
-  Image* border = inside.MakePanel("selectedBorder", Anchor::Stretch, {0, 0}, {12, 12}, Color::FromHex(0x43b649),
-                                   "panel_rounded");
+  Image* border =
+      inside.MakePanel("selectedBorder", Anchor::Stretch, {0, 0}, {12, 12}, Color::FromHex(0x43b649), "panel_rounded");
   border->sliceBorder = {40, 40, 40, 40};
   border->raycastTarget = false;
   Image* face = inside.MakePanel("Face", Anchor::Stretch, {0, 0}, {-8, -8}, Color::FromHex(0xf2f5fa), "panel_rounded");
@@ -86,8 +86,8 @@ PopupSkinRewardController* BuildSkinReward(const UiBuilder& canvas) {
   glow->type = Image::Type::Simple;
   glow->raycastTarget = false;
   Image* icon = MakeIcon(panel, "imgSkinIcon", Anchor::Centre, {0, 40}, {480, 300}, "");
-  LabelledButton okay = MakeBigButton(panel, "OnCloseClicked", Anchor::Bottom, {0, 70}, {520, kBigButtonHeight}, "UI/Ok",
-                                      "button_green");
+  LabelledButton okay =
+      MakeBigButton(panel, "OnCloseClicked", Anchor::Bottom, {0, 70}, {520, kBigButtonHeight}, "UI/Ok", "button_green");
   PopupSkinRewardController* popup = AttachPopup<PopupSkinRewardController>(frame);
   popup->imgSkinIcon = icon;
   Ref<PopupSkinRewardController> self = popup;
@@ -120,31 +120,31 @@ StoreLayout BuildStore(int sortingOrder) {
   RectTransform* missionCells = MakeSection(panel, "cellMissionParent", -180, "UI/Mission Skins");
   RectTransform* randomCells = MakeSection(panel, "cellRandomParent", -560, "UI/Random Skins");
 
-  LabelledButton random = MakeBigButton(panel, "RandomOnClick", Anchor::Bottom, {0, 300}, {760, 190}, "UI/Random skin",
-                                        "button_orange");
+  LabelledButton random =
+      MakeBigButton(panel, "RandomOnClick", Anchor::Bottom, {0, 300}, {760, 190}, "UI/Random skin", "button_orange");
   random.label->rectTransform()->SetOffsetMax({0, -10});
   random.label->rectTransform()->SetOffsetMin({0, 70});
   MakeIcon(UiBuilder(random.image), "CoinIcon", Anchor::Bottom, {-60, 16}, {70, 70}, "icon_coin");
-  Text* price = MakeCaption(UiBuilder(random.image), "randomPriceText", Anchor::Bottom, {40, 16}, {160, 70}, 52,
-                            TextLight());
+  Text* price =
+      MakeCaption(UiBuilder(random.image), "randomPriceText", Anchor::Bottom, {40, 16}, {160, 70}, 52, TextLight());
   price->shadow = true;
 
-  LabelledButton video = MakeBigButton(panel, "WatchAdOnClick", Anchor::Bottom, {0, 90}, {760, 170}, "UI/Free coins",
-                                       "button_green");
+  LabelledButton video =
+      MakeBigButton(panel, "WatchAdOnClick", Anchor::Bottom, {0, 90}, {760, 170}, "UI/Free coins", "button_green");
   MakeIcon(UiBuilder(video.image), "VideoIcon", Anchor::Left, {40, 0}, {110, 110}, "icon_video");
   video.label->rectTransform()->SetOffsetMin({160, 0});
   video.label->rectTransform()->SetOffsetMax({-200, 0});
   MakeIcon(UiBuilder(video.image), "CoinIcon", Anchor::Right, {-120, 0}, {70, 70}, "icon_coin");
-  Text* reward = MakeCaption(UiBuilder(video.image), "watchAdsForGoldText", Anchor::Right, {-30, 0}, {90, 80}, 52,
-                             TextLight());
+  Text* reward =
+      MakeCaption(UiBuilder(video.image), "watchAdsForGoldText", Anchor::Right, {-30, 0}, {90, 80}, 52, TextLight());
   reward->shadow = true;
   // Over the button, not inside it, so that it takes the press while the offer waits.
   Image* cover = panel.MakePanel("adButtonCover", Anchor::Bottom, {0, 90}, {760, 170}, Color::FromHex(0x4a5160, 0.92f),
                                  "panel_pill");
   cover->sliceBorder = {85, 85, 85, 85};
   MakeIcon(UiBuilder(cover), "Clock", Anchor::Left, {40, 0}, {100, 100}, "icon_clock");
-  Text* countdown = MakeCaption(UiBuilder(cover), "adRemainingCoolDown", Anchor::Stretch, {40, 0}, {-200, -40}, 64,
-                                TextLight());
+  Text* countdown =
+      MakeCaption(UiBuilder(cover), "adRemainingCoolDown", Anchor::Stretch, {40, 0}, {-200, -40}, 64, TextLight());
   cover->gameObject()->SetActive(false);
 
   StorePanelController* store = AttachPopup<StorePanelController>(frame);

@@ -59,19 +59,22 @@ Mesh PieceMesh(const std::string& name, const Measures& m) {
     const Mesh tyre = Mesh::Cylinder(0.2f, 0.16f, 14);
     const Quaternion sideways = Quaternion::Euler(0, 0, 90);
     for (float side : {-1.0f, 1.0f}) {
-      for (float end : {-1.0f, 1.0f}) mesh.Append(tyre, Vector3{side * kWidth / 2, 0.2f, end * (kLength / 2 - 0.45f)}, sideways);
+      for (float end : {-1.0f, 1.0f})
+        mesh.Append(tyre, Vector3{side * kWidth / 2, 0.2f, end * (kLength / 2 - 0.45f)}, sideways);
     }
   } else if (name == "siren") {
     const float top = m.bodyTop + m.cabinHeight + 0.07f;
     mesh.Append(Mesh::RoundedBox({kWidth * 0.6f, 0.1f, 0.16f}, 0.04f, 2), Vector3{0, top + 0.05f, m.cabinCentre});
   } else if (name == "spoiler") {
     for (float side : {-1.0f, 1.0f})
-      mesh.Append(Mesh::Box({0.05f, 0.18f, 0.08f}), Vector3{side * kWidth * 0.32f, m.bodyTop + 0.09f, -kLength / 2 + 0.12f});
+      mesh.Append(Mesh::Box({0.05f, 0.18f, 0.08f}),
+                  Vector3{side * kWidth * 0.32f, m.bodyTop + 0.09f, -kLength / 2 + 0.12f});
     mesh.Append(Mesh::RoundedBox({kWidth, 0.05f, 0.26f}, 0.02f, 1), Vector3{0, m.bodyTop + 0.2f, -kLength / 2 + 0.1f});
   } else if (name == "exhaust") {
     const Quaternion along = Quaternion::Euler(90, 0, 0);
     for (float side : {-1.0f, 1.0f})
-      mesh.Append(Mesh::Cylinder(0.06f, 0.22f, 10), Vector3{side * kWidth * 0.25f, kClearance + 0.08f, -kLength / 2 - 0.06f}, along);
+      mesh.Append(Mesh::Cylinder(0.06f, 0.22f, 10),
+                  Vector3{side * kWidth * 0.25f, kClearance + 0.08f, -kLength / 2 - 0.06f}, along);
   } else {
     mesh.Append(Mesh::RoundedBox({kWidth * 0.5f, 0.12f, 0.5f}, 0.04f, 2),
                 Vector3{0, m.bodyTop + m.cabinHeight + 0.1f, m.cabinCentre});
@@ -89,7 +92,7 @@ CarSkinInGarageController* BuildGaragePieceModel(const CarSkinProduct& skin, Tra
   turned->transform().SetLocalRotation(Quaternion::Euler(0, 90, 0));
 
   SharedMaterial car = MakeMaterial(ShaderKind::Lit, model && !model->bodyPalette.empty() ? model->bodyPalette.front()
-                                                                                         : Color::FromHex(0xE84A3C));
+                                                                                          : Color::FromHex(0xE84A3C));
   SharedMaterial glass = MakeMaterial(ShaderKind::Transparent, Color::FromHex(0x9fd8ff, 0.45f));
   std::vector<Ref<MeshRenderer>> pieces;
   for (const std::string& name : skin.carSkinInGarageController.pieces) {
