@@ -24,11 +24,4 @@ class RecordMissionProgress final : public MissionProgress {
   void CheckAndGenerateMissions() override;
 };
 
-// Counts nothing: the player record's missions are left as they are.
-class NoMissionProgress final : public MissionProgress {
- public:
-  void AddValueToMission(MissionType, int) override {}
-  void CheckAndGenerateMissions() override {}
-};
-
 }  // namespace gridlot

@@ -7,6 +7,7 @@
 #include "field/level_pool_handler.h"
 #include "platform/engine/game_object.h"
 #include "platform/ui/event_system.h"
+#include "progress/skin_store.h"
 #include "progress/store_module.h"
 #include "scenes/camera_rig_builder.h"
 #include "scenes/car_template_builder.h"
@@ -20,32 +21,11 @@ namespace gridlot {
 
 namespace {
 
-template <class Skin>
-const Skin* DefaultOrFirst(const std::vector<const Skin*>& skins) {
-  for (const Skin* skin : skins) {
-    if (skin->IsDefault) return skin;
-  }
-  return skins.empty() ? nullptr : skins.front();
-}
-
 // The skin store on this content, loaded once per run from the data folder (in memory when the
 // run has none); a second scene keeps the record already loaded.
 void UseSkinStore(const Content& content) {
   if (StoreModule::IsUsing(&content.productDatabase)) return;
   StoreModule::Use({&content.productDatabase, &content.gameInformation, AppServices::Current().dataFolder});
-}
-
-// The selected skin of that type; a record naming a product the content lacks falls back to the
-// content's default.
-const CarSkinProduct* WornCarSkin(const ProductDatabase& products) {
-  if (const CarSkinProduct* skin = StoreModule::SelectedCarSkin()) return skin;
-  return DefaultOrFirst(products.CarSkins());
-}
-
-const EnvironmentSkinProduct* WornEnvironmentSkin(const ProductDatabase& products) {
-  const int id = StoreModule::GetSelectedProductSkinID(StoreProductType::EnvironmentSkin);
-  if (const EnvironmentSkinProduct* skin = products.GetEnvironmentSkin(id)) return skin;
-  return DefaultOrFirst(products.EnvironmentSkins());
 }
 
 }  // namespace
@@ -55,7 +35,7 @@ GameScene BuildGameScene(const GameSceneSetup& setup) {
   const Content& content = *setup.content;
   UseSkinStore(content);
   const ProductDatabase* products = &content.productDatabase;
-  const EnvironmentSkinProduct* environment_skin = WornEnvironmentSkin(*products);
+  const EnvironmentSkinProduct* environment_skin = SkinStore::Instance().SelectedEnvironmentSkin(*products);
 
   scene.camera = BuildCameraRig();
 
@@ -72,7 +52,7 @@ GameScene BuildGameScene(const GameSceneSetup& setup) {
   lifecycle->AddComponent<LevelObjectsSpawner>();
   scene.pools = lifecycle->AddComponent<LevelPoolHandler>();
   scene.pools->levelDatabase = &content.levelDatabase;
-  scene.pools->movableFactory = MakeCarFactory([products] { return WornCarSkin(*products); });
+  scene.pools->movableFactory = MakeCarFactory([products] { return SkinStore::Instance().SelectedCarSkin(*products); });
   scene.pools->obstacleFactory = MakeObstacleFactory(content.levelDatabase, environment_skin);
 
   GameObject* magnet = GameObject::Create("Magnet");
