@@ -181,6 +181,7 @@ TEST(GarageDrive, ClaimingTheLastPieceMovesOnToTheNextSkinAndOffersTheUnlockForT
   EXPECT_EQ(MissionField(claimed, "currentValue"), (std::vector<int>{0, 0, 0, 0, 0, 0}));
   EXPECT_TRUE(Contains(claimed["texts"], "300"))
       << "one piece-built skin owned: the second unlock price; " << claimed["texts"];
+  EXPECT_TRUE(Contains(claimed["texts"], "Unlock")) << claimed["texts"];
   EXPECT_FALSE(Contains(claimed["texts"], "Use")) << "Unlock comes first: " << claimed["texts"];
 
   const json& refused = run.states[3];

@@ -139,6 +139,18 @@ TEST_F(SkinScreensTest, TheGarageAndTheStoreAsAPlayerSeesThem) {
   Photograph("garage_first_skin");
   ASSERT_NO_FATAL_FAILURE(Tap(screens.garage, "OnCloseClicked"));
   play->Advance(0.5);
+  // The first skin complete: its page offers the unlock, then Use.
+  StoreModule::Data().collectedAllPiecesProduct.push_back(2);
+  ASSERT_NO_FATAL_FAILURE(Tap(screens.hud, "btnBuildCar"));
+  play->Advance(1.0);
+  ASSERT_NO_FATAL_FAILURE(Tap(screens.garage, "btnArrowLeft"));
+  play->Advance(0.5);
+  Photograph("garage_unlock");
+  ASSERT_NO_FATAL_FAILURE(Tap(screens.garage, "btnUnlock"));
+  play->Advance(0.5);
+  Photograph("garage_use");
+  ASSERT_NO_FATAL_FAILURE(Tap(screens.garage, "OnCloseClicked"));
+  play->Advance(0.5);
   ASSERT_NO_FATAL_FAILURE(Tap(screens.hud, "OnStoreClicked"));
   play->Advance(0.5);
   ASSERT_TRUE(screens.store->activeInHierarchy());

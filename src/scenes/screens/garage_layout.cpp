@@ -18,8 +18,8 @@ namespace {
 using namespace screens;
 
 constexpr Vector2 kPanelSize{980, 1680};
-constexpr Vector2 kRowSize{900, 118};
-constexpr float kRowGap = 12;
+constexpr Vector2 kRowSize{900, 126};
+constexpr float kRowGap = 10;
 
 // Fireworks when the stage is switched on for them.
 class PlayOnEnable : public Component {
@@ -146,9 +146,10 @@ GarageLayout BuildGarage(int sortingOrder) {
   // Buttons of a complete or owned skin.
   CanvasGroup* buttonArea = MakeArea(panel, "panelButton", {0, -900}, {900, 400});
   UiBuilder buttons(buttonArea);
-  LabelledButton unlock = MakeBigButton(buttons, "btnUnlock", Anchor::Top, {0, -40}, {620, 170}, "", "button_green");
+  LabelledButton unlock = MakeBigButton(buttons, "btnUnlock", Anchor::Top, {0, -100}, {620, 170}, "", "button_green");
   MakeIcon(UiBuilder(unlock.image), "CoinIcon", Anchor::Left, {50, 0}, {100, 100}, "icon_coin");
   unlock.label->rectTransform()->SetOffsetMin({150, 0});
+  MakeLocalisedText(UiBuilder(unlock.image), "Caption", Anchor::Top, {0, 70}, {620, 70}, "UI/Unlock", 48, TextDark());
   LabelledButton use = MakeBigButton(buttons, "btnUse", Anchor::Top, {0, -40}, {620, 170}, "UI/Use", "button_blue");
   LabelledButton used = MakeBigButton(buttons, "btnUsed", Anchor::Top, {0, -40}, {620, 170}, "UI/Used", "button_grey");
   used.button->interactable = false;
