@@ -16,6 +16,7 @@
 #include "ui/popup_garage_controller.h"
 #include "ui/popup_skin_reward_controller.h"
 #include "ui/store_panel_controller.h"
+#include "ui/store_panel_skin_preview_cell_controller.h"
 
 namespace gridlot {
 namespace {
@@ -213,6 +214,43 @@ TEST_F(SkinScreensTest, TheRandomSkinIsSkinTwoWhileItCanBeWonThenAnyOtherLeft) {
   record().coin = 5000;
   Tap(CentreOf(random->GetComponent<RectTransform>()));
   EXPECT_EQ(record().coin, 5000) << "no store skin left to win";
+  EXPECT_TRUE(store->didChangeSkin);
+}
+
+TEST_F(SkinScreensTest, StoreCellsShowLocksTheWornSkinAndTheOwnedSkinsNotLookedAt) {
+  StoreModule::UnlockProduct(4);  // owned, not looked at yet
+  store->Show();
+  Seconds(0.4);
+  auto cellOf = [this](int id) -> StorePanelSkinPreviewCellController* {
+    for (const auto& cell : store->skinPreviewCells) {
+      if (cell && cell->carSkinId == id) return cell.get();
+    }
+    return nullptr;
+  };
+  struct Expected {
+    int id;
+    bool locked, worn, marked;
+  } cells[] = {{1, false, true, false}, {2, true, false, false}, {3, true, false, false}, {4, false, false, true}};
+  for (const Expected& c : cells) {
+    SCOPED_TRACE(c.id);
+    StorePanelSkinPreviewCellController* cell = cellOf(c.id);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(Shown(cell->lockImage.get()), c.locked);
+    EXPECT_EQ(Shown(cell->selectedBorder.get()), c.worn);
+    EXPECT_EQ(Shown(cell->redDot.get()), c.marked);
+  }
+  EXPECT_EQ(cellOf(3)->transform()->parent(), &store->cellMissionParent->gameObject()->transform())
+      << "a skin built from pieces sits in the garage group";
+
+  Tap(CentreOf(cellOf(2)));  // locked: nothing
+  EXPECT_EQ(StoreModule::GetSelectedProductSkinID(StoreProductType::CharacterSkin), 1);
+  EXPECT_FALSE(store->didChangeSkin);
+  Tap(CentreOf(cellOf(4)));
+  EXPECT_EQ(StoreModule::GetSelectedProductSkinID(StoreProductType::CharacterSkin), 4);
+  EXPECT_FALSE(Shown(cellOf(4)->redDot.get())) << "looked at";
+  EXPECT_TRUE(StoreModule::Data().notSelectedProductIds.empty());
+  EXPECT_TRUE(Shown(cellOf(4)->selectedBorder.get()));
+  EXPECT_FALSE(Shown(cellOf(1)->selectedBorder.get()));
   EXPECT_TRUE(store->didChangeSkin);
 }
 
