@@ -1,9 +1,9 @@
 // Every language at the small phone size (360 x 640) and at 540 x 960, drawn by the renderer
 // over the real game: the HUD of a level with a move limit, the win panel, the longest popup
-// text (the notice that progress cannot be saved), the quit prompt and the challenge list. No
-// text sticks out of its rectangle as the renderer laid it out, no word is cut in two, and no
-// character lacks a picture in the face chosen for it (the empty box). Each screen is written
-// under the build folder (tests/window/photos/) to look at.
+// text (the notice that progress cannot be saved), the quit prompt, the challenge list and the
+// skin store. No text sticks out of its rectangle as the renderer laid it out, no word is cut in
+// two, and no character lacks a picture in the face chosen for it (the empty box). Each screen
+// is written under the build folder (tests/window/photos/) to look at.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -127,6 +127,9 @@ TEST_F(LanguageLayoutTest, EveryLanguageFitsTheHudTheWinPanelAndTheLongestNotice
     EXPECT_GE(DrawAndCheck(code + "_quit"), 3);
     ASSERT_TRUE(session->RunLines("tap _buttonCancel\nsettle\ntap btnChallenge\nsettle").IsOk());
     EXPECT_GE(DrawAndCheck(code + "_challenges"), 5);
+    // The skin store and the garage.
+    ASSERT_TRUE(session->RunLines("tap ChallengePanelController/OnCloseClicked\nsettle\ntap OnStoreClicked\nsettle").IsOk());
+    EXPECT_GE(DrawAndCheck(code + "_store"), 2);
   }
 }
 
