@@ -22,6 +22,8 @@
 #include "scenes/game_world.h"
 #include "scenes/headless_play.h"
 
+#include "../support/allocation_counter.h"
+
 namespace gridlot {
 namespace {
 
@@ -123,6 +125,7 @@ void RunLargestLevel(benchmark::State& state, bool draw) {
       glFinish();
     }
     double main_thread_ms = 0;
+    const long allocations_before = g_allocations.load(std::memory_order_relaxed);
     for (auto _ : state) {
       const double cpu_before = ThreadCpuMilliseconds();
       play.Frame();
@@ -133,6 +136,9 @@ void RunLargestLevel(benchmark::State& state, bool draw) {
       main_thread_ms += ThreadCpuMilliseconds() - cpu_before;
     }
     state.counters["main_thread_cpu_ms"] = main_thread_ms / double(state.iterations());
+    // Every heap allocation in the measured frames, the driver's included (target 0).
+    state.counters["allocations_per_frame"] =
+        double(g_allocations.load(std::memory_order_relaxed) - allocations_before) / double(state.iterations());
     if (draw) {
       state.counters["draw_calls"] = renderer.Value()->stats().drawCalls;
       state.counters["triangles"] = renderer.Value()->stats().triangles;

@@ -37,7 +37,9 @@ uint64_t HashKey(const uint8_t* key, size_t length) {
 }
 
 // Every state seen, each once: its key (car codes, then the turn modulo 4 when bollards
-// matter) in one arena, found again through an open-addressing table of indices.
+// matter) in one arena, found again through an open-addressing table. A slot holds the index
+// and 32 more bits of the key's hash, so nearly every probe that meets another key is told
+// apart without reading the key.
 class StateTable {
  public:
   explicit StateTable(size_t keyLength) : keyLength_(keyLength) { slots_.assign(1 << 12, 0); }
@@ -49,26 +51,28 @@ class StateTable {
   std::pair<uint32_t, bool> Insert(const uint8_t* key) {
     if ((count_ + 1) * 2 > slots_.size()) Grow();
     const uint64_t hash = HashKey(key, keyLength_);
+    const uint64_t tag = hash & ~uint64_t(UINT32_MAX);
     const size_t mask = slots_.size() - 1;
     for (size_t slot = size_t(hash) & mask;; slot = (slot + 1) & mask) {
-      const uint32_t entry = slots_[slot];
+      const uint64_t entry = slots_[slot];
       if (entry == 0) {
         keys_.insert(keys_.end(), key, key + keyLength_);
-        slots_[slot] = uint32_t(count_ + 1);
+        slots_[slot] = tag | uint64_t(count_ + 1);
         return {uint32_t(count_++), true};
       }
-      if (std::memcmp(Key(entry - 1), key, keyLength_) == 0) return {entry - 1, false};
+      const uint32_t index = uint32_t(entry) - 1;
+      if ((entry & ~uint64_t(UINT32_MAX)) == tag && std::memcmp(Key(index), key, keyLength_) == 0) return {index, false};
     }
   }
 
  private:
   void Grow() {
-    std::vector<uint32_t> old = std::move(slots_);
+    std::vector<uint64_t> old = std::move(slots_);
     slots_.assign(old.size() * 2, 0);
     const size_t mask = slots_.size() - 1;
-    for (uint32_t entry : old) {
+    for (uint64_t entry : old) {
       if (entry == 0) continue;
-      size_t slot = size_t(HashKey(Key(entry - 1), keyLength_)) & mask;
+      size_t slot = size_t(HashKey(Key(uint32_t(entry) - 1), keyLength_)) & mask;
       while (slots_[slot] != 0) slot = (slot + 1) & mask;
       slots_[slot] = entry;
     }
@@ -77,7 +81,7 @@ class StateTable {
   size_t keyLength_;
   size_t count_ = 0;
   std::vector<uint8_t> keys_;
-  std::vector<uint32_t> slots_;
+  std::vector<uint64_t> slots_;
 };
 
 // The estimate h = needed + max(waiting, extra): `needed` swipes that free the cars the goal
