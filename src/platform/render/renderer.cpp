@@ -96,7 +96,8 @@ void Renderer::RenderFrame(const Engine& engine) {
   gl.Collect(engine);
   const FrameLights lights = gl.Lights(lighting_);
   bool first_camera = true;
-  for (Camera* camera : Camera::allCameras()) {
+  Camera::CollectCameras(gl.cameras);
+  for (Camera* camera : gl.cameras) {
     if (&camera->gameObject()->engine() != &engine) continue;
     if (!first_camera) glClear(GL_DEPTH_BUFFER_BIT);
     const Color sky[2] = {backgroundTop_, backgroundBottom_};

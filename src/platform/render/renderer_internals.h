@@ -3,7 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <cstdint>
-#include <unordered_map>
+#include <cmath>
 #include <vector>
 
 #include "platform/engine/bounds.h"
@@ -18,6 +18,29 @@
 #include "platform/render/shader_program.h"
 
 namespace gridlot {
+
+// The six clip planes of a view-projection matrix, for culling bounds.
+struct Frustum {
+  float planes[6][4];
+  explicit Frustum(const Matrix4x4& clip) {
+    for (int side = 0; side < 3; ++side) {
+      for (int sign = 0; sign < 2; ++sign) {
+        float* plane = planes[side * 2 + sign];
+        const float s = sign == 0 ? 1.0f : -1.0f;
+        for (int k = 0; k < 4; ++k) plane[k] = clip.m[k][3] + s * clip.m[k][side];
+      }
+    }
+  }
+  bool Touches(const Bounds& bounds) const {
+    const Vector3 c = bounds.center, e = bounds.extents;
+    for (const auto& p : planes) {
+      const float distance = p[0] * c.x + p[1] * c.y + p[2] * c.z + p[3];
+      const float reach = std::fabs(p[0]) * e.x + std::fabs(p[1]) * e.y + std::fabs(p[2]) * e.z;
+      if (distance + reach < 0) return false;
+    }
+    return true;
+  }
+};
 
 // One mesh renderer as seen this frame.
 struct SceneItem {
@@ -57,10 +80,15 @@ struct Renderer::Internals {
   // Filled by Collect, reused every frame so drawing does not allocate in steady state.
   std::vector<SceneItem> items;
   std::vector<const Light*> lights;
+  std::vector<Camera*> cameras;
   std::vector<const ParticleSystem*> particleSystems;
   std::vector<float> instanceData;
-  std::vector<Batch> batches;
-  std::unordered_map<uint64_t, size_t> batchIndex;  // mesh id * 2 + lit -> batch
+  std::vector<Batch> batches;      // the first batchKeys.size() are this camera's
+  std::vector<uint64_t> batchKeys;  // per batch: mesh id * 2 + lit
+  std::vector<size_t> batchOrder;    // the batches in drawing order
+  std::vector<size_t> batchOffsets;  // per drawn batch (in batchOrder): its first float in instanceData
+  size_t blobOffset = 0, transparentOffset = 0, particleOffset = 0;
+  int blobCount = 0;
   std::vector<const SceneItem*> transparent;
   std::vector<const SceneItem*> shadowCasters;
   struct ParticleDepth {
@@ -81,6 +109,19 @@ struct Renderer::Internals {
                   RenderStats& stats);
 
  private:
+  struct CameraView {
+    Matrix4x4 viewProjection;
+    Frustum frustum;
+    Vector3 eye, forward;
+  };
+  void SortIntoBatches(const CameraView& view);
+  void BuildInstanceData(const CameraView& view, const FrameLights& lights, const ShadowSettings& shadows);
+  int AppendShadowBlobs(const CameraView& view, const FrameLights& lights, const ShadowSettings& shadows);
+  void AppendParticles(const CameraView& view);
+  void DrawOpaque(const Camera& camera, const float* vp, const FrameLights& lights, RenderStats& stats);
+  void DrawShadowBlobs(const float* vp, RenderStats& stats);
+  void DrawTransparent(const float* vp, RenderStats& stats);
+  void DrawParticles(const Camera& camera, const float* vp, RenderStats& stats);
   void SetLightUniforms(ShaderProgram& program, const Camera& camera, const FrameLights& lights);
   // Uploads instanceData and returns; draws then address it by byte offset.
   void UploadInstances();
