@@ -60,9 +60,9 @@ struct PlayOptions {
 
 void PrintReport(const DesktopLoopReport& report) {
   std::fprintf(stderr,
-               "gridlot play: %ld frames, first frame after %.1f ms, %.2f ms per frame (drawing %.2f ms), %d draw "
-               "calls\n",
-               report.frames, report.firstFrameMilliseconds, report.meanFrameMilliseconds, report.meanDrawMilliseconds,
+               "gridlot play: %ld frames (%ld drawn), first frame after %.1f ms, %.2f ms per frame (drawing %.2f ms), "
+               "%d draw calls\n",
+               report.frames, report.drawnFrames, report.firstFrameMilliseconds, report.meanFrameMilliseconds, report.meanDrawMilliseconds,
                report.lastDrawCalls);
 }
 

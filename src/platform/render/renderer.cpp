@@ -1,5 +1,6 @@
 #include "platform/render/renderer.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "platform/engine/camera.h"
@@ -86,28 +87,59 @@ void Renderer::RenderFrame(const Engine& engine) {
     stats_ = stats;
     return;
   }
+  gl.Collect(engine);
+  const FrameLights lights = gl.Lights(lighting_);
+  Camera::CollectCameras(gl.cameras);
+  gl.cameras.erase(std::remove_if(gl.cameras.begin(), gl.cameras.end(),
+                                  [&engine](const Camera* camera) { return &camera->gameObject()->engine() != &engine; }),
+                   gl.cameras.end());
+
+  // Everything the frame depends on, prepared before any GL call: when it matches the frame on
+  // screen, nothing is drawn.
+  FrameSignature signature;
+  const int32_t sizes[6] = {gl.targets.width(), gl.targets.height(), gl.targets.samples(), presentWidth_,
+                            presentHeight_, (transparentBackground_ ? 1 : 0) | (interfaceVisible_ ? 2 : 0)};
+  signature.Add(sizes);
+  const Color sky[2] = {backgroundTop_, backgroundBottom_};
+  signature.Add(sky);
+  signature.Add(shadows_);
+  const Vector3 light_terms[6] = {lights.keyDirection, lights.keyColor, lights.fillDirection,
+                                  lights.fillColor,    lights.sky,      lights.ground};
+  signature.Add(light_terms);
+  signature.Add(lights.spotCount);
+  signature.AddBytes(lights.spotPosition, sizeof(float) * 4 * size_t(lights.spotCount));
+  signature.AddBytes(lights.spotDirection, sizeof(float) * 4 * size_t(lights.spotCount));
+  signature.AddBytes(lights.spotColor, sizeof(float) * 4 * size_t(lights.spotCount));
+  for (const Camera* camera : gl.cameras) {
+    gl.PrepareCamera(*camera, lights, shadows_);
+    gl.AddPreparedCamera(signature);
+  }
+  if (interfaceVisible_) signature.Add(ui_->Prepare(engine));
+  if (onlyChanges_ && !redrawWanted_ && drawnSignature_ && *drawnSignature_ == signature.value()) {
+    stats.drawn = false;
+    stats.cpuMilliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    stats_ = stats;
+    return;
+  }
+  drawnSignature_ = signature.value();
+  redrawWanted_ = false;
+
   gl.targets.BindForDrawing();
   glDisable(GL_SCISSOR_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDepthMask(GL_TRUE);
   glClearColor(0, 0, 0, 0);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
-  gl.Collect(engine);
-  const FrameLights lights = gl.Lights(lighting_);
-  bool first_camera = true;
-  Camera::CollectCameras(gl.cameras);
-  for (Camera* camera : gl.cameras) {
-    if (&camera->gameObject()->engine() != &engine) continue;
-    if (!first_camera) glClear(GL_DEPTH_BUFFER_BIT);
-    const Color sky[2] = {backgroundTop_, backgroundBottom_};
-    gl.DrawCamera(*camera, lights, shadows_, first_camera && !transparentBackground_ ? sky : nullptr, stats);
-    first_camera = false;
+  for (size_t i = 0; i < gl.cameras.size(); ++i) {
+    // The last camera prepared is still in the lists; the others are prepared again.
+    if (i + 1 < gl.cameras.size()) gl.PrepareCamera(*gl.cameras[i], lights, shadows_);
+    if (i > 0) glClear(GL_DEPTH_BUFFER_BIT);
+    gl.DrawPreparedCamera(lights, i == 0 && !transparentBackground_ ? sky : nullptr, stats);
     ++stats.cameras;
   }
-  if (first_camera && !transparentBackground_) gl.DrawBackground(backgroundTop_, backgroundBottom_, stats);
+  if (gl.cameras.empty() && !transparentBackground_) gl.DrawBackground(backgroundTop_, backgroundBottom_, stats);
   if (interfaceVisible_) {
-    ui_->Draw(engine, gl.targets.width(), gl.targets.height());
+    ui_->Submit(gl.targets.width(), gl.targets.height());
     stats.uiDrawCalls = ui_->stats().drawCalls;
     stats.uiMilliseconds = ui_->stats().cpuMilliseconds;
     stats.drawCalls += stats.uiDrawCalls;

@@ -11,7 +11,9 @@
 //  [x] CPU particles as camera-facing quads
 //  [x] read-back, PNG screenshots, transparent background (alpha 0 where nothing was drawn)
 //  [x] the widget tree over the scene (UiPass)
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/engine/engine.h"
@@ -31,6 +33,7 @@ struct RenderStats {
   double cpuMilliseconds = 0;  // CPU time of the last frame's drawing (GL work is queued, not waited for)
   int uiDrawCalls = 0;          // the interface pass's share of drawCalls
   double uiMilliseconds = 0;    // the interface pass's share of cpuMilliseconds
+  bool drawn = true;            // false: the frame equalled the one drawn before and was left alone
 };
 
 // Light intensities are in the engine's units: 1 is a full key light.
@@ -80,6 +83,12 @@ class Renderer final : public EngineSystem {
   // After drawing, copy the frame to the default framebuffer of this size (the window);
   // 0 x 0 (the default) keeps it offscreen.
   void SetPresentSize(int width, int height) { presentWidth_ = width, presentHeight_ = height; }
+  // Leave the frame alone (stats().drawn false, nothing sent to the GPU) when it would equal
+  // the last one drawn: the scene's instance data, cameras, lights, interface vertices and
+  // these settings all unchanged. Off by default: every frame is drawn.
+  void SetDrawOnlyChanges(bool only_changes) { onlyChanges_ = only_changes; }
+  // The next frame is drawn even if unchanged (the window's contents were lost).
+  void RequestRedraw() { redrawWanted_ = true; }
   // The canvases are drawn over the scene unless switched off (captures of the field alone).
   void SetInterfaceVisible(bool visible) { interfaceVisible_ = visible; }
   UiPass& ui() { return *ui_; }
@@ -112,6 +121,9 @@ class Renderer final : public EngineSystem {
   ShadowSettings shadows_;
   int presentWidth_ = 0, presentHeight_ = 0;
   RenderStats stats_;
+  bool onlyChanges_ = false;
+  bool redrawWanted_ = false;
+  std::optional<uint64_t> drawnSignature_;
 };
 
 }  // namespace gridlot

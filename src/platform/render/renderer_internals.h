@@ -12,6 +12,7 @@
 #include "platform/engine/material.h"
 #include "platform/engine/mesh.h"
 #include "platform/engine/particle_system.h"
+#include "platform/render/frame_signature.h"
 #include "platform/render/gpu_mesh_cache.h"
 #include "platform/render/render_targets.h"
 #include "platform/render/renderer.h"
@@ -104,25 +105,30 @@ struct Renderer::Internals {
   FrameLights Lights(const LightingSettings& settings) const;
   // The sky gradient where nothing was drawn yet (depth still at the far plane).
   void DrawBackground(Color top, Color bottom, RenderStats& stats);
-  // `sky` (top, bottom) is drawn behind this camera's opaque pass; null keeps what is there.
-  void DrawCamera(const Camera& camera, const FrameLights& lights, const ShadowSettings& shadows, const Color* sky,
-                  RenderStats& stats);
+  // Culls, sorts and builds the instance data of one camera (no GL calls).
+  void PrepareCamera(const Camera& camera, const FrameLights& lights, const ShadowSettings& shadows);
+  // What the prepared camera would draw, into the frame's digest.
+  void AddPreparedCamera(FrameSignature& signature) const;
+  // Draws the prepared camera. `sky` (top, bottom) is drawn behind its opaque pass; null keeps
+  // what is there.
+  void DrawPreparedCamera(const FrameLights& lights, const Color* sky, RenderStats& stats);
 
  private:
   struct CameraView {
     Matrix4x4 viewProjection;
     Frustum frustum;
-    Vector3 eye, forward;
+    Vector3 eye, forward, right, up;
   };
+  CameraView view_{Matrix4x4{}, Frustum{Matrix4x4{}}, {}, {}, {}, {}};  // the prepared camera
   void SortIntoBatches(const CameraView& view);
   void BuildInstanceData(const CameraView& view, const FrameLights& lights, const ShadowSettings& shadows);
   int AppendShadowBlobs(const CameraView& view, const FrameLights& lights, const ShadowSettings& shadows);
   void AppendParticles(const CameraView& view);
-  void DrawOpaque(const Camera& camera, const float* vp, const FrameLights& lights, RenderStats& stats);
+  void DrawOpaque(const float* vp, const FrameLights& lights, RenderStats& stats);
   void DrawShadowBlobs(const float* vp, RenderStats& stats);
   void DrawTransparent(const float* vp, RenderStats& stats);
-  void DrawParticles(const Camera& camera, const float* vp, RenderStats& stats);
-  void SetLightUniforms(ShaderProgram& program, const Camera& camera, const FrameLights& lights);
+  void DrawParticles(const float* vp, RenderStats& stats);
+  void SetLightUniforms(ShaderProgram& program, const FrameLights& lights);
   // Uploads instanceData and returns; draws then address it by byte offset.
   void UploadInstances();
   enum class InstanceLayout { Surface, Blob, Particle };

@@ -1,9 +1,10 @@
 // The renderer's frame, pass by pass:
 //   Collect      mesh renderers, lights and particle systems of active objects
 //   Lights       key, fill, ambient and spots in shader terms
-//   DrawCamera   cull and sort into batches -> build all instance data -> one upload ->
-//                opaque batches -> sky -> contact shadows -> transparent items (farthest
-//                first) -> particles
+//   PrepareCamera       cull and sort into batches -> build all instance data
+//   AddPreparedCamera   the camera's share of the frame's digest
+//   DrawPreparedCamera  one upload -> opaque batches -> sky -> contact shadows ->
+//                       transparent items (farthest first) -> particles
 #include <algorithm>
 #include <cmath>
 
@@ -162,8 +163,8 @@ void Renderer::Internals::DrawInstanced(const GpuMesh& mesh, size_t first_float,
   stats.triangles += mesh.indexCount / 3 * count;
 }
 
-void Renderer::Internals::SetLightUniforms(ShaderProgram& program, const Camera& camera, const FrameLights& lights) {
-  SetVector3(program.Uniform("u_cameraPosition"), camera.transform()->position());
+void Renderer::Internals::SetLightUniforms(ShaderProgram& program, const FrameLights& lights) {
+  SetVector3(program.Uniform("u_cameraPosition"), view_.eye);
   SetVector3(program.Uniform("u_keyDirection"), lights.keyDirection);
   SetVector3(program.Uniform("u_keyColor"), lights.keyColor);
   SetVector3(program.Uniform("u_fillDirection"), lights.fillDirection);
@@ -178,22 +179,50 @@ void Renderer::Internals::SetLightUniforms(ShaderProgram& program, const Camera&
   }
 }
 
-void Renderer::Internals::DrawCamera(const Camera& camera, const FrameLights& lights, const ShadowSettings& shadows,
-                                     const Color* sky, RenderStats& stats) {
-  CameraView view{camera.projectionMatrix() * camera.worldToCameraMatrix(), Frustum{Matrix4x4{}},
-                  camera.transform()->position(), camera.transform()->forward()};
-  view.frustum = Frustum(view.viewProjection);
-  SortIntoBatches(view);
-  BuildInstanceData(view, lights, shadows);
+void Renderer::Internals::PrepareCamera(const Camera& camera, const FrameLights& lights, const ShadowSettings& shadows) {
+  const Transform* transform = camera.transform();
+  view_.viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
+  view_.frustum = Frustum(view_.viewProjection);
+  view_.eye = transform->position();
+  view_.forward = transform->forward();
+  view_.right = transform->right();
+  view_.up = transform->up();
+  SortIntoBatches(view_);
+  BuildInstanceData(view_, lights, shadows);
+}
+
+void Renderer::Internals::AddPreparedCamera(FrameSignature& signature) const {
+  signature.Add(view_.viewProjection);
+  const Vector3 axes[4] = {view_.eye, view_.forward, view_.right, view_.up};
+  signature.Add(axes);
+  signature.AddBytes(instanceData.data(), instanceData.size() * sizeof(float));
+  for (size_t b : batchOrder) {
+    const uint64_t mesh[3] = {(*batches[b].mesh)->id(), batches[b].lit ? 1u : 0u, batches[b].items.size()};
+    signature.Add(mesh);
+  }
+  const uint64_t counts[3] = {uint64_t(blobCount), transparent.size(), particleOrder.size()};
+  signature.Add(counts);
+  for (const SceneItem* item : transparent) {
+    signature.Add((*item->mesh)->id());
+    if (item->material->kind() != ShaderKind::DarkOverlay) continue;
+    const Vector4 light = item->material->GetVector("_Player1_Pos");
+    const float overlay[7] = {light.x, light.y, light.z, light.w, item->material->GetFloat("_FogRadius", 0.0f),
+                              item->material->GetFloat("_FogMaxRadius", 0.0f),
+                              item->material->GetFloat("_ColorAlpha", 1.0f)};
+    signature.Add(overlay);
+  }
+}
+
+void Renderer::Internals::DrawPreparedCamera(const FrameLights& lights, const Color* sky, RenderStats& stats) {
   UploadInstances();
-  const float* vp = &view.viewProjection.m[0][0];
-  DrawOpaque(camera, vp, lights, stats);
+  const float* vp = &view_.viewProjection.m[0][0];
+  DrawOpaque(vp, lights, stats);
   if (sky) DrawBackground(sky[0], sky[1], stats);
   glDepthMask(GL_FALSE);
   UseBlending();
   DrawShadowBlobs(vp, stats);
   DrawTransparent(vp, stats);
-  DrawParticles(camera, vp, stats);
+  DrawParticles(vp, stats);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
 }
@@ -343,8 +372,7 @@ void Renderer::Internals::AppendParticles(const CameraView& view) {
   }
 }
 
-void Renderer::Internals::DrawOpaque(const Camera& camera, const float* vp, const FrameLights& lights,
-                                     RenderStats& stats) {
+void Renderer::Internals::DrawOpaque(const float* vp, const FrameLights& lights, RenderStats& stats) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
@@ -354,7 +382,7 @@ void Renderer::Internals::DrawOpaque(const Camera& camera, const float* vp, cons
   glFrontFace(GL_CW);  // the engine winds fronts clockwise and its camera space is left-handed, like GL's NDC
   surface.Use();
   glUniformMatrix4fv(surface.Uniform("u_viewProjection"), 1, GL_FALSE, vp);
-  SetLightUniforms(surface, camera, lights);
+  SetLightUniforms(surface, lights);
   for (size_t i = 0; i < batchOrder.size(); ++i) {
     const Batch& batch = batches[batchOrder[i]];
     glUniform1f(surface.Uniform("u_lighting"), batch.lit ? 1.0f : 0.0f);
@@ -399,13 +427,13 @@ void Renderer::Internals::DrawTransparent(const float* vp, RenderStats& stats) {
   }
 }
 
-void Renderer::Internals::DrawParticles(const Camera& camera, const float* vp, RenderStats& stats) {
+void Renderer::Internals::DrawParticles(const float* vp, RenderStats& stats) {
   if (particleOrder.empty()) return;
   glDisable(GL_CULL_FACE);
   particle.Use();
   glUniformMatrix4fv(particle.Uniform("u_viewProjection"), 1, GL_FALSE, vp);
-  SetVector3(particle.Uniform("u_cameraRight"), camera.transform()->right());
-  SetVector3(particle.Uniform("u_cameraUp"), camera.transform()->up());
+  SetVector3(particle.Uniform("u_cameraRight"), view_.right);
+  SetVector3(particle.Uniform("u_cameraUp"), view_.up);
   DrawInstanced(meshes.Get(particleQuad), particleOffset, int(particleOrder.size()), InstanceLayout::Particle, stats);
   stats.particles += int(particleOrder.size());
 }

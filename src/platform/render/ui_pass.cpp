@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstddef>
 
+#include "platform/render/frame_signature.h"
 #include "platform/render/ui_image_drawer.h"
 #include "platform/render/ui_shader_sources.h"
 #include "platform/ui/canvas.h"
@@ -73,6 +74,7 @@ void UiPass::Collect(long frame) {
 }
 
 void UiPass::Submit(int frame_width, int frame_height) {
+  const auto started = std::chrono::steady_clock::now();
   const std::vector<UiVertex>& vertices = geometry_.vertices();
   if (vertices.empty()) return;
   glBindVertexArray(vertexArray_);
@@ -114,9 +116,15 @@ void UiPass::Submit(int frame_width, int frame_height) {
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   glBindVertexArray(0);
+  stats_.cpuMilliseconds += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
 }
 
 void UiPass::Draw(const Engine& engine, int frame_width, int frame_height) {
+  Prepare(engine);
+  Submit(frame_width, frame_height);
+}
+
+uint64_t UiPass::Prepare(const Engine& engine) {
   const auto started = std::chrono::steady_clock::now();
   ++frame_;
   stats_ = UiPassStats{};
@@ -125,13 +133,26 @@ void UiPass::Draw(const Engine& engine, int frame_width, int frame_height) {
   list_.Build(engine);
   geometry_.Clear();
   Collect(frame_);
-  Submit(frame_width, frame_height);
   if (frame_ % kForgetTextsAfterFrames == 0) texts_.ForgetOlderThan(frame_ - kForgetTextsAfterFrames);
   stats_.glyphsDrawn = int(fonts_.glyphsDrawn() - glyphs_before);
   stats_.picturesDrawn = int(sprites_.picturesDrawn() - pictures_before);
   stats_.layoutsMade = int(texts_.layoutsMade() - layouts_before);
+  FrameSignature signature;
+  const std::vector<UiVertex>& vertices = geometry_.vertices();
+  signature.AddBytes(vertices.data(), vertices.size() * sizeof(UiVertex));
+  for (const UiBatch& batch : geometry_.batches()) {
+    const int32_t fields[7] = {batch.page,  batch.clipped ? 1 : 0, batch.clipX, batch.clipY,
+                               batch.clipWidth, batch.first,       batch.count};
+    signature.Add(fields);
+    signature.Add(batch.clipHeight);
+  }
+  // Pages drawn on (new glyphs, a picture in an evicted place) can change what the same
+  // vertices show: the running totals tell.
+  const long drawn_on[2] = {fonts_.glyphsDrawn(), sprites_.picturesDrawn()};
+  signature.Add(drawn_on);
   stats_.cpuMilliseconds =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+  return signature.value();
 }
 
 }  // namespace gridlot

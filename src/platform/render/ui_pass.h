@@ -44,8 +44,13 @@ class UiPass {
   static Result<std::unique_ptr<UiPass>> Create(GlFlavor flavor, UiFontFiles fonts = {});
   ~UiPass();
 
-  // Draws the engine's canvases into the bound framebuffer of this size.
+  // Draws the engine's canvases into the bound framebuffer of this size: Prepare, then Submit.
   void Draw(const Engine& engine, int frame_width, int frame_height);
+  // Lays out the canvases into vertices (uploading new glyphs and pictures); returns their
+  // digest, equal for frames that would look the same.
+  uint64_t Prepare(const Engine& engine);
+  // Draws what Prepare laid out.
+  void Submit(int frame_width, int frame_height);
 
   const UiPassStats& stats() const { return stats_; }
   UiSpriteLibrary& sprites() { return sprites_; }
@@ -56,7 +61,6 @@ class UiPass {
   explicit UiPass(UiFontFiles fonts);
   Status Build(GlFlavor flavor);
   void Collect(long frame);
-  void Submit(int frame_width, int frame_height);
 
   UiAtlas atlas_;
   UiFonts fonts_;

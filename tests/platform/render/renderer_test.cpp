@@ -5,11 +5,15 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
+#include <vector>
 
 #include "gl_fixture.h"
+#include "ui_pass_scenes.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/headless_driver.h"
+#include "platform/engine/light.h"
 #include "platform/engine/particle_system.h"
 #include "scenes/camera_framing.h"
 #include "scenes/preview_scene.h"
@@ -236,6 +240,48 @@ TEST_F(RenderTest, EveryEnabledCameraDrawsAndAHiddenObjectDoesNot) {
   EXPECT_TRUE(LooksPainted(painted, bus->bodyColor));
   EXPECT_FALSE(LooksPainted(gone, bus->bodyColor)) << "a switched-off car leaves the picture";
   EXPECT_LT(renderer().stats().instances, full.instances);
+}
+
+// Drawing only changes: a frame equal to the one drawn is left alone (and the picture stays),
+// while anything that alters what would be drawn is drawn.
+TEST_F(RenderTest, AFrameIsDrawnOnlyWhenWhatItShowsChanged) {
+  const PreviewScene scene = BuildPreviewScene();
+  renderer().SetDrawOnlyChanges(true);
+  const PreviewCar* bus = scene.FindCar("Bus2x3");
+  ASSERT_NE(bus, nullptr);
+  const Vector3 roof = bus->visual.body->bounds().center + Vector3{0, 0.4f, 0};
+  ASSERT_NE(engine.FindObjectOfType<Light>(), nullptr);
+  Text* caption = nullptr;
+  ui_scenes::AddCaption(ui_scenes::MakeCanvas(), "12 moves", Color::White(), {0, 300}, {300, 60}, 40, TextAnchor::MiddleCenter, &caption);
+  ASSERT_NE(caption, nullptr);
+  const auto drawn = [&] {
+    renderer().RenderFrame(engine);
+    return renderer().stats().drawn;
+  };
+  EXPECT_TRUE(drawn()) << "the first frame";
+  EXPECT_FALSE(drawn()) << "nothing changed";
+  EXPECT_TRUE(LooksPainted(At(renderer().ReadPixels(), *scene.camera, roof), bus->bodyColor))
+      << "a frame left alone keeps the last picture";
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+  };
+  const std::vector<Change> changes = {
+      {"a car moved", [&] { bus->object->transform().SetPosition(bus->object->transform().position() + Vector3{0.3f, 0, 0}); }},
+      {"a car repainted", [&] { bus->visual.SetBodyColor(Color::FromHex(0x202020)); }},
+      {"a car switched off", [&] { bus->object->SetActive(false); }},
+      {"the sky", [&] { renderer().SetBackground(Color::FromHex(0x000000), Color::FromHex(0xFFFFFF)); }},
+      {"a light dimmed", [&] { engine.FindObjectOfType<Light>()->intensity *= 0.5f; }},
+      {"the camera", [&] { scene.camera->fieldOfView += 5; }},
+      {"a text", [&] { caption->text = "11 moves"; }},
+      {"a text's colour", [&] { caption->color = Color::FromHex(0xFFCC00); }},
+      {"the window's contents lost", [&] { renderer().RequestRedraw(); }},
+  };
+  for (const Change& change : changes) {
+    change.make();
+    EXPECT_TRUE(drawn()) << change.what;
+    EXPECT_FALSE(drawn()) << change.what << ", then nothing";
+  }
 }
 
 }  // namespace
