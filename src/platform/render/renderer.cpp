@@ -114,6 +114,7 @@ void Renderer::RenderFrame(const Engine& engine) {
     gl.PrepareCamera(*camera, lights, shadows_);
     gl.AddPreparedCamera(signature);
   }
+  const uint64_t scene_signature = signature.value();
   if (interfaceVisible_) signature.Add(ui_->Prepare(engine));
   if (onlyChanges_ && !redrawWanted_ && drawnSignature_ && *drawnSignature_ == signature.value()) {
     stats.drawn = false;
@@ -121,11 +122,29 @@ void Renderer::RenderFrame(const Engine& engine) {
     stats_ = stats;
     return;
   }
+  // Only the interface moved (a pulsing caption, a count): just its changed area is drawn again.
+  std::optional<PixelBox> area;
+  if (onlyChanges_ && !redrawWanted_ && drawnSignature_ && interfaceVisible_ && scene_signature == drawnSceneSignature_)
+    area = ui_->ChangedArea();
+  if (area) {
+    const int x0 = std::max(0, area->x), y0 = std::max(0, area->y);
+    const int x1 = std::min(gl.targets.width(), area->x + area->width);
+    const int y1 = std::min(gl.targets.height(), area->y + area->height);
+    area = PixelBox{x0, y0, x1 - x0, y1 - y0};
+    if (area->width <= 0 || area->height <= 0) area.reset();  // a change no vertex shows: all again
+  }
   drawnSignature_ = signature.value();
+  drawnSceneSignature_ = scene_signature;
   redrawWanted_ = false;
 
   gl.targets.BindForDrawing();
-  glDisable(GL_SCISSOR_TEST);
+  if (area) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(area->x, area->y, area->width, area->height);
+    stats.partial = true;
+  } else {
+    glDisable(GL_SCISSOR_TEST);
+  }
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDepthMask(GL_TRUE);
   glClearColor(0, 0, 0, 0);
@@ -139,12 +158,17 @@ void Renderer::RenderFrame(const Engine& engine) {
   }
   if (gl.cameras.empty() && !transparentBackground_) gl.DrawBackground(backgroundTop_, backgroundBottom_, stats);
   if (interfaceVisible_) {
-    ui_->Submit(gl.targets.width(), gl.targets.height());
+    ui_->Submit(gl.targets.width(), gl.targets.height(), area ? &*area : nullptr);
     stats.uiDrawCalls = ui_->stats().drawCalls;
     stats.uiMilliseconds = ui_->stats().cpuMilliseconds;
     stats.drawCalls += stats.uiDrawCalls;
   }
+  if (area) {
+    glEnable(GL_SCISSOR_TEST);  // the resolve copies the area alone
+    glScissor(area->x, area->y, area->width, area->height);
+  }
   gl.targets.Resolve();
+  glDisable(GL_SCISSOR_TEST);
   if (presentWidth_ > 0 && presentHeight_ > 0) gl.targets.Present(presentWidth_, presentHeight_);
   glBindVertexArray(0);
   if (++gl.frame % 120 == 0) gl.meshes.ReleaseUnused();

@@ -34,6 +34,7 @@ struct RenderStats {
   int uiDrawCalls = 0;          // the interface pass's share of drawCalls
   double uiMilliseconds = 0;    // the interface pass's share of cpuMilliseconds
   bool drawn = true;            // false: the frame equalled the one drawn before and was left alone
+  bool partial = false;         // only the part of the interface that changed was drawn again
 };
 
 // Light intensities are in the engine's units: 1 is a full key light.
@@ -85,7 +86,8 @@ class Renderer final : public EngineSystem {
   void SetPresentSize(int width, int height) { presentWidth_ = width, presentHeight_ = height; }
   // Leave the frame alone (stats().drawn false, nothing sent to the GPU) when it would equal
   // the last one drawn: the scene's instance data, cameras, lights, interface vertices and
-  // these settings all unchanged. Off by default: every frame is drawn.
+  // these settings all unchanged; when only interface vertices moved, draw again just the
+  // area they cover (stats().partial). Off by default: every frame is drawn whole.
   void SetDrawOnlyChanges(bool only_changes) { onlyChanges_ = only_changes; }
   // The next frame is drawn even if unchanged (the window's contents were lost).
   void RequestRedraw() { redrawWanted_ = true; }
@@ -124,6 +126,7 @@ class Renderer final : public EngineSystem {
   bool onlyChanges_ = false;
   bool redrawWanted_ = false;
   std::optional<uint64_t> drawnSignature_;
+  uint64_t drawnSceneSignature_ = 0;  // the drawn frame's digest without the interface
 };
 
 }  // namespace gridlot

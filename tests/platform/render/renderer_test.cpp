@@ -284,5 +284,43 @@ TEST_F(RenderTest, AFrameIsDrawnOnlyWhenWhatItShowsChanged) {
   }
 }
 
+// When only the interface moved, just its changed area is drawn again: the picture must be the
+// one a whole new frame would give, also where a shrinking caption used to be.
+TEST_F(RenderTest, AnInterfaceChangeDrawnInPlaceMatchesAWholeFrame) {
+  BuildPreviewScene();
+  renderer().SetDrawOnlyChanges(true);
+  Text* caption = nullptr;
+  ui_scenes::AddCaption(ui_scenes::MakeCanvas(), "Tap to play", Color::White(), {0, -200}, {400, 80}, 56,
+                        TextAnchor::MiddleCenter, &caption);
+  ASSERT_NE(caption, nullptr);
+  renderer().RenderFrame(engine);
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+  };
+  const std::vector<Change> changes = {
+      {"recoloured", [&] { caption->color = Color::FromHex(0xFFCC00); }},
+      {"shrunk", [&] { caption->gameObject()->transform().SetLocalScale({0.8f, 0.8f, 1}); }},
+      {"grown back", [&] { caption->gameObject()->transform().SetLocalScale({1.05f, 1.05f, 1}); }},
+  };
+  for (const Change& change : changes) {
+    change.make();
+    renderer().RenderFrame(engine);
+    ASSERT_TRUE(renderer().stats().drawn) << change.what;
+    EXPECT_TRUE(renderer().stats().partial) << change.what;
+    const Image in_place = renderer().ReadPixels();
+    renderer().RequestRedraw();
+    renderer().RenderFrame(engine);
+    EXPECT_FALSE(renderer().stats().partial);
+    const Image whole = renderer().ReadPixels();
+    ASSERT_EQ(in_place.width(), whole.width());
+    ASSERT_EQ(in_place.height(), whole.height());
+    int largest = 0;
+    for (size_t i = 0; i < size_t(whole.width()) * size_t(whole.height()) * 4; ++i)
+      largest = std::max(largest, std::abs(int(in_place.data()[i]) - int(whole.data()[i])));
+    EXPECT_LE(largest, 1) << change.what;
+  }
+}
+
 }  // namespace
 }  // namespace gridlot
