@@ -154,7 +154,7 @@ void RunLargestLevel(benchmark::State& state, bool draw) {
 }
 
 void BM_LargestLevelFrame(benchmark::State& state) { RunLargestLevel(state, true); }
-BENCHMARK(BM_LargestLevelFrame)->Arg(4)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LargestLevelFrame)->Arg(4)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_LargestLevelGameOnly(benchmark::State& state) { RunLargestLevel(state, false); }
 BENCHMARK(BM_LargestLevelGameOnly)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();

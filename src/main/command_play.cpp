@@ -2,14 +2,16 @@
 // chooses; the first press starts it. `--preview` shows the renderer's demo field instead.
 //
 // Development flags: --frames N (stop after N frames and print frame figures), --screenshot
-// FILE (with --frames), --samples N, --no-vsync, --level FILE (play that level file instead of
-// the record's choice), --start (leave the home screen as soon as it takes a touch, for frame
-// figures of a level in play); with --preview also --dark, --menu and --transparent.
+// FILE (with --frames), --samples N (default 4 on a GPU, none on a software renderer),
+// --no-vsync, --level FILE (play that level file instead of the record's choice), --start
+// (leave the home screen as soon as it takes a touch, for frame figures of a level in play);
+// with --preview also --dark, --menu and --transparent.
 #include <SDL.h>
 
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "content/content_loader.h"
 #include "content/level.h"
@@ -54,7 +56,7 @@ struct PlayOptions {
   WindowOptions window;
   int frames = 0;
   std::optional<std::string> screenshot;
-  int samples = 4;
+  std::optional<int> samples;  // unset: what the renderer can afford
   Clock::time_point started;
 };
 
@@ -80,7 +82,7 @@ int RunPreview(const CommandLine& line, const PlayOptions& options) {
   const bool capture = line.Has("--transparent");
   renderer->AttachTo(engine);
   renderer->SetTransparentBackground(capture);
-  renderer->SetSamples(options.samples);
+  renderer->SetSamples(options.samples.value_or(window->AffordableSamples()));
 
   ContentLoadResult content = ContentLoader::LoadAll(line.AssetsDir());
   if (!content) Log::Warning("content not loaded, showing built-in looks: {}", content.ErrorMessage());
@@ -151,7 +153,7 @@ int RunGame(const CommandLine& line, const PlayOptions& options) {
   auto created = Renderer::Create(window->flavor());
   if (!created) return Fail(created.ErrorMessage(), 1);
   std::unique_ptr<Renderer> renderer = std::move(created).Value();
-  renderer->SetSamples(options.samples);
+  renderer->SetSamples(options.samples.value_or(window->AffordableSamples()));
 
   auto world = std::make_unique<GameWorld>();
   Engine* engine = &world->engine();
@@ -213,8 +215,10 @@ int RunPlay(const std::vector<std::string>& arguments) {
   if (options.screenshot && options.frames == 0) return Fail("--screenshot needs --frames (the frame to photograph)", 2);
   options.window.vsync = !line.Has("--no-vsync");
   if (auto text = line.Value("--samples")) {
-    if (!ParseInt(*text, options.samples) || options.samples < 0 || options.samples > 16)
+    int samples = 0;
+    if (!ParseInt(*text, samples) || samples < 0 || samples > 16)
       return Fail("--samples needs a whole number from 0 to 16 (got '" + *text + "')", 2);
+    options.samples = samples;
   }
   const bool preview = line.Has("--preview");
   if (!preview) {
