@@ -46,6 +46,8 @@ struct Frustum {
 // One mesh renderer as seen this frame.
 struct SceneItem {
   const SharedMesh* mesh;
+  const SharedMesh* lowDetail;  // null when the renderer has none
+  float lowDetailBelowPixels;
   const Material* material;
   Matrix4x4 world;
   Bounds bounds;
@@ -118,8 +120,12 @@ struct Renderer::Internals {
     Matrix4x4 viewProjection;
     Frustum frustum;
     Vector3 eye, forward, right, up;
+    float pixelsPerUnit = 0;  // screen pixels of one world unit at distance 1 (perspective) or anywhere
+    bool orthographic = false;
   };
-  CameraView view_{Matrix4x4{}, Frustum{Matrix4x4{}}, {}, {}, {}, {}};  // the prepared camera
+  CameraView view_{Matrix4x4{}, Frustum{Matrix4x4{}}, {}, {}, {}, {}, 0, false};
+  // The mesh to draw for the item: its coarse one when the item looks small from the camera.
+  const SharedMesh* MeshToDraw(const SceneItem& item, const CameraView& view) const;  // the prepared camera
   void SortIntoBatches(const CameraView& view);
   void BuildInstanceData(const CameraView& view, const FrameLights& lights, const ShadowSettings& shadows);
   int AppendShadowBlobs(const CameraView& view, const FrameLights& lights, const ShadowSettings& shadows);

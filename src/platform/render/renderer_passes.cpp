@@ -63,7 +63,9 @@ void Renderer::Internals::Collect(const Engine& engine) {
         const SharedMesh& mesh = renderer->mesh();
         if (!mesh || mesh->indices.empty() || !renderer->sharedMaterial()) continue;
         if (!have_matrix) world = object->transform().localToWorldMatrix(), have_matrix = true;
-        items.push_back({&mesh, renderer->sharedMaterial().get(), world, mesh->bounds().Transformed(world),
+        const SharedMesh& coarse = renderer->lowDetailMesh();
+        items.push_back({&mesh, coarse && !coarse->indices.empty() ? &coarse : nullptr, renderer->lowDetailBelowPixels(),
+                         renderer->sharedMaterial().get(), world, mesh->bounds().Transformed(world),
                          renderer->castShadows});
       } else if (const auto* light = dynamic_cast<const Light*>(component.get())) {
         lights.push_back(light);
@@ -187,6 +189,11 @@ void Renderer::Internals::PrepareCamera(const Camera& camera, const FrameLights&
   view_.forward = transform->forward();
   view_.right = transform->right();
   view_.up = transform->up();
+  view_.orthographic = camera.orthographic;
+  view_.pixelsPerUnit =
+      camera.orthographic
+          ? float(targets.height()) / (2 * std::max(1e-4f, camera.orthographicSize))
+          : float(targets.height()) / (2 * std::tan(camera.fieldOfView * 0.5f * Mathf::Deg2Rad));
   SortIntoBatches(view_);
   BuildInstanceData(view_, lights, shadows);
 }
@@ -227,6 +234,14 @@ void Renderer::Internals::DrawPreparedCamera(const FrameLights& lights, const Co
   glDisable(GL_BLEND);
 }
 
+const SharedMesh* Renderer::Internals::MeshToDraw(const SceneItem& item, const CameraView& view) const {
+  if (!item.lowDetail) return item.mesh;
+  const Vector3 size = item.bounds.size();
+  const float distance = view.orthographic ? 1.0f : std::max(1e-3f, (item.bounds.center - view.eye).magnitude());
+  const float pixels = std::max({size.x, size.y, size.z}) * view.pixelsPerUnit / distance;
+  return pixels < item.lowDetailBelowPixels ? item.lowDetail : item.mesh;
+}
+
 // Sorts what the camera sees into opaque batches (one per mesh and lighting), shadow casters
 // and transparent items.
 void Renderer::Internals::SortIntoBatches(const CameraView& view) {
@@ -243,14 +258,15 @@ void Renderer::Internals::SortIntoBatches(const CameraView& view) {
       continue;
     }
     const bool lit = item.material->kind() == ShaderKind::Lit;
-    const uint64_t key = (*item.mesh)->id() * 2 + (lit ? 1 : 0);
+    const SharedMesh* mesh = MeshToDraw(item, view);
+    const uint64_t key = (*mesh)->id() * 2 + (lit ? 1 : 0);
     // A scene holds a few dozen meshes: a walk over the keys beats a hash map, and allocates nothing.
     size_t index = 0;
     while (index < batchKeys.size() && batchKeys[index] != key) ++index;
     if (index == batchKeys.size()) {
       batchKeys.push_back(key);
       if (index == batches.size()) batches.emplace_back();
-      batches[index].mesh = item.mesh;
+      batches[index].mesh = mesh;
       batches[index].lit = lit;
     }
     batches[index].items.push_back(&item);

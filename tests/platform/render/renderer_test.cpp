@@ -14,6 +14,8 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/headless_driver.h"
 #include "platform/engine/light.h"
+#include "platform/engine/mesh_renderer.h"
+#include "platform/engine/camera.h"
 #include "platform/engine/particle_system.h"
 #include "scenes/camera_framing.h"
 #include "scenes/preview_scene.h"
@@ -240,6 +242,25 @@ TEST_F(RenderTest, EveryEnabledCameraDrawsAndAHiddenObjectDoesNot) {
   EXPECT_TRUE(LooksPainted(painted, bus->bodyColor));
   EXPECT_FALSE(LooksPainted(gone, bus->bodyColor)) << "a switched-off car leaves the picture";
   EXPECT_LT(renderer().stats().instances, full.instances);
+}
+
+// A renderer with a coarse mesh shows it while its object spans fewer pixels than it asks,
+// and the fine one when the camera comes close.
+TEST_F(RenderTest, TheCoarseMeshIsDrawnWhileTheObjectLooksSmall) {
+  GameObject* camera_object = GameObject::Create("Camera");
+  camera_object->AddComponent<Camera>();
+  GameObject* ball = GameObject::Create("Ball");
+  const SharedMesh fine = Share(Mesh::Sphere(0.5f, 16, 24));
+  const SharedMesh coarse = Share(Mesh::Box({1, 1, 1}));
+  auto* drawn = ball->AddComponent<MeshRenderer>(fine, MakeMaterial(ShaderKind::Lit));
+  drawn->SetLowDetailMesh(coarse, 100);
+  // 960 pixels high, 60 degrees: one unit at distance d spans about 831 / d pixels.
+  const std::vector<std::pair<float, const SharedMesh*>> cases = {{4, &fine}, {7, &fine}, {9, &coarse}, {40, &coarse}};
+  for (const auto& [distance, expected] : cases) {
+    ball->transform().SetPosition({0, 0, distance});
+    Photograph();
+    EXPECT_EQ(renderer().stats().triangles, int((*expected)->indices.size() / 3)) << "at " << distance;
+  }
 }
 
 // Drawing only changes: a frame equal to the one drawn is left alone (and the picture stays),
