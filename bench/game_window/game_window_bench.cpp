@@ -93,7 +93,7 @@ void BM_GameTimeToFirstFrame(benchmark::State& state) {
 BENCHMARK(BM_GameTimeToFirstFrame)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Frames of the largest level standing still after its start; `draw` off measures the game alone.
-void RunLargestLevel(benchmark::State& state, bool draw) {
+void RunLargestLevel(benchmark::State& state, bool draw, bool edgeFilter = false) {
   std::unique_ptr<Window> window = OpenHiddenWindow();
   if (!window) {
     state.SkipWithError("no OpenGL display");
@@ -107,6 +107,7 @@ void RunLargestLevel(benchmark::State& state, bool draw) {
   const Level* level = LargestLevel(*bootstrap.Value()->content());
   auto renderer = Renderer::Create(window->flavor());
   renderer.Value()->SetSamples(int(state.range(0)));
+  renderer.Value()->SetEdgeFilter(edgeFilter);
   renderer.Value()->SetPresentSize(kWidth, kHeight);
   {
     HeadlessPlay play(bootstrap.Value()->content());
@@ -155,6 +156,10 @@ void RunLargestLevel(benchmark::State& state, bool draw) {
 
 void BM_LargestLevelFrame(benchmark::State& state) { RunLargestLevel(state, true); }
 BENCHMARK(BM_LargestLevelFrame)->Arg(4)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// No samples, the edges smoothed by the filter on the way to the window (a software renderer's choice).
+void BM_LargestLevelFrameEdgeFilter(benchmark::State& state) { RunLargestLevel(state, true, true); }
+BENCHMARK(BM_LargestLevelFrameEdgeFilter)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_LargestLevelGameOnly(benchmark::State& state) { RunLargestLevel(state, false); }
 BENCHMARK(BM_LargestLevelGameOnly)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();

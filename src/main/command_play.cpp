@@ -2,7 +2,8 @@
 // chooses; the first press starts it. `--preview` shows the renderer's demo field instead.
 //
 // Development flags: --frames N (stop after N frames and print frame figures), --screenshot
-// FILE (with --frames), --samples N (default 4 on a GPU, none on a software renderer),
+// FILE (with --frames), --samples N (default 4 on a GPU; on a software renderer none, and an
+// edge filter smooths the frame on its way to the window),
 // --no-vsync, --level FILE (play that level file instead of the record's choice), --start
 // (leave the home screen as soon as it takes a touch, for frame figures of a level in play);
 // with --preview also --dark, --menu and --transparent.
@@ -83,6 +84,7 @@ int RunPreview(const CommandLine& line, const PlayOptions& options) {
   renderer->AttachTo(engine);
   renderer->SetTransparentBackground(capture);
   renderer->SetSamples(options.samples.value_or(window->AffordableSamples()));
+  renderer->SetEdgeFilter(!options.samples && window->AffordableSamples() == 0);
 
   ContentLoadResult content = ContentLoader::LoadAll(line.AssetsDir());
   if (!content) Log::Warning("content not loaded, showing built-in looks: {}", content.ErrorMessage());
@@ -154,6 +156,7 @@ int RunGame(const CommandLine& line, const PlayOptions& options) {
   if (!created) return Fail(created.ErrorMessage(), 1);
   std::unique_ptr<Renderer> renderer = std::move(created).Value();
   renderer->SetSamples(options.samples.value_or(window->AffordableSamples()));
+  renderer->SetEdgeFilter(!options.samples && window->AffordableSamples() == 0);
 
   auto world = std::make_unique<GameWorld>();
   Engine* engine = &world->engine();

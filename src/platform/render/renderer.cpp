@@ -32,6 +32,7 @@ Status Renderer::Internals::Build(GlFlavor gl_flavor) {
       {&blob, "shadow blob", kBlobVertex, kBlobFragment},
       {&particle, "particle", kParticleVertex, kParticleFragment},
       {&background, "background", kBackgroundVertex, kBackgroundFragment},
+      {&edgeFilter, "edge filter", kEdgeFilterVertex, kEdgeFilterFragment},
   };
   for (const ProgramSource& source : programs) {
     if (Status built = source.program->Build(source.name, flavor, source.vertex, source.fragment); !built) return built;
@@ -98,7 +99,7 @@ void Renderer::RenderFrame(const Engine& engine) {
   // screen, nothing is drawn.
   FrameSignature signature;
   const int32_t sizes[6] = {gl.targets.width(), gl.targets.height(), gl.targets.samples(), presentWidth_,
-                            presentHeight_, (transparentBackground_ ? 1 : 0) | (interfaceVisible_ ? 2 : 0)};
+                            presentHeight_, (transparentBackground_ ? 1 : 0) | (interfaceVisible_ ? 2 : 0) | (edgeFilter_ ? 4 : 0)};
   signature.Add(sizes);
   const Color sky[2] = {backgroundTop_, backgroundBottom_};
   signature.Add(sky);
@@ -169,12 +170,33 @@ void Renderer::RenderFrame(const Engine& engine) {
   }
   gl.targets.Resolve();
   glDisable(GL_SCISSOR_TEST);
-  if (presentWidth_ > 0 && presentHeight_ > 0) gl.targets.Present(presentWidth_, presentHeight_);
+  if (presentWidth_ > 0 && presentHeight_ > 0) {
+    if (edgeFilter_) gl.PresentFiltered(presentWidth_, presentHeight_);
+    else gl.targets.Present(presentWidth_, presentHeight_);
+  }
   glBindVertexArray(0);
   if (++gl.frame % 120 == 0) gl.meshes.ReleaseUnused();
   stats.cpuMilliseconds =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
   stats_ = stats;
+}
+
+void Renderer::Internals::PresentFiltered(int window_width, int window_height) {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, window_width, window_height);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_SCISSOR_TEST);
+  edgeFilter.Use();
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, targets.resolvedTexture());
+  glUniform1i(edgeFilter.Uniform("u_frame"), 0);
+  glUniform2f(edgeFilter.Uniform("u_texel"), 1.0f / float(targets.width()), 1.0f / float(targets.height()));
+  glBindVertexArray(emptyVertexArray);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glEnable(GL_DEPTH_TEST);
 }
 
 Image Renderer::ReadPixels() const {

@@ -75,10 +75,15 @@ class Renderer final : public EngineSystem {
 
   // Multisampling of the offscreen frame (0: none). Default 4.
   void SetSamples(int samples) { samples_ = samples; }
+  // Smooth edges on the way to the window with a cheap filter instead of samples (for a
+  // renderer that cannot afford them); read-backs keep the frame as drawn. Default off.
+  void SetEdgeFilter(bool on) { edgeFilter_ = on; }
   // Clear to alpha 0 instead of drawing the sky: captures of objects on nothing.
   void SetTransparentBackground(bool transparent) { transparentBackground_ = transparent; }
   bool transparentBackground() const { return transparentBackground_; }
   void SetBackground(Color top, Color bottom) { backgroundTop_ = top, backgroundBottom_ = bottom; }
+  Color backgroundTop() const { return backgroundTop_; }
+  Color backgroundBottom() const { return backgroundBottom_; }
   LightingSettings& lighting() { return lighting_; }
   ShadowSettings& shadows() { return shadows_; }
   // After drawing, copy the frame to the default framebuffer of this size (the window);
@@ -116,6 +121,7 @@ class Renderer final : public EngineSystem {
   bool interfaceVisible_ = true;
   Engine* engine_ = nullptr;
   int samples_ = 4;
+  bool edgeFilter_ = false;
   bool transparentBackground_ = false;
   Color backgroundTop_ = Color::FromHex(0x9FD4F0);
   Color backgroundBottom_ = Color::FromHex(0xDCEFD2);

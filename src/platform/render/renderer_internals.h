@@ -70,7 +70,7 @@ struct FrameLights {
 
 struct Renderer::Internals {
   GlFlavor flavor = GlFlavor::Core33;
-  ShaderProgram surface, overlay, blob, particle, background;
+  ShaderProgram surface, overlay, blob, particle, background, edgeFilter;
   GpuMeshCache meshes;
   SharedMesh unitPlane;     // shadow blobs
   SharedMesh particleQuad;  // particles: a unit quad in x and y
@@ -105,6 +105,8 @@ struct Renderer::Internals {
   Status Build(GlFlavor gl_flavor);
   void Collect(const Engine& engine);
   FrameLights Lights(const LightingSettings& settings) const;
+  // Copies the resolved frame to the window through the edge filter.
+  void PresentFiltered(int window_width, int window_height);
   // The sky gradient where nothing was drawn yet (depth still at the far plane).
   void DrawBackground(Color top, Color bottom, RenderStats& stats);
   // Culls, sorts and builds the instance data of one camera (no GL calls).

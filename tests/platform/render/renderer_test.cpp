@@ -1,6 +1,7 @@
 // Photographs of the preview field, checked where a player would notice: cars in their colours
 // where the camera sees them, the lot lighter than the road, contact shadows, the dark overlay,
 // particles, transparent captures and the draw-call budget of a full lot.
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -272,6 +273,7 @@ TEST_F(RenderTest, AFrameIsDrawnOnlyWhenWhatItShowsChanged) {
   ASSERT_NE(bus, nullptr);
   const Vector3 roof = bus->visual.body->bounds().center + Vector3{0, 0.4f, 0};
   ASSERT_NE(engine.FindObjectOfType<Light>(), nullptr);
+  const Color sky_top = renderer().backgroundTop(), sky_bottom = renderer().backgroundBottom();
   Text* caption = nullptr;
   ui_scenes::AddCaption(ui_scenes::MakeCanvas(), "12 moves", Color::White(), {0, 300}, {300, 60}, 40, TextAnchor::MiddleCenter, &caption);
   ASSERT_NE(caption, nullptr);
@@ -292,6 +294,7 @@ TEST_F(RenderTest, AFrameIsDrawnOnlyWhenWhatItShowsChanged) {
       {"a car repainted", [&] { bus->visual.SetBodyColor(Color::FromHex(0x202020)); }},
       {"a car switched off", [&] { bus->object->SetActive(false); }},
       {"the sky", [&] { renderer().SetBackground(Color::FromHex(0x000000), Color::FromHex(0xFFFFFF)); }},
+      {"the sky back", [&] { renderer().SetBackground(sky_top, sky_bottom); }},
       {"a light dimmed", [&] { engine.FindObjectOfType<Light>()->intensity *= 0.5f; }},
       {"the camera", [&] { scene.camera->fieldOfView += 5; }},
       {"a text", [&] { caption->text = "11 moves"; }},
@@ -341,6 +344,43 @@ TEST_F(RenderTest, AnInterfaceChangeDrawnInPlaceMatchesAWholeFrame) {
       largest = std::max(largest, std::abs(int(in_place.data()[i]) - int(whole.data()[i])));
     EXPECT_LE(largest, 1) << change.what;
   }
+}
+
+// Without samples, the edge filter smooths what reaches the window: flat areas pass as they
+// are, and along the cars' outlines the steps between neighbouring pixels get smaller.
+TEST_F(RenderTest, TheEdgeFilterSoftensOutlinesAndLeavesFlatAreas) {
+  BuildPreviewScene();
+  renderer().SetSamples(0);
+  renderer().SetPresentSize(540, 960);
+  const auto window_pixels = [&](bool filter) {
+    renderer().SetEdgeFilter(filter);
+    renderer().RenderFrame(engine);
+    Image image(540, 960);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, 540, 960, GL_RGBA, GL_UNSIGNED_BYTE, image.data());
+    return image;
+  };
+  const Image sharp = window_pixels(false), soft = window_pixels(true);
+  renderer().SetPresentSize(0, 0);
+  long unchanged = 0, changed = 0, sharp_steps = 0, soft_steps = 0;
+  for (int y = 0; y < 960; ++y) {
+    for (int x = 0; x < 540; ++x) {
+      const size_t at = (size_t(y) * 540 + size_t(x)) * 4;
+      bool same = true;
+      for (int c = 0; c < 3; ++c) same = same && sharp.data()[at + c] == soft.data()[at + c];
+      (same ? unchanged : changed) += 1;
+      if (x + 1 < 540) {
+        for (int c = 0; c < 3; ++c) {
+          sharp_steps += std::abs(int(sharp.data()[at + c]) - int(sharp.data()[at + 4 + c]));
+          soft_steps += std::abs(int(soft.data()[at + c]) - int(soft.data()[at + 4 + c]));
+        }
+      }
+    }
+  }
+  EXPECT_GT(changed, 1000) << "outlines were filtered";
+  EXPECT_GT(unchanged, changed * 4) << "flat areas pass as they are";
+  EXPECT_LT(soft_steps, sharp_steps * 0.97) << "the steps along outlines got smaller";
 }
 
 }  // namespace
