@@ -2,8 +2,8 @@
 // chooses; the first press starts it. `--preview` shows the renderer's demo field instead.
 //
 // Development flags: --frames N (stop after N frames and print frame figures), --screenshot
-// FILE (with --frames), --samples N (default 4 on a GPU; on a software renderer none, and an
-// edge filter smooths the frame on its way to the window),
+// FILE (with --frames), --samples N (default 4 on a GPU, none on a software renderer),
+// --edge-filter (smooth edges with a filter on the way to the window instead of samples),
 // --no-vsync, --level FILE (play that level file instead of the record's choice), --start
 // (leave the home screen as soon as it takes a touch, for frame figures of a level in play);
 // with --preview also --dark, --menu and --transparent.
@@ -58,6 +58,7 @@ struct PlayOptions {
   int frames = 0;
   std::optional<std::string> screenshot;
   std::optional<int> samples;  // unset: what the renderer can afford
+  bool edgeFilter = false;      // smooth edges with the filter instead of samples
   Clock::time_point started;
 };
 
@@ -84,7 +85,7 @@ int RunPreview(const CommandLine& line, const PlayOptions& options) {
   renderer->AttachTo(engine);
   renderer->SetTransparentBackground(capture);
   renderer->SetSamples(options.samples.value_or(window->AffordableSamples()));
-  renderer->SetEdgeFilter(!options.samples && window->AffordableSamples() == 0);
+  renderer->SetEdgeFilter(options.edgeFilter);
 
   ContentLoadResult content = ContentLoader::LoadAll(line.AssetsDir());
   if (!content) Log::Warning("content not loaded, showing built-in looks: {}", content.ErrorMessage());
@@ -156,7 +157,7 @@ int RunGame(const CommandLine& line, const PlayOptions& options) {
   if (!created) return Fail(created.ErrorMessage(), 1);
   std::unique_ptr<Renderer> renderer = std::move(created).Value();
   renderer->SetSamples(options.samples.value_or(window->AffordableSamples()));
-  renderer->SetEdgeFilter(!options.samples && window->AffordableSamples() == 0);
+  renderer->SetEdgeFilter(options.edgeFilter);
 
   auto world = std::make_unique<GameWorld>();
   Engine* engine = &world->engine();
@@ -217,6 +218,7 @@ int RunPlay(const std::vector<std::string>& arguments) {
   options.screenshot = line.Value("--screenshot");
   if (options.screenshot && options.frames == 0) return Fail("--screenshot needs --frames (the frame to photograph)", 2);
   options.window.vsync = !line.Has("--no-vsync");
+  options.edgeFilter = line.Has("--edge-filter");
   if (auto text = line.Value("--samples")) {
     int samples = 0;
     if (!ParseInt(*text, samples) || samples < 0 || samples > 16)
