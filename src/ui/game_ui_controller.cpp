@@ -108,7 +108,7 @@ void GameUIController::FitSafeArea(RectTransform* panel, bool isIos) {
 
 // Counters.
 
-void GameUIController::Update() {
+void GameUIController::LateUpdate() {
   if (!languageWatch_.Changed()) return;
   if (shown_.level) SetLevelText(shown_.gameMode, shown_.levelIndex);
   if (shown_.moves)

@@ -109,8 +109,8 @@ class GameUIController : public Component {
   void OnBackInChallengeClicked();
 
   void Start() override;
-  // A language chosen in the settings shows at once: the counters are written again.
-  void Update() override;
+  // A language chosen in the settings shows in the same frame: the counters are written again.
+  void LateUpdate() override;
 
   // The HUD's interactable switch (its canvas group). The switch is kept while no HUD is
   // attached and applied to the HUD attached next; the session attaches its HUD when it starts.

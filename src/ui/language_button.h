@@ -18,7 +18,7 @@ class LanguageButton : public Component {
   void Refresh();
 
   void OnEnable() override { Refresh(); }
-  void Update() override {
+  void LateUpdate() override {
     if (watch_.Changed()) Refresh();
   }
 

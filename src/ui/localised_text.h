@@ -46,8 +46,9 @@ class LocalisedText : public Component {
   static LocalisedText* Attach(Text* label, std::string term);
 
   void OnEnable() override { Refresh(); }
-  // A language chosen while the caption is shown applies in the same frame.
-  void Update() override {
+  // A language chosen while the caption is shown applies in the same frame: a press is handled
+  // after Update and before LateUpdate.
+  void LateUpdate() override {
     if (watch_.Changed()) Refresh();
   }
   void Refresh();
