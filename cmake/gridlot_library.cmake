@@ -1,7 +1,26 @@
+# Stops the configure step when a target names a source file that does not exist (or none at
+# all), so a misspelt or forgotten file is an error on every machine rather than a warning.
+function(gridlot_require_sources name)
+  if(NOT ARGN)
+    message(FATAL_ERROR "${name}: no source files")
+  endif()
+  foreach(source ${ARGN})
+    if(IS_ABSOLUTE ${source})
+      set(path ${source})
+    else()
+      set(path ${CMAKE_CURRENT_SOURCE_DIR}/${source})
+    endif()
+    if(NOT EXISTS ${path})
+      message(FATAL_ERROR "${name}: source file ${source} does not exist")
+    endif()
+  endforeach()
+endfunction()
+
 # gridlot_library(NAME SOURCES ... LINKS ...): one static library per source folder, with
 # src/ as the include root so headers are included by folder: "field/movable_controller.h".
 function(gridlot_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+  gridlot_require_sources(${name} ${ARG_SOURCES})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_LINKS})
@@ -9,27 +28,10 @@ endfunction()
 
 # gridlot_test(NAME SOURCES ... LINKS ... [PROPERTIES ...]): one GoogleTest program per test
 # folder; PROPERTIES are extra ctest properties of its tests (RUN_SERIAL TRUE, ...).
-# A listed test file that does not exist is reported and left out, so one folder's
-# half-written test list never stops the rest of the tree from configuring.
 function(gridlot_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINKS;PROPERTIES" ${ARGN})
-  set(present_sources)
-  foreach(source ${ARG_SOURCES})
-    if(IS_ABSOLUTE ${source})
-      set(path ${source})
-    else()
-      set(path ${CMAKE_CURRENT_SOURCE_DIR}/${source})
-    endif()
-    if(EXISTS ${path})
-      list(APPEND present_sources ${source})
-    else()
-      message(WARNING "${name}: test source ${source} does not exist; left out")
-    endif()
-  endforeach()
-  if(NOT present_sources)
-    return()
-  endif()
-  add_executable(${name} ${present_sources})
+  gridlot_require_sources(${name} ${ARG_SOURCES})
+  add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE
@@ -43,6 +45,7 @@ endfunction()
 # gridlot_benchmark(NAME SOURCES ... LINKS ...): a Google Benchmark program in bench/.
 function(gridlot_benchmark name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+  gridlot_require_sources(${name} ${ARG_SOURCES})
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} benchmark::benchmark)

@@ -10,6 +10,7 @@
 #include "app/save_failure_notice.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/full_screen_ad_flag.h"
+#include "platform/engine/keep_one_instance.h"
 #include "platform/services/clock.h"
 #include "platform/services/format.h"
 #include "platform/services/localisation.h"
@@ -38,15 +39,7 @@ ApplicationController* ApplicationController::Instance() {
 void ApplicationController::ClearInstance() { g_instance = nullptr; }
 
 void ApplicationController::Awake() {
-  if (registered_) return;
-  if (g_instance && g_instance != this) {
-    GameObject::Destroy(gameObject());
-    return;
-  }
-  g_instance = this;
-  registered_ = true;
-  GameObject::DontDestroyOnLoad(gameObject());
-  StartUpInitialisation();
+  if (KeepOneInstance(this, g_instance, registered_)) StartUpInitialisation();
 }
 
 void ApplicationController::StartUpInitialisation() {

@@ -3,6 +3,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/full_screen_ad_flag.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/keep_one_instance.h"
 #include "platform/engine/invoke.h"
 
 namespace gridlot {
@@ -48,16 +49,7 @@ bool ZrMobileAdsManager::isShowingFullScreenAds() { return FullScreenAdFlag::IsS
 
 void ZrMobileAdsManager::SetShowingFullScreenAds(bool showing) { FullScreenAdFlag::Set(showing); }
 
-void ZrMobileAdsManager::Awake() {
-  if (registered_) return;
-  if (instance_ && instance_ != this) {
-    GameObject::Destroy(gameObject());
-    return;
-  }
-  instance_ = this;
-  registered_ = true;
-  GameObject::DontDestroyOnLoad(gameObject());
-}
+void ZrMobileAdsManager::Awake() { KeepOneInstance(this, instance_, registered_); }
 
 void ZrMobileAdsManager::OnDestroy() {
   if (instance_ != this) return;

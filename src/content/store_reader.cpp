@@ -2,6 +2,7 @@
 #include <set>
 
 #include "content/content_readers.h"
+#include "content/kind_names.h"
 
 namespace gridlot::content_reading {
 namespace {
@@ -131,11 +132,6 @@ void ReadObstacleModel(const JsonObjectReader& reader, ObstacleModel& model) {
   }
 }
 
-constexpr const char* kGreenBollardName = "BollardGreen_3x1";
-constexpr const char* kRedBollardName = "BollardRed_3x1";
-// The hint solver leaves every kind whose name contains this free.
-constexpr const char* kNeverBlockingBollardMark = "Bollard_3x1";
-
 void CheckModelAgainstKind(const JsonObjectReader& reader, const Obstacle& kind, const ObstacleModel& model) {
   if (kind.isRobot != model.isRobot)
     reader.Error("type", kind.isRobot ? "the kind is a robot but its model is not" : "the model is a robot but its kind is not");
@@ -143,18 +139,19 @@ void CheckModelAgainstKind(const JsonObjectReader& reader, const Obstacle& kind,
     reader.Error("type", kind.isRedirectingArrow ? "the kind is an arrow but its model is not"
                                                  : "the model is an arrow but its kind is not");
   // Hints predict bollards by kind name alone, so the models must agree with the names.
-  bool named_red_green = kind.name == kGreenBollardName || kind.name == kRedBollardName;
+  bool named_red_green = kind.name == kind_name::kBollardGreen3x1 || kind.name == kind_name::kBollardRed3x1;
   if (named_red_green != model.isRedGreenBollard)
-    reader.Error("isRedGreenBollard", named_red_green
-                                          ? "the hint solver treats this kind as a red/green bollard, so its model must be one"
-                                          : "only BollardGreen_3x1 and BollardRed_3x1 may be red/green bollards");
+    reader.Error("isRedGreenBollard",
+                 named_red_green ? "the hint solver treats this kind as a red/green bollard, so its model must be one"
+                                 : std::string("only ") + kind_name::kBollardGreen3x1 + " and " +
+                                       kind_name::kBollardRed3x1 + " may be red/green bollards");
   if (model.isRedGreenBollard) {
-    BollardColor expected = kind.name == kGreenBollardName ? BollardColor::Green : BollardColor::Red;
+    BollardColor expected = kind.name == kind_name::kBollardGreen3x1 ? BollardColor::Green : BollardColor::Red;
     if (model.startingColor != expected)
       reader.Error("startingColor", std::string("must be ") + (expected == BollardColor::Green ? "green" : "red") +
                                         " for " + kind.name);
   }
-  if (kind.name.find(kNeverBlockingBollardMark) != std::string::npos && (model.isBlocking || model.isMoving))
+  if (kind.name.find(kind_name::kBollard3x1) != std::string::npos && (model.isBlocking || model.isMoving))
     reader.Error("isBlocking", "the hint solver treats this kind as never blocking, so its model must not block or move");
 }
 

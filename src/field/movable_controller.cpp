@@ -15,23 +15,8 @@
 #include "platform/engine/tween.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/services/log.h"
 
 namespace gridlot {
-
-namespace {
-
-int CurrentLevelHeight() {
-  LevelControllerCalls* level_controller = LevelControllerCalls::Instance();
-  const Level* level = level_controller ? level_controller->CurrentLevel() : nullptr;
-  if (!level) {
-    Log::Warning("a car was placed without a current level; the grid height 0 is used");
-    return 0;
-  }
-  return level->size.y;
-}
-
-}  // namespace
 
 void MovableController::Awake() {
   IsInteractable = true;
@@ -64,7 +49,7 @@ void MovableController::Init(const MovableObjectData& data) {
   SetEuler({0, float(angle), 0});
   const Vector2Int kind_size = data.movableObject ? data.movableObject->size : Vector2Int{1, 1};
   offset = Grid::PlacementOffset(angle, kind_size);
-  SetPosition(Grid::CellCorner(data.position, CurrentLevelHeight()) + offset + Grid::PlacementCorrection(angle));
+  SetPosition(Grid::CellCorner(data.position, CurrentLevelHeight("a car")) + offset + Grid::PlacementCorrection(angle));
   isMoving = false;
   speed = 0;
   movementDirection = Vector3::zero();

@@ -10,23 +10,8 @@
 #include "platform/engine/tween.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/services/log.h"
 
 namespace gridlot {
-
-namespace {
-
-int CurrentLevelHeight() {
-  LevelControllerCalls* level_controller = LevelControllerCalls::Instance();
-  const Level* level = level_controller ? level_controller->CurrentLevel() : nullptr;
-  if (!level) {
-    Log::Warning("an obstacle was placed without a current level; the grid height 0 is used");
-    return 0;
-  }
-  return level->size.y;
-}
-
-}  // namespace
 
 void ObstacleController::Init(const ObstacleData& obstacleData) {
   Data = obstacleData;
@@ -34,7 +19,7 @@ void ObstacleController::Init(const ObstacleData& obstacleData) {
   SetEulerAngles({0, float(angle), 0});
   const Vector2Int kind_size = obstacleData.obstacle ? obstacleData.obstacle->size : Vector2Int{1, 1};
   offset = Grid::PlacementOffset(angle, kind_size);
-  SetPosition(Grid::CellCorner(obstacleData.position, CurrentLevelHeight()) + offset +
+  SetPosition(Grid::CellCorner(obstacleData.position, CurrentLevelHeight("an obstacle")) + offset +
               Grid::PlacementCorrection(angle));
   if (isMoving && !movementData.empty()) StartRoutine(Movement());
   if (isRobot) {

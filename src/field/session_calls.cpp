@@ -1,5 +1,10 @@
 #include "field/session_calls.h"
 
+#include <string>
+
+#include "content/level.h"
+#include "platform/services/log.h"
+
 namespace gridlot {
 
 namespace {
@@ -17,6 +22,15 @@ LevelControllerCalls* LevelControllerCalls::Instance() { return g_level_controll
 void LevelControllerCalls::Register(LevelControllerCalls* calls) { g_level_controller_calls = calls; }
 void LevelControllerCalls::Unregister(LevelControllerCalls* calls) {
   if (g_level_controller_calls == calls) g_level_controller_calls = nullptr;
+}
+
+int CurrentLevelHeight(const char* placed) {
+  const Level* level = g_level_controller_calls ? g_level_controller_calls->CurrentLevel() : nullptr;
+  if (!level) {
+    Log::Warning(std::string(placed) + " was placed without a current level; the grid height 0 is used");
+    return 0;
+  }
+  return level->size.y;
 }
 
 }  // namespace gridlot

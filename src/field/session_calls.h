@@ -64,4 +64,8 @@ class LevelControllerCalls {
   virtual void MovableFinished(MovableController* movable) = 0;
 };
 
+// The grid height of the registered lifecycle's current level, which places a car or an obstacle
+// (`placed` names it in the warning); 0, with a warning, when there is no current level.
+int CurrentLevelHeight(const char* placed);
+
 }  // namespace gridlot

@@ -56,8 +56,8 @@ std::string LevelLabel(const AutoplayLevel& played) {
 // The level the game plays has all its cars placed, standing still, and input is on.
 bool LevelStands() {
   const GameController* game = GameController::instance;
-  if (!game || !game->level || game->isGameEnded || GameController::WinStage) return false;
-  if (LevelObjectsSpawner::MovablesCount() != int(game->level->movableObjects.size())) return false;
+  if (!game || !game->level() || game->counters.isGameEnded || GameController::WinStage) return false;
+  if (LevelObjectsSpawner::MovablesCount() != int(game->level()->movableObjects.size())) return false;
   return HeadlessPlay::IsLevelReadyNow();
 }
 
@@ -92,7 +92,7 @@ bool Autoplayer::StartFromHomeScreen(std::string& failure) {
 void Autoplayer::AnswerWaitingPanels() {
   // The challenge-unlocked notice waits for a press anywhere and lies over the lot.
   GameController* game = GameController::instance;
-  CanvasGroup* panel = game ? game->challengeUnlockedPanel.get() : nullptr;
+  CanvasGroup* panel = game ? game->screens().challengeUnlockedPanel.get() : nullptr;
   if (!panel || !panel->gameObject()->activeInHierarchy()) return;
   const Vector2 centre = CentreOf(*panel->gameObject());
   TapAt(centre.x, centre.y);
@@ -101,7 +101,7 @@ void Autoplayer::AnswerWaitingPanels() {
 
 bool Autoplayer::PlayCurrentLevel(int number, AutoplayLevel& played, std::string& failure) {
   GameController* game = GameController::instance;
-  const Level* level = game ? game->level : nullptr;
+  const Level* level = game ? game->level() : nullptr;
   if (!level) {
     failure = "level " + std::to_string(number) + ": the game has no level to play";
     return false;
@@ -131,13 +131,13 @@ bool Autoplayer::PlayCurrentLevel(int number, AutoplayLevel& played, std::string
     failure = LevelLabel(played) + ": " + report.FailureText();
     return false;
   }
-  played.stars = game->star;
+  played.stars = game->counters.star;
   return true;
 }
 
 bool Autoplayer::MoveOnFromWinPopup(std::string& failure) {
   PopupWinController* popup = play_.scene().screens.win;
-  const Level* finished = GameController::instance ? GameController::instance->level : nullptr;
+  const Level* finished = GameController::instance ? GameController::instance->level() : nullptr;
   if (!popup || !popup->nextButton) {
     failure = "the scene has no win popup with a Next button";
     return false;
@@ -156,7 +156,7 @@ bool Autoplayer::MoveOnFromWinPopup(std::string& failure) {
   play_.RunUntil(
       [finished] {
         const GameController* game = GameController::instance;
-        return LevelController::isFinishingLevel || !game || game->level != finished || !game->isGameEnded;
+        return LevelController::isFinishingLevel || !game || game->level() != finished || !game->counters.isGameEnded;
       },
       kTransitionBeginSeconds);
   if (!play_.RunUntil([] { return LevelStands(); }, kNextLevelSeconds)) {

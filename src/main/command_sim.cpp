@@ -20,8 +20,7 @@
 #include "content/content_loader.h"
 #include "main/commands.h"
 #include "platform/services/localisation.h"
-#include "platform/services/preferences_store.h"
-#include "progress/data_manager.h"
+#include "progress/in_memory_record.h"
 #include "session/game_controller.h"
 #include "ui/hit_robot_panel_controller.h"
 #include "ui/out_of_move_panel_controller.h"
@@ -84,20 +83,9 @@ std::string SimResult(const GameScene& scene) {
   }
   if (screens.outOfTime && screens.outOfTime->IsShowing()) return "out_of_time";
   if (screens.hitRobot && screens.hitRobot->IsShowing()) return "hit_robot";
-  if (GameController::instance && GameController::instance->isGameEnded) return "won";
+  if (GameController::instance && GameController::instance->counters.isGameEnded) return "won";
   return "playing";
 }
-
-// The player record for one run, kept in memory.
-struct InMemoryRecord {
-  MemoryPreferencesStore preferences;
-  InMemoryRecord() {
-    DataManagerServices services;
-    services.preferences = &preferences;
-    DataManager::UseServices(services);
-  }
-  ~InMemoryRecord() { DataManager::ClearStatics(); }
-};
 
 }  // namespace
 
@@ -165,8 +153,8 @@ int RunSim(const std::vector<std::string>& arguments) {
   output["freed"] = play.FreedCount();
   output["turn"] = play.Turn();
   const GameController* game = GameController::instance;
-  output["moveUsed"] = game ? game->moveUsed : 0;
-  output["star"] = game ? game->star : 0;
+  output["moveUsed"] = game ? game->counters.moveUsed : 0;
+  output["star"] = game ? game->counters.star : 0;
   output["result"] = SimResult(play.scene());
   std::printf("%s\n", output.dump().c_str());
   return 0;

@@ -7,14 +7,12 @@ namespace gridlot {
 
 int RunPlay(const std::vector<std::string>& arguments);
 int RunAutoplay(const std::vector<std::string>& arguments);
+int RunDrive(const std::vector<std::string>& arguments);
 int RunHint(const std::vector<std::string>& arguments);
 int RunSolve(const std::vector<std::string>& arguments);
 int RunSim(const std::vector<std::string>& arguments);
 int RunCheck(const std::vector<std::string>& arguments);
 int RunCapture(const std::vector<std::string>& arguments);
 int RunGenerate(const std::vector<std::string>& arguments);
-
-// For commands whose implementation has not landed yet.
-int NotBuiltYet(const char* command);
 
 }  // namespace gridlot

@@ -26,7 +26,7 @@ constexpr double kRefusedOutcomeWaitSeconds = 3.0;
 // A running tutorial hands the next car over once its pointer has faded (half a second).
 constexpr double kCarReadySeconds = 5.0;
 
-bool GameEnded() { return GameController::instance && GameController::instance->isGameEnded; }
+bool GameEnded() { return GameController::instance && GameController::instance->counters.isGameEnded; }
 
 // Where the model has every car after the first `steps` swipes; none if the model refuses them.
 std::optional<std::vector<uint8_t>> ModelCodesAfter(const Puzzle& puzzle, const std::vector<PlanStep>& plan,
@@ -118,7 +118,8 @@ std::string PlayOutcome(const GameScene& scene) {
   }
   if (screens.outOfTime && screens.outOfTime->IsShowing()) return "out_of_time";
   if (screens.hitRobot && screens.hitRobot->IsShowing()) return "hit_robot";
-  if (GameEnded() && screens.win && screens.win->IsShowing()) return "won";
+  // A won challenge may skip the win popup and run the after-win flow at once.
+  if (GameEnded() && ((screens.win && screens.win->IsShowing()) || GameController::WinStage)) return "won";
   return "playing";
 }
 

@@ -10,8 +10,7 @@
 #include "main/progress_bar.h"
 #include "main/worker_processes.h"
 #include "platform/services/log.h"
-#include "platform/services/preferences_store.h"
-#include "progress/data_manager.h"
+#include "progress/in_memory_record.h"
 #include "scenes/headless_play.h"
 #include "solver/full_solver.h"
 #include "solver/puzzle.h"
@@ -45,17 +44,6 @@ std::vector<ListedLevel> PlayableLevels(const LevelDatabase& database) {
   }
   return found;
 }
-
-// The player record of one replay, in memory.
-struct InMemoryRecord {
-  MemoryPreferencesStore preferences;
-  InMemoryRecord() {
-    DataManagerServices services;
-    services.preferences = &preferences;
-    DataManager::UseServices(services);
-  }
-  ~InMemoryRecord() { DataManager::ClearStatics(); }
-};
 
 // What a worker sends back: "won|failed <swipes> <game seconds>\n<message>".
 struct LevelAnswer {

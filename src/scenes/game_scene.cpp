@@ -12,7 +12,7 @@
 #include "scenes/obstacle_template_builder.h"
 #include "session/game_controller.h"
 #include "session/level_controller.h"
-#include "session/meta_game_stubs.h"
+#include "progress/skin_store.h"
 #include "session/ui_touch_handler.h"
 
 namespace gridlot {
@@ -20,9 +20,9 @@ namespace gridlot {
 GameScene BuildGameScene(const GameSceneSetup& setup) {
   GameScene scene;
   const Content& content = *setup.content;
-  const CarSkinProduct* car_skin = stand_in::SkinSelection::SelectedCarSkin(content.productDatabase);
+  const CarSkinProduct* car_skin = SkinStore::Instance().SelectedCarSkin(content.productDatabase);
   const EnvironmentSkinProduct* environment_skin =
-      stand_in::SkinSelection::SelectedEnvironmentSkin(content.productDatabase);
+      SkinStore::Instance().SelectedEnvironmentSkin(content.productDatabase);
 
   scene.camera = BuildCameraRig();
 
@@ -47,13 +47,14 @@ GameScene BuildGameScene(const GameSceneSetup& setup) {
 
   GameObject* controller = GameObject::Create("GameController");
   scene.gameController = controller->AddComponent<GameController>();
-  scene.gameController->levelDatabase = &content.levelDatabase;
-  scene.gameController->gameConfigurations =
-      setup.gameConfigurations ? setup.gameConfigurations : &content.gameConfigurations;
-  scene.gameController->environmentSkinProduct = environment_skin;
-  scene.gameController->magnet = magnet;
-  scene.gameController->playOnlyLevel = setup.playOnlyLevel;
-  scene.gameController->gameInformation = &content.gameInformation;
+  GamePlayContent played;
+  played.levelDatabase = &content.levelDatabase;
+  played.gameConfigurations = setup.gameConfigurations ? setup.gameConfigurations : &content.gameConfigurations;
+  played.environmentSkinProduct = environment_skin;
+  played.magnet = magnet;
+  played.playOnlyLevel = setup.playOnlyLevel;
+  played.gameInformation = &content.gameInformation;
+  scene.gameController->SetContent(played);
   if (setup.withScreens) scene.screens = BuildSessionScreens(*scene.gameController, content);
   return scene;
 }

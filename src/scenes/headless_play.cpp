@@ -16,7 +16,7 @@
 #include "session/camera_picking.h"
 #include "session/game_controller.h"
 #include "session/level_controller.h"
-#include "session/meta_game_stubs.h"
+#include "ui/game_ui_controller.h"
 #include "session/ui_touch_handler.h"
 
 namespace gridlot {
@@ -33,7 +33,7 @@ constexpr float kPressHeight = 0.25f;  // above the car's origin: the middle of 
 HeadlessPlay::HeadlessPlay(std::shared_ptr<const Content> content) : content_(std::move(content)) {
   Screen::ResetToHeadless();
   Input::Reset();
-  stand_in::ResetAll();
+  GameUIController::ClearStatics();
   engine_ = std::make_unique<Engine>();
   physics_ = std::make_unique<PhysicsWorld>(*engine_);
   TweenManager::Instance();
@@ -67,7 +67,7 @@ void HeadlessPlay::BootGame(const std::function<GameScene()>& buildScene) {
 
 const Level* HeadlessPlay::level() const {
   if (level_) return level_;
-  return GameController::instance ? GameController::instance->level : nullptr;
+  return GameController::instance ? GameController::instance->level() : nullptr;
 }
 
 void HeadlessPlay::BuildScene(const Level* playOnlyLevel, const GameConfigurations* tuning) {
@@ -106,11 +106,11 @@ void HeadlessPlay::SetStartTurn(int turns) {
   // The turn-timed steps repeat every four turns: walking the residues up to the target's is
   // the same as walking every turn.
   for (int turn = 1; turn <= turns % 4; ++turn) {
-    game->moveUsed = turn;
+    game->counters.moveUsed = turn;
     Frame();
     RunUntilQuiet(kTurnSettleSeconds);
   }
-  game->moveUsed = turns;
+  game->counters.moveUsed = turns;
   Frame();
   RunUntilQuiet(kTurnSettleSeconds);
 }
@@ -201,9 +201,13 @@ bool HeadlessPlay::RunUntilQuiet(double maxSeconds) {
 
 int HeadlessPlay::Turn() const { return GameController::instance ? GameController::instance->turn() : 0; }
 
-int HeadlessPlay::MoveUsed() const { return GameController::instance ? GameController::instance->moveUsed : 0; }
+int HeadlessPlay::MoveUsed() const {
+  return GameController::instance ? GameController::instance->counters.moveUsed : 0;
+}
 
-int HeadlessPlay::FreedCount() const { return GameController::instance ? GameController::instance->carFreed : 0; }
+int HeadlessPlay::FreedCount() const {
+  return GameController::instance ? GameController::instance->counters.carFreed : 0;
+}
 
 double HeadlessPlay::GameTime() const { return engine_->time().time; }
 

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "content/grid.h"
+#include "content/kind_names.h"
 #include "platform/engine/light.h"
 #include "platform/engine/mesh_renderer.h"
 #include "platform/engine/screen.h"
@@ -33,26 +34,26 @@ struct ObstaclePlacement {
 // Cells are (column from the west, row from the north); the placement cell is the front-left
 // corner, as levels give it.
 const CarPlacement kCars[] = {
-    {"Bus2x3", CarVisualKind::Bus2x3, {2, 3}, {0, 0}, 0},
-    {"VIP1x2", CarVisualKind::VIP1x2, {1, 2}, {3, 0}, 90},
-    {"Car1x2", CarVisualKind::Car1x2, {1, 2}, {4, 1}, 0},
-    {"Ambulance1x2", CarVisualKind::Ambulance1x2, {1, 2}, {5, 2}, 180},
-    {"Car1x2", CarVisualKind::Car1x2, {1, 2}, {3, 1}, 0},
-    {"Car1x3", CarVisualKind::Car1x3, {1, 3}, {5, 3}, 90},
-    {"Car1x2", CarVisualKind::Car1x2, {1, 2}, {2, 5}, 90},
-    {"Car1x2", CarVisualKind::Car1x2, {1, 2}, {1, 7}, 180},
-    {"Car1x2", CarVisualKind::Car1x2, {1, 2}, {3, 6}, 0},
-    {"Car1x2", CarVisualKind::Car1x2, {1, 2}, {4, 7}, 270},
+    {kind_name::kBus2x3, CarVisualKind::Bus2x3, {2, 3}, {0, 0}, 0},
+    {kind_name::kVip1x2, CarVisualKind::VIP1x2, {1, 2}, {3, 0}, 90},
+    {kind_name::kCar1x2, CarVisualKind::Car1x2, {1, 2}, {4, 1}, 0},
+    {kind_name::kAmbulance1x2, CarVisualKind::Ambulance1x2, {1, 2}, {5, 2}, 180},
+    {kind_name::kCar1x2, CarVisualKind::Car1x2, {1, 2}, {3, 1}, 0},
+    {kind_name::kCar1x3, CarVisualKind::Car1x3, {1, 3}, {5, 3}, 90},
+    {kind_name::kCar1x2, CarVisualKind::Car1x2, {1, 2}, {2, 5}, 90},
+    {kind_name::kCar1x2, CarVisualKind::Car1x2, {1, 2}, {1, 7}, 180},
+    {kind_name::kCar1x2, CarVisualKind::Car1x2, {1, 2}, {3, 6}, 0},
+    {kind_name::kCar1x2, CarVisualKind::Car1x2, {1, 2}, {4, 7}, 270},
 };
 
 const ObstaclePlacement kObstacles[] = {
-    {"Cone1x1", ObstacleModelType::Cone, BollardColor::None, {1, 1}, {5, 0}, 0},
-    {"Robot1x1", ObstacleModelType::Robot, BollardColor::None, {1, 1}, {2, 2}, 90},
-    {"Arrow1x1", ObstacleModelType::Arrow, BollardColor::None, {1, 1}, {0, 3}, 90},
-    {"BollardGreen_3x1", ObstacleModelType::Bollard, BollardColor::Green, {3, 1}, {0, 4}, 0},
-    {"BollardRed_3x1", ObstacleModelType::Bollard, BollardColor::Red, {3, 1}, {3, 5}, 0},
-    {"Barrier1x3", ObstacleModelType::Barrier, BollardColor::None, {1, 3}, {0, 5}, 0},
-    {"Cone1x1", ObstacleModelType::Cone, BollardColor::None, {1, 1}, {2, 7}, 0},
+    {kind_name::kCone1x1, ObstacleModelType::Cone, BollardColor::None, {1, 1}, {5, 0}, 0},
+    {kind_name::kRobot1x1, ObstacleModelType::Robot, BollardColor::None, {1, 1}, {2, 2}, 90},
+    {kind_name::kArrow1x1, ObstacleModelType::Arrow, BollardColor::None, {1, 1}, {0, 3}, 90},
+    {kind_name::kBollardGreen3x1, ObstacleModelType::Bollard, BollardColor::Green, {3, 1}, {0, 4}, 0},
+    {kind_name::kBollardRed3x1, ObstacleModelType::Bollard, BollardColor::Red, {3, 1}, {3, 5}, 0},
+    {kind_name::kBarrier1x3, ObstacleModelType::Barrier, BollardColor::None, {1, 3}, {0, 5}, 0},
+    {kind_name::kCone1x1, ObstacleModelType::Cone, BollardColor::None, {1, 1}, {2, 7}, 0},
 };
 
 // The default skin of each type in the content, if any.

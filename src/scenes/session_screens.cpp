@@ -3,31 +3,35 @@
 #include <string>
 
 #include "content/content.h"
+#include "field/moving_spot_light_controller.h"
 #include "platform/engine/game_object.h"
 #include "platform/services/localisation.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/ui_builder.h"
+#include "progress/skin_store.h"
+#include "scenes/screens/challenge_screens_layout.h"
 #include "scenes/screens/end_of_level_panels_layout.h"
 #include "scenes/screens/hud_layout.h"
 #include "scenes/screens/screen_widgets.h"
 #include "scenes/screens/service_popups_layout.h"
-#include "ui/press_back_key_controller.h"
 #include "scenes/visuals/lighting_visual.h"
 #include "session/game_controller.h"
 #include "session/hand_pointer_controller.h"
 #include "session/hint_controller.h"
 #include "session/hint_solver_hooks.h"
-#include "session/meta_game_stubs.h"
 #include "session/power_up_pannel_controller.h"
 #include "session/tutorial_controller.h"
 #include "session/ui_touch_handler.h"
 #include "solver/solver2.h"
-#include "field/moving_spot_light_controller.h"
+#include "ui/challenge_panel_controller.h"
 #include "ui/game_ui_controller.h"
 #include "ui/hit_robot_panel_controller.h"
 #include "ui/out_of_move_panel_controller.h"
 #include "ui/out_of_time_panel_controller.h"
+#include "ui/popup_ask_to_play_challenge.h"
+#include "ui/popup_challenge_win_controller.h"
 #include "ui/popup_win_controller.h"
+#include "ui/press_back_key_controller.h"
 #include "ui/toast_game_play_controller.h"
 
 namespace gridlot {
@@ -89,7 +93,7 @@ void BindPowerUps(PowerUpPannelController* powerUps, const GameHudLayout& hud, U
     if (panel) panel->OnClickItemDestroyCar();
   });
 
-  Image* overlay = UiBuilder(hud.canvas).MakePanel("SelectCarToDestroyPanel", Anchor::Stretch, {0, 0}, {0, 0},
+  Image* overlay = UiBuilder(hud.canvas).MakePanel("selectCarToDestroyPanel", Anchor::Stretch, {0, 0}, {0, 0},
                                                    Color::FromHex(0x000000, 0.25f));
   overlay->raycastTarget = false;  // the pick is a touch on the field below
   Text* prompt = UiBuilder(overlay).MakeText("Text", Anchor::Top, {0, -640}, {900, 120}, "", 56, TextLight());
@@ -117,33 +121,33 @@ TutorialController* BuildTutorialOverlay(const Content& content) {
   return tutorial;
 }
 
-void BuildFeaturePanels(GameController& game) {
+void BuildFeaturePanels(GameScreenRefs& refs) {
   Canvas* canvas = UiBuilder::MakeCanvas("FeaturePanels", kFeaturePanelsOrder);
   UiBuilder panels(canvas);
   Text* text = nullptr;
-  game.moveLeftTutorialPanel = MakeFeaturePanel(panels, "MoveLeftTutorialPanel", "", &text);
-  game.moveLeftTutorialText = text;
-  game.ambulanceTutorialPanel = MakeFeaturePanel(panels, "AmbulanceTutorialPanel", "", &text);
-  game.ambulanceTutorialText = text;
-  game.timeTutorialPanel = MakeFeaturePanel(panels, "TimeTutorialPanel", "", &text);
-  game.timeTutorialText = text;
-  game.vipTutorialPanel = MakeFeaturePanel(panels, "VipTutorialPanel", "", &text);
-  game.vipTutorialText = text;
-  game.robotTutorialPanel = MakeFeaturePanel(panels, "RobotTutorialPanel", "UI/Robot Tutorial", nullptr);
-  game.redirectingArrowTutorialPanel =
+  refs.moveLeftTutorialPanel = MakeFeaturePanel(panels, "MoveLeftTutorialPanel", "", &text);
+  refs.moveLeftTutorialText = text;
+  refs.ambulanceTutorialPanel = MakeFeaturePanel(panels, "AmbulanceTutorialPanel", "", &text);
+  refs.ambulanceTutorialText = text;
+  refs.timeTutorialPanel = MakeFeaturePanel(panels, "TimeTutorialPanel", "", &text);
+  refs.timeTutorialText = text;
+  refs.vipTutorialPanel = MakeFeaturePanel(panels, "VipTutorialPanel", "", &text);
+  refs.vipTutorialText = text;
+  refs.robotTutorialPanel = MakeFeaturePanel(panels, "RobotTutorialPanel", "UI/Robot Tutorial", nullptr);
+  refs.redirectingArrowTutorialPanel =
       MakeFeaturePanel(panels, "RedirectingArrowTutorialPanel", "UI/Redirecting Arrow Tutorial", nullptr);
-  game.redGreenBollardTutorial =
+  refs.redGreenBollardTutorial =
       MakeFeaturePanel(panels, "RedGreenBollardTutorial", "UI/Red Green Bollard Tutorial", nullptr);
-  game.specificCarTypeTutorialPanel = MakeFeaturePanel(panels, "SpecificCarTypeTutorialPanel", "", &text);
-  game.specificCarTypeTutorialText = text;
-  game.skinTutorialPanel = MakeFeaturePanel(panels, "SkinTutorialPanel", "", nullptr);
-  game.handPointerController = MakeHand("HandPointer");
-  game.handPointerController2 = MakeHand("HandPointer2");
+  refs.specificCarTypeTutorialPanel = MakeFeaturePanel(panels, "SpecificCarTypeTutorialPanel", "", &text);
+  refs.specificCarTypeTutorialText = text;
+  refs.skinTutorialPanel = MakeFeaturePanel(panels, "SkinTutorialPanel", "", nullptr);
+  refs.handPointerController = MakeHand("HandPointer");
+  refs.handPointerController2 = MakeHand("HandPointer2");
 }
 
 CanvasGroup* BuildChallengeUnlockedPanel() {
   Canvas* canvas = UiBuilder::MakeCanvas("ChallengeUnlocked", kChallengeUnlockedOrder);
-  Image* backdrop = UiBuilder(canvas).MakePanel("ChallengeUnlockedPanel", Anchor::Stretch, {0, 0}, {0, 0}, Backdrop());
+  Image* backdrop = UiBuilder(canvas).MakePanel("challengeUnlockedPanel", Anchor::Stretch, {0, 0}, {0, 0}, Backdrop());
   backdrop->raycastTarget = false;  // the press that closes it is read from the pointer itself
   Text* caption = UiBuilder(backdrop).MakeText("Text", Anchor::Centre, {0, 0}, {900, 300}, "", 72, TextLight());
   caption->bold = true;
@@ -169,57 +173,76 @@ GameObject* BuildConfetti() {
   return canvas->gameObject();
 }
 
+// The challenge panel opens from the HUD; the invitation and the coin popup put themselves in
+// use as they are made, and the coin popup's coins fly with the session's coin effect.
+ChallengeScreens BindChallengeScreens(GameController& game, const Content& content, GameUIController* gameUI,
+                                      GameScreenRefs& refs) {
+  ChallengeScreens challenges = BuildChallengeScreens(&content.levelDatabase, &content.gameInformation);
+  Ref<GameController> controller = &game;
+  challenges.win->flyCoins = [controller](int count, RectTransform* from, std::function<void()> landed) {
+    if (!controller) return;
+    controller->ShowEffectCoinFlying(count, from->CanvasPosition(), Vector3{0, 0, 0}, 0, std::move(landed));
+  };
+  gameUI->challengePanelController = challenges.panel;
+  refs.popupChallengeWinController = challenges.win;
+  return challenges;
+}
+
 }  // namespace
 
 SessionScreens BuildSessionScreens(GameController& game, const Content& content) {
   SessionScreens built;
-  stand_in::SkinStore::Use(&content.productDatabase);
+  DefaultSkinStore().UseProducts(&content.productDatabase);
   // The service popups live across scenes: the desktop bootstrap may have made them already.
   if (!PressBackKeyController::instance()) BuildServicePopups();
 
+  GameScreenRefs refs;
   GameHudLayout hud = BuildGameHud();
   built.gameUI = hud.gameUI;
   hud.gameUI->gameInformation = &content.gameInformation;
-  hud.gameUI->hasLockedPieceBuiltCarSkin = [] { return stand_in::SkinStore::HasLockedPieceBuiltCarSkin(); };
-  hud.gameUI->selectedCarSkinId = [] { return int(stand_in::SkinStore::Record().selectedCharacterSkinId); };
+  hud.gameUI->hasLockedPieceBuiltCarSkin = [] { return SkinStore::Instance().HasLockedPieceBuiltCarSkin(); };
+  hud.gameUI->selectedCarSkinId = [] { return SkinStore::Instance().SelectedCarSkinId(); };
   Ref<GameController> controller = &game;
   hud.gameUI->hideChallengeUnlockedPanel = [controller] {
     if (!controller) return;
-    if (CanvasGroup* panel = controller->challengeUnlockedPanel.get()) panel->gameObject()->SetActive(false);
+    if (CanvasGroup* panel = controller->screens().challengeUnlockedPanel.get()) panel->gameObject()->SetActive(false);
   };
-  Ref<GameUIController> gameUI = hud.gameUI;
-  stand_in::GameUIController::onRefreshMissionRedDot = [gameUI] {
-    if (gameUI) gameUI->RefreshMissionRedDot();
-  };
-  game.gameUI = hud.gameUI;
-  game.gamePlayToast = hud.gamePlayToast;
-  game.starText = hud.starText;
-  game.imgStar = hud.imgStar;
-  game.txtCombo = hud.txtCombo;
-  game.comboBar = hud.comboBar;
-  game.theCanvas = RectOf(hud.canvas);
-  game.hintBtn = RectOf(hud.hint.button);
-  game.destroyCarBtn = RectOf(hud.destroyCar.button);
-  game.coinEffectTarget = RectOf(hud.storeButton);  // the HUD shows no coin counter; coins fly to the store
+  if (Button* replay = hud.gameUI->replayButton.get()) {
+    replay->onClick.AddListener([controller] {
+      if (controller) controller->ReplayLevel();
+    });
+  }
+  refs.gameUI = hud.gameUI;
+  refs.gamePlayToast = hud.gamePlayToast;
+  refs.starText = hud.starText;
+  refs.imgStar = hud.imgStar;
+  refs.txtCombo = hud.txtCombo;
+  refs.comboBar = hud.comboBar;
+  refs.theCanvas = RectOf(hud.canvas);
+  refs.hintBtn = RectOf(hud.hint.button);
+  refs.destroyCarBtn = RectOf(hud.destroyCar.button);
+  refs.coinEffectTarget = RectOf(hud.storeButton);  // the HUD shows no coin counter; coins fly to the store
 
   PowerUpPannelController* powerUps = hud.gameUI->gameObject()->AddComponent<PowerUpPannelController>();
   BindPowerUps(powerUps, hud, UITouchHandler::instance);
-  game.powerUpPannelController = powerUps;
+  refs.powerUpPannelController = powerUps;
   built.powerUps = powerUps;
 
   EndOfLevelPanels panels = BuildEndOfLevelPanels(&content.gameInformation);
   panels.win->TaskDoWhenUserClickNextLevel = [](bool showInterstitial) {
     if (GameController::instance) GameController::instance->TaskDoWhenUserClickNextLevel(showInterstitial);
   };
-  game.popupWinController = panels.win;
-  game.outOfMovePanelController = panels.outOfMove;
-  game.outOfTimePanelController = panels.outOfTime;
-  game.hitRobotPanelController = panels.hitRobot;
-  game.rewardPopupCanvas = RectOf(panels.canvas);
+  refs.popupWinController = panels.win;
+  refs.outOfMovePanelController = panels.outOfMove;
+  refs.outOfTimePanelController = panels.outOfTime;
+  refs.hitRobotPanelController = panels.hitRobot;
+  refs.rewardPopupCanvas = RectOf(panels.canvas);
   built.win = panels.win;
   built.outOfMove = panels.outOfMove;
   built.outOfTime = panels.outOfTime;
   built.hitRobot = panels.hitRobot;
+
+  built.challenges = BindChallengeScreens(game, content, hud.gameUI, refs);
 
   GameObject* marker = GameObject::Create("HintMarker");
   marker->transform().SetPosition(HintController::kParkedPosition);
@@ -230,11 +253,11 @@ SessionScreens BuildSessionScreens(GameController& game, const Content& content)
   InstallHintSolverHooks(*built.solver);
 
   built.tutorial = BuildTutorialOverlay(content);
-  BuildFeaturePanels(game);
-  game.challengeUnlockedPanel = BuildChallengeUnlockedPanel();
-  game.confettiCanvas = BuildConfetti();
-  game.spotLight = AttachLighting();
-  game.gameInformation = &content.gameInformation;
+  BuildFeaturePanels(refs);
+  refs.challengeUnlockedPanel = BuildChallengeUnlockedPanel();
+  refs.confettiCanvas = BuildConfetti();
+  refs.spotLight = AttachLighting();
+  game.SetScreens(refs);
   return built;
 }
 

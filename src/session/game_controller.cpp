@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <optional>
 #include <string>
 
 #include "app/application_controller.h"
@@ -24,15 +25,22 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/input.h"
 #include "platform/ui/text.h"
+#include "platform/services/network_reachability.h"
 #include "progress/data_manager.h"
 #include "progress/date_time.h"
+#include "progress/heart_catalogue.h"
+#include "progress/mission_progress.h"
+#include "progress/skin_store.h"
 #include "progress/record_counts.h"
 #include "session/hint_controller.h"
 #include "session/level_controller.h"
 #include "session/level_environment.h"
-#include "session/meta_game_stubs.h"
+#include "session/screen_session_calls.h"
 #include "session/session_feedback.h"
 #include "ui/game_ui_controller.h"
+#include "ui/challenge_popups.h"
+#include "ui/rate_prompt.h"
+#include "ui/reward_popups.h"
 #include "ui/toast_game_play_controller.h"
 
 namespace gridlot {
@@ -72,6 +80,24 @@ int LevelUnlockChallenge() {
   return database ? database->getLevelUnlockChallenge() : 10;
 }
 
+// The challenge to invite the player to after a normal win: the first one, normal list before
+// easy list, that is open, not cleared and required at most `levelId`. None when every open one
+// is cleared or still out of reach.
+std::optional<ChallengeInvitation::Request> FindChallengeToOffer(const LevelDatabase* levels, int levelId,
+                                                                 int unlockLevel) {
+  if (!levels) return std::nullopt;
+  for (bool easy : {false, true}) {
+    const int count = int(levels->LevelsOfMode(easy ? GameMode::ChallengeEasy : GameMode::Challenge).size());
+    for (int index = 0; index < count; ++index) {
+      if (IsUnlocked(easy, index) && !IsCleared(easy, index) &&
+          levelId >= LevelDatabase::levelRequiredForChallengeAtIndex(index, unlockLevel)) {
+        return ChallengeInvitation::Request{levelId, index, easy};
+      }
+    }
+  }
+  return std::nullopt;
+}
+
 void LogEvent(const std::string& name, AnalyticsParameters parameters = {}) {
   ApplicationController::Instance()->LogEvent(name, std::move(parameters));
 }
@@ -81,17 +107,19 @@ void LogEvent(const std::string& name, AnalyticsParameters parameters = {}) {
 // Statics and accessors.
 
 const gridlot::GameConfigurations* GameController::GameConfigurations() {
-  return instance ? instance->gameConfigurations : nullptr;
+  return instance ? instance->content_.gameConfigurations : nullptr;
 }
 
-const gridlot::LevelDatabase* GameController::LevelDatabase() { return instance ? instance->levelDatabase : nullptr; }
+const gridlot::LevelDatabase* GameController::LevelDatabase() {
+  return instance ? instance->content_.levelDatabase : nullptr;
+}
 
 int32_t& GameController::CurrentLevelId() { return DataManager::Instance().CurrentLevelId; }
 
 int32_t& GameController::ActualLevelId() { return DataManager::Instance().ActualLevelId; }
 
 const Level* GameController::GetCurrentLevel() {
-  if (instance && instance->playOnlyLevel) return instance->playOnlyLevel;
+  if (instance && instance->content_.playOnlyLevel) return instance->content_.playOnlyLevel;
   const gridlot::LevelDatabase* database = LevelDatabase();
   if (!database) return nullptr;
   if (gameMode == GameMode::NormalLevel) return database->GetLevel(ActualLevelId());
@@ -105,8 +133,8 @@ int GameController::RandomInRange(int minimum, int maximum) const {
 }
 
 const Level* GameController::CheckedNormalLevel() {
-  if (levelDatabase) {
-    ActualLevelId() = LevelChoice::CheckedActualLevelId(ActualLevelId(), levelDatabase->LevelsCount(),
+  if (content_.levelDatabase) {
+    ActualLevelId() = LevelChoice::CheckedActualLevelId(ActualLevelId(), content_.levelDatabase->LevelsCount(),
                                                         [this](int low, int high) { return RandomInRange(low, high); });
   }
   return GetCurrentLevel();
@@ -114,11 +142,16 @@ const Level* GameController::CheckedNormalLevel() {
 
 // Lifecycle.
 
-void GameController::Awake() { instance = this; }
+void GameController::Awake() {
+  instance = this;
+  PlaySessionCalls::Register(&ScreenSessionCalls::Shared());
+}
 
 void GameController::OnDestroy() {
   if (instance != this) return;
+  PlaySessionCalls::Unregister(&ScreenSessionCalls::Shared());
   instance = nullptr;
+  SetRunningHeartCatalogue(std::nullopt);
   gameMode = GameMode::NormalLevel;
   currentChallengeId = 0;
   StartStage = false;
@@ -127,9 +160,13 @@ void GameController::OnDestroy() {
 
 void GameController::Start() {
   instance = this;
-  stand_in::MissionData::CheckAndGenerateMissions();
-  if (ToastGamePlayController* toast = gamePlayToast.get()) ToastGamePlayController::Instance = toast;
-  if (GameUIController* hud = gameUI.get()) stand_in::GameUIController::AttachCanvasGroup(hud->canvasGroup.get());
+  // The hearts follow the catalogue while the game runs.
+  if (const GameInformation* information = content_.gameInformation) {
+    SetRunningHeartCatalogue(HeartCatalogue{information->maxHeart, information->timeFor1Heart});
+  }
+  MissionProgress::Instance().CheckAndGenerateMissions();
+  if (ToastGamePlayController* toast = screens_.gamePlayToast.get()) ToastGamePlayController::Instance = toast;
+  GameUIController::AttachInteractableSwitch(screens_.gameUI.get());
   LevelController::Init();
   StartLevel(true);
   LogLevelStart();
@@ -143,36 +180,29 @@ void GameController::Start() {
 // Starting a level.
 
 void GameController::StartLevel(bool withLogo) {
-  level = IsChallengeMode() ? GetCurrentLevel() : CheckedNormalLevel();
-  if (!level) {
+  level_ = IsChallengeMode() ? GetCurrentLevel() : CheckedNormalLevel();
+  if (!level_) {
     Log::Error("the game controller has no level to start (mode {}, challenge {}, level {})", int(gameMode),
                currentChallengeId, ActualLevelId());
     return;
   }
   if (withLogo) {
-    LevelController::InitLevelWithLogo(*level);
+    LevelController::InitLevelWithLogo(*level_);
   } else {
-    LevelController::InitLevel(*level);
+    LevelController::InitLevel(*level_);
   }
-  if (CameraController::instance) CameraController::instance->Init(*level);
+  if (CameraController::instance) CameraController::instance->Init(*level_);
   StartLevel2();
 }
 
 void GameController::StartLevel2() {
-  thisLevelHaveAmbulance = level && level->HaveAmbulance();
-  startGameTime = Time::time();
-  moveUsed = star = carFreed = longCarFreed = hintUsed = destroyCarUsed = 0;
-  didShowOutOfMovePanel = didShowOutOfMoveAmbulancePanel = isGameEnded = false;
-  ambulanceMoveLeft = level ? level->maximumAmbulanceMove : 0;
+  counters.StartLevel(level_, Time::time());
   WinStage = false;
   ResetComboBar();
-  currentCombo = 0;
-  tick = 0;
-  timeLeft = level ? level->time : 0;
-  if (GameUIController* hud = gameUI.get()) hud->SetTimeText(level && level->time > 0, timeLeft);
+  if (GameUIController* hud = screens_.gameUI.get()) hud->SetTimeText(level_ && level_->time > 0, counters.timeLeft);
   for (MovableController* car : LevelObjectsSpawner::movables) car->DisableOutline();
   RefreshUI(false);
-  if (GameUIController* hud = gameUI.get()) hud->RefreshMission();
+  if (GameUIController* hud = screens_.gameUI.get()) hud->RefreshMission();
   HintController::StopShowHintIfAny();
   CheckAndShowDailyPremiumReward();
 }
@@ -184,18 +214,18 @@ void GameController::CheckAndShowDailyPremiumReward() {
   const bool sameDay = stored && stored.Value().Year() == now.Year() && stored.Value().Month() == now.Month() &&
                        stored.Value().Day() == now.Day();
   if (sameDay) return;
-  stand_in::DailyPremiumRewardController::Show();
+  DailyRewardPopup::Instance().Show();
   record.lastReceivePremiumRewardDate =
       DateTime::FromParts(now.Year(), now.Month(), now.Day(), 0, 0, 0, DateTimeKind::Local).ToBinary();
 }
 
 void GameController::StartGame() {
   GameController* controller = instance;
-  if (!controller || !controller->level) return;
+  if (!controller || !controller->level_) return;
   StartStage = false;
   LevelController::LoadObstaclesAndCars();
-  if (CameraController::instance) CameraController::instance->ChangeAngleToGamePosition(*controller->level, false);
-  controller->SetDarkLevel(controller->level->darkMode);
+  if (CameraController::instance) CameraController::instance->ChangeAngleToGamePosition(*controller->level_, false);
+  controller->SetDarkLevel(controller->level_->darkMode);
   Ref<GameController> self = controller;
   Invoke(
       controller,
@@ -204,15 +234,14 @@ void GameController::StartGame() {
       },
       kRefreshAfterStartSeconds);
   controller->CheckRedDotChallenge();
-  controller->countingTime = controller->level->time > 0;
+  controller->counters.countingTime = controller->level_->time > 0;
   controller->RefreshUI(false);
 }
 
 void GameController::LoadLevel(bool withTransition) {
+  // The counters start afresh with the level, below in StartLevel2, within this frame.
   ResetComboBar();
-  star = carFreed = longCarFreed = currentCombo = 0;
-  if (Text* text = starText.get()) text->text = "0";
-  isGameEnded = false;
+  if (Text* text = screens_.starText.get()) text->text = "0";
   RefreshUI(false);
   HintController::StopShowHintIfAny();
   if (StartStage) {
@@ -232,18 +261,18 @@ void GameController::LoadLevel(bool withTransition) {
 }
 
 Routine GameController::TransitionStart() {
-  level = IsChallengeMode() ? GetCurrentLevel() : CheckedNormalLevel();
-  if (!level) {
+  level_ = IsChallengeMode() ? GetCurrentLevel() : CheckedNormalLevel();
+  if (!level_) {
     Log::Error("the game controller has no level to load (mode {}, challenge {}, level {})", int(gameMode),
                currentChallengeId, ActualLevelId());
     co_return;
   }
   StartLevel2();
-  SetDarkLevel(level->darkMode);
-  co_await LevelController::InitLevelWithTransition(*level);
+  SetDarkLevel(level_->darkMode);
+  co_await LevelController::InitLevelWithTransition(*level_);
   RefreshUI(false);
   ShowFeaturePanel();
-  countingTime = level->time > 0;
+  counters.countingTime = level_->time > 0;
 }
 
 void GameController::LoadNextLevelImmediately() {
@@ -254,103 +283,96 @@ void GameController::LoadNextLevelImmediately() {
     ActualLevelId() = CurrentLevelId();
   }
   StartLevel(false);
-  if (CameraController::instance && level) CameraController::instance->ChangeAngleToGamePosition(*level, true);
+  if (CameraController::instance && level_) CameraController::instance->ChangeAngleToGamePosition(*level_, true);
 }
 
 // After a win.
 
 void GameController::TaskDoWhenUserClickNextLevel(bool showInterstitial) {
   ResetComboBar();
-  star = 0;
-  currentCombo = 0;
-  if (Text* text = starText.get()) text->text = "0";
+  counters.BankWinStars();
+  if (Text* text = screens_.starText.get()) text->text = "0";
   const bool challenge = IsChallengeMode();
   const bool easy = gameMode == GameMode::ChallengeEasy;
   const bool firstClear = challenge && !IsCleared(easy, currentChallengeId);
   RefreshUI(false);
   const Level* finished = GetCurrentLevel();
-  stand_in::RateUsManager::CheckIfPromptRateDialogue();
+  RatePrompt::Instance().CheckIfPromptRateDialogue();
   FinishLevel();
   CalculateNextLevel();
 
-  Ref<GameController> self = this;
-  auto openChallengePanel = [self] {
-    if (self && self->gameUI) self->gameUI->OnChallengeClicked();
-  };
   if (challenge) {
-    LevelController::FinishLevel(false, false);
-    stand_in::MissionData::AddValueToMission(MissionType::ClearChallenge, 1);
-    if (firstClear) {
-      const int reward = gameInformation ? gameInformation->challengeGoldRewardPerLevel : 0;
-      LogEvent("gold_earned", {{"quantity", int64_t{reward}},
-                               {"location", std::string("game_challenge")},
-                               {"level", int64_t{CurrentLevelId()}}});
-      DataManager::Instance().coin += reward;
-      if (DataManager::Instance().didOpenSkinPanel) {
-        stand_in::PopupRewardController::Show({0, HelpItemType::DestroyCar, reward, true}, openChallengePanel, [reward] {
-          DataManager::Instance().coin += reward;
-          LogEvent("gold_earned", {{"quantity", int64_t{reward}},
-                                   {"location", std::string("double_gold")},
-                                   {"level", int64_t{CurrentLevelId()}}});
-        });
-      } else {
-        stand_in::PopupChallengeWinController::Show(reward, openChallengePanel);
-      }
-    } else {
-      openChallengePanel();
-    }
+    MoveOnAfterChallengeWin(firstClear);
   } else {
-    const int unlockLevel = LevelUnlockChallenge();
-    const DataManager& record = DataManager::Instance();
-    if (record.didShowChallengeTutorial || CurrentLevelId() < unlockLevel) {
-      const std::vector<int>& askAt = ApplicationController::Instance()->levelShowPopupAskForChallenges;
-      if (std::find(askAt.begin(), askAt.end(), CurrentLevelId()) != askAt.end()) {
-        int found = -1;
-        bool foundEasy = false;
-        for (bool easyList : {false, true}) {
-          const int count = levelDatabase ? int(levelDatabase->LevelsOfMode(easyList ? GameMode::ChallengeEasy
-                                                                                     : GameMode::Challenge)
-                                                     .size())
-                                          : 0;
-          for (int index = 0; index < count && found < 0; ++index) {
-            if (IsUnlocked(easyList, index) && !IsCleared(easyList, index) &&
-                CurrentLevelId() >= LevelDatabase::levelRequiredForChallengeAtIndex(index, unlockLevel)) {
-              found = index;
-              foundEasy = easyList;
-            }
-          }
-          if (found >= 0) break;
-        }
-        if (found >= 0) {
-          LevelController::FinishLevel(false, false);
-          stand_in::PopupAskToPlayChallenge::Show(
-              {CurrentLevelId(), found, foundEasy}, [] { LevelController::FinishLevel(true, false); },
-              [self, found, foundEasy] {
-                if (self) self->SwitchToChallengeMode(found, foundEasy);
-              });
-        } else {
-          LevelController::FinishLevel(true, false);
-        }
-      } else {
-        LevelController::FinishLevel(true, false);
-      }
-    } else {
-      LevelController::FinishLevel(false, false);
-      DataManager::Instance().didShowChallengeTutorial = true;
-      StartRoutine(ChallengeUnlockedPanelRoutine());
-      LevelController::FinishLevel(true, false);
-    }
+    MoveOnAfterNormalWin();
   }
   CheckNewChallengeUnlockedAndShowToast();
   CheckRedDotChallenge();
   (void)DataManager::SaveProgress();  // the won level survives a crash in the next one
-  startGameTime = Time::time();
-  moveUsed = hintUsed = destroyCarUsed = carFreed = longCarFreed = 0;
-  ambulanceMoveLeft = finished ? finished->maximumAmbulanceMove : 0;
+  counters.MoveOnAfterWin(finished, Time::time());
+}
+
+void GameController::MoveOnAfterChallengeWin(bool firstClear) {
+  Ref<GameController> self = this;
+  auto openChallengePanel = [self] {
+    if (self && self->screens_.gameUI) self->screens_.gameUI->OnChallengeClicked();
+  };
+  LevelController::FinishLevel(false, false);
+  MissionProgress::Instance().AddValueToMission(MissionType::ClearChallenge, 1);
+  if (!firstClear) {
+    openChallengePanel();
+    return;
+  }
+  // A first clear pays its gold; the reward popup offers to double it once the store was seen.
+  const int reward = content_.gameInformation ? content_.gameInformation->challengeGoldRewardPerLevel : 0;
+  LogEvent("gold_earned", {{"quantity", int64_t{reward}},
+                           {"location", std::string("game_challenge")},
+                           {"level", int64_t{CurrentLevelId()}}});
+  DataManager::Instance().coin = AddToCount(DataManager::Instance().coin, reward);
+  if (DataManager::Instance().didOpenSkinPanel) {
+    RewardPopup::Instance().Show({0, HelpItemType::DestroyCar, reward, true}, openChallengePanel, [reward] {
+      DataManager::Instance().coin = AddToCount(DataManager::Instance().coin, reward);
+      (void)DataManager::SaveProgress();  // the doubled gold arrives after the win was saved
+      LogEvent("gold_earned", {{"quantity", int64_t{reward}},
+                               {"location", std::string("double_gold")},
+                               {"level", int64_t{CurrentLevelId()}}});
+    });
+  } else {
+    ChallengeWinPopup::Instance().Show(reward, openChallengePanel);
+  }
+}
+
+void GameController::MoveOnAfterNormalWin() {
+  const int unlockLevel = LevelUnlockChallenge();
+  if (!DataManager::Instance().didShowChallengeTutorial && CurrentLevelId() >= unlockLevel) {
+    // The challenges were just reached: the unlocked panel shows over the next level.
+    LevelController::FinishLevel(false, false);
+    DataManager::Instance().didShowChallengeTutorial = true;
+    StartRoutine(ChallengeUnlockedPanelRoutine());
+    LevelController::FinishLevel(true, false);
+    return;
+  }
+  const std::vector<int>& askAt = ApplicationController::Instance()->levelShowPopupAskForChallenges;
+  const bool askHere = std::find(askAt.begin(), askAt.end(), CurrentLevelId()) != askAt.end();
+  const std::optional<ChallengeInvitation::Request> offer =
+      askHere ? FindChallengeToOffer(content_.levelDatabase, CurrentLevelId(), unlockLevel) : std::nullopt;
+  if (!offer) {
+    LevelController::FinishLevel(true, false);
+    return;
+  }
+  LevelController::FinishLevel(false, false);
+  Ref<GameController> self = this;
+  const int found = offer->challengeIndex;
+  const bool foundEasy = offer->useChallengeEasy;
+  ChallengeInvitation::Instance().Show(
+      *offer, [] { LevelController::FinishLevel(true, false); },
+      [self, found, foundEasy] {
+        if (self) self->SwitchToChallengeMode(found, foundEasy);
+      });
 }
 
 Routine GameController::ChallengeUnlockedPanelRoutine() {
-  CanvasGroup* panel = challengeUnlockedPanel.get();
+  CanvasGroup* panel = screens_.challengeUnlockedPanel.get();
   if (!panel) co_return;
   Ref<CanvasGroup> panelRef = panel;
   panel->alpha = 0;
@@ -376,19 +398,19 @@ Routine GameController::ChallengeUnlockedPanelRoutine() {
 void GameController::FinishLevel() {
   WinStage = true;
   SessionFeedback::FinishVibration();
-  countingTime = false;
-  isGameEnded = true;
+  counters.countingTime = false;
+  counters.isGameEnded = true;
   Log::Info("level {} finished after {} s", IsChallengeMode() ? currentChallengeId : CurrentLevelId(),
-            Time::time() - startGameTime);
+            Time::time() - counters.startGameTime);
 }
 
 void GameController::CalculateNextLevel() {
   if (IsChallengeMode()) {
     // A challenge won with the destroy-car power-up alone took no move; it still counts as cleared.
-    ChallengeRecord(gameMode == GameMode::ChallengeEasy, currentChallengeId).moveUsed = std::max(moveUsed, 1);
+    ChallengeRecord(gameMode == GameMode::ChallengeEasy, currentChallengeId).moveUsed = std::max(counters.moveUsed, 1);
     return;
   }
-  const int levelsCount = levelDatabase ? levelDatabase->LevelsCount() : 0;
+  const int levelsCount = content_.levelDatabase ? content_.levelDatabase->LevelsCount() : 0;
   const NormalLevelPosition next = LevelChoice::NextAfterWin(
       {CurrentLevelId(), ActualLevelId()}, levelsCount, [this](int low, int high) { return RandomInRange(low, high); });
   CurrentLevelId() = next.CurrentLevelId;
@@ -402,14 +424,14 @@ void GameController::CheckNewChallengeUnlockedAndShowToast() {
   const size_t needed = size_t(CurrentLevelId() / unlockLevel) * 5;
   const DataManager& record = DataManager::Instance();
   if (record.challengeDatas.size() >= needed || record.challengeEasyDatas.size() >= needed) {
-    if (GameUIController* hud = gameUI.get()) hud->ShowToastNewChallenge();
+    if (GameUIController* hud = screens_.gameUI.get()) hud->ShowToastNewChallenge();
   }
 }
 
 void GameController::SwitchToChallengeMode(int challengeIndex, bool isChallengeEasy) {
   const GameMode mode = isChallengeEasy ? GameMode::ChallengeEasy : GameMode::Challenge;
-  const int count = levelDatabase ? int(levelDatabase->LevelsOfMode(mode).size()) : 0;
-  if (challengeIndex < 0 || (!playOnlyLevel && challengeIndex >= count)) {
+  const int count = content_.levelDatabase ? int(content_.levelDatabase->LevelsOfMode(mode).size()) : 0;
+  if (challengeIndex < 0 || (!content_.playOnlyLevel && challengeIndex >= count)) {
     Log::Warning("no challenge {} in the {} list; staying in the current level", challengeIndex,
                  isChallengeEasy ? "easy" : "normal");
     return;
@@ -422,21 +444,15 @@ void GameController::SwitchToChallengeMode(int challengeIndex, bool isChallengeE
   record.playedForFirstTime = true;
   if (playedBefore) DataManager::Instance().energyData.ConsumeStamina(1);
   LevelController::FinishLevel(true, false);
-  if (GameUIController* hud = gameUI.get()) hud->RefreshUINormalOrChallengeMode();
+  if (GameUIController* hud = screens_.gameUI.get()) hud->RefreshUINormalOrChallengeMode();
 }
 
 // Replay and skip.
 
 void GameController::ReplayLevel() {
-  level = GetCurrentLevel();
+  level_ = GetCurrentLevel();
   LogLevelStart();
-  startGameTime = Time::time();
-  moveUsed = star = carFreed = longCarFreed = hintUsed = destroyCarUsed = 0;
-  isGameEnded = false;
-  didShowOutOfMovePanel = didShowOutOfMoveAmbulancePanel = false;
-  ambulanceMoveLeft = level ? level->maximumAmbulanceMove : 0;
-  // The old countdown would run on under the replay; it restarts once the cars are back.
-  if (level && level->time > 0) countingTime = false;
+  counters.ReplayLevel(level_, Time::time());
   HintController::StopShowHintIfAny();
   if (!LevelController::isReplaying) LevelController::ReplayLevel();
   RefreshUI(false);
@@ -450,14 +466,14 @@ Routine GameController::ReplayRobotsAndTime() {
   }
   const WaitWhile replaying{[] { return LevelController::isReplaying; }};
   co_await replaying;
-  if (level && level->time > 0) {
-    timeLeft = level->time;
-    tick = 0;
-    countingTime = true;
+  if (level_ && level_->time > 0) {
+    counters.timeLeft = level_->time;
+    counters.tick = 0;
+    counters.countingTime = true;
   }
   RefreshUI(false);
   for (ObstacleController* robot : LevelObjectsSpawner::GetAllRobots()) robot->RobotSetMoving(true);
-  if (level) SetDarkLevel(level->darkMode);
+  if (level_) SetDarkLevel(level_->darkMode);
 }
 
 void GameController::SkipLevel() {
@@ -468,17 +484,17 @@ void GameController::SkipLevel() {
 // Dark mode.
 
 void GameController::SetDarkLevel(bool dark) {
-  MovingSpotLightController* light = spotLight.get();
+  MovingSpotLightController* light = screens_.spotLight.get();
   if (!light) return;  // a scene without the dark overlay (tools, field tests)
-  const Vector2 lot = level ? Vector2{float(level->size.x), float(level->size.y)} : Vector2{0, 0};
-  SwitchDarkMode(light, dark ? DarkMode::On : DarkMode::Off, lot, darkFadeTween);
+  const Vector2 lot = level_ ? Vector2{float(level_->size.x), float(level_->size.y)} : Vector2{0, 0};
+  SwitchDarkMode(light, dark ? DarkMode::On : DarkMode::Off, lot, darkFadeTween_);
 }
 
 // Analytics of a level start.
 
 void GameController::LogLevelStart() {
   FirebaseInit::SetUserProperty("user_level", std::to_string(CurrentLevelId()));
-  FirebaseInit::SetUserProperty("connection", stand_in::NetworkReachability::IsReachable() ? "online" : "offline");
+  FirebaseInit::SetUserProperty("connection", NetworkReachability::IsReachable() ? "online" : "offline");
   DataManager::Instance().countGamePlayed += 1;
   if (IsChallengeMode()) {
     const Level* current = GetCurrentLevel();
@@ -501,23 +517,23 @@ void GameController::CheckRedDotChallenge() {
   const int unlockLevel = LevelUnlockChallenge();
   bool reached = false;
   for (bool easy : {false, true}) {
+    const gridlot::LevelDatabase* levels = content_.levelDatabase;
     const int count =
-        levelDatabase ? int(levelDatabase->LevelsOfMode(easy ? GameMode::ChallengeEasy : GameMode::Challenge).size())
-                      : 0;
+        levels ? int(levels->LevelsOfMode(easy ? GameMode::ChallengeEasy : GameMode::Challenge).size()) : 0;
     for (int index = 0; index < count && !reached; ++index) {
       reached = IsUnlocked(easy, index) &&
                 CurrentLevelId() >= LevelDatabase::levelRequiredForChallengeAtIndex(index, unlockLevel);
     }
   }
-  if (GameUIController* hud = gameUI.get()) hud->SetRedDotChallenge(reached);
+  if (GameUIController* hud = screens_.gameUI.get()) hud->SetRedDotChallenge(reached);
 }
 
 void GameController::CheckRedDotStoreButton() {
-  GameUIController* hud = gameUI.get();
+  GameUIController* hud = screens_.gameUI.get();
   if (!hud) return;
-  const int price = gameInformation ? stand_in::SkinStore::GetCurrentSkinPrice(*gameInformation) : 0;
+  const int price = content_.gameInformation ? SkinStore::Instance().GetCurrentSkinPrice(*content_.gameInformation) : 0;
   const bool affordable = price > 0 && DataManager::Instance().coin >= price;
-  hud->SetRedDotStoreButton(affordable || stand_in::SkinStore::HasNotSelectedProduct());
+  hud->SetRedDotStoreButton(affordable || SkinStore::Instance().HasNotSelectedProduct());
 }
 
 }  // namespace gridlot

@@ -15,8 +15,8 @@
 //   game_controller_effects.cpp  the flying icons, confetti
 //   game_controller_panels.cpp   the first-time feature panels
 //
-// Scene references may be missing (tools and field tests build a scene without screens):
-// whatever needs a missing screen is skipped.
+// What it drives on screen is one value (GameScreenRefs, set by the scene); what the level has
+// counted is another (LevelCounters, reset only through its own functions).
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -29,7 +29,9 @@
 #include "platform/engine/object.h"
 #include "platform/engine/routine.h"
 #include "platform/engine/tween_handle.h"
+#include "session/game_screen_refs.h"
 #include "session/level_choice.h"
+#include "session/level_counters.h"
 
 namespace gridlot {
 
@@ -39,27 +41,26 @@ class EnvironmentSkinProduct;
 class GameConfigurations;
 class GameInformation;
 class GameObject;
-class GameUIController;
-class HandPointerController;
-class HitRobotPanelController;
-class Image;
 class Level;
 class LevelDatabase;
 class MovableController;
-class MovingSpotLightController;
 class ObstacleController;
-class OutOfMovePanelController;
-class OutOfTimePanelController;
-class PopupWinController;
-class PowerUpPannelController;
 class RectTransform;
-class Slider;
-class Text;
-class ToastGamePlayController;
+
+// The authored content the controller plays, set by the scene before the controller's first frame.
+struct GamePlayContent {
+  const gridlot::LevelDatabase* levelDatabase = nullptr;
+  const gridlot::GameConfigurations* gameConfigurations = nullptr;
+  const GameInformation* gameInformation = nullptr;  // comboTimes, rewards, icons
+  const EnvironmentSkinProduct* environmentSkinProduct = nullptr;
+  GameObject* magnet = nullptr;
+  // When set, the level played instead of the lists' choice (tools and tests playing one file).
+  const Level* playOnlyLevel = nullptr;
+};
 
 class GameController final : public Component {
  public:
-  static constexpr int kMoveContinueBonus = 4;      // moves granted by a move-limit video
+  static constexpr int kMoveContinueBonus = LevelCounters::kMoveContinueBonus;
   static constexpr int kTimeContinueSeconds = 60;   // seconds granted by a time video
   static constexpr float kWinPopupDelaySeconds = 1.0f;
   static constexpr float kVipSweepDelaySeconds = 1.0f;
@@ -83,54 +84,12 @@ class GameController final : public Component {
   static bool StartStage;  // the home screen is up and the level's cars are not yet placed
   static bool WinStage;    // the level has been finished and the after-win flow runs
 
-  // Authored references, set by the scene before the controller's first frame.
-  const gridlot::LevelDatabase* levelDatabase = nullptr;
-  const gridlot::GameConfigurations* gameConfigurations = nullptr;
-  const GameInformation* gameInformation = nullptr;  // comboTimes, rewards, icons
-  const EnvironmentSkinProduct* environmentSkinProduct = nullptr;
-  GameObject* magnet = nullptr;
-  // When set, the level played instead of the lists' choice (tools and tests playing one file).
-  const Level* playOnlyLevel = nullptr;
-
-  Ref<GameUIController> gameUI;
-  Ref<ToastGamePlayController> gamePlayToast;
-  Ref<PopupWinController> popupWinController;
-  Ref<OutOfMovePanelController> outOfMovePanelController;
-  Ref<OutOfTimePanelController> outOfTimePanelController;
-  Ref<HitRobotPanelController> hitRobotPanelController;
-  Ref<PowerUpPannelController> powerUpPannelController;
-  Ref<CanvasGroup> challengeUnlockedPanel;
-  Ref<MovingSpotLightController> spotLight;
-  Ref<Slider> comboBar;
-  Ref<Text> starText, txtCombo;
-  Ref<Image> imgStar;
-  Ref<GameObject> confettiCanvas;
-  Ref<RectTransform> theCanvas;         // the game canvas the flying icons cross
-  Ref<RectTransform> rewardPopupCanvas;  // where coins and items fly while the reward popup is open
-  Ref<RectTransform> coinEffectTarget, hintBtn, destroyCarBtn;
-
-  // The first-time feature panels and their texts, and the two hands.
-  Ref<CanvasGroup> moveLeftTutorialPanel, ambulanceTutorialPanel, timeTutorialPanel, vipTutorialPanel;
-  Ref<CanvasGroup> robotTutorialPanel, redirectingArrowTutorialPanel, redGreenBollardTutorial;
-  Ref<CanvasGroup> specificCarTypeTutorialPanel, skinTutorialPanel;
-  Ref<Text> moveLeftTutorialText, ambulanceTutorialText, timeTutorialText, vipTutorialText;
-  Ref<Text> specificCarTypeTutorialText;
-  Ref<HandPointerController> handPointerController, handPointerController2;
-
   // The random source of the level draws; unset: LevelChoice::UniformRandom.
   RandomRange randomRange;
 
-  // The level and its counters.
-  const Level* level = nullptr;
-  int star = 0, currentCombo = 0, carFreed = 0, longCarFreed = 0;
-  int moveUsed = 0, ambulanceMoveLeft = 0, timeLeft = 0;
-  float tick = 0;
-  bool countingTime = false, isGameEnded = false;
-  bool didShowOutOfMovePanel = false, didShowOutOfMoveAmbulancePanel = false;
-  int hintUsed = 0, destroyCarUsed = 0;
-  double startGameTime = 0;
-  bool thisLevelHaveAmbulance = false;
-  TweenHandle darkFadeTween;
+  // What the level has counted so far. The rules count; the power-ups, the hint and the tools
+  // that replay a plan add their own.
+  LevelCounters counters;
 
   static const gridlot::GameConfigurations* GameConfigurations();
   static const gridlot::LevelDatabase* LevelDatabase();
@@ -139,7 +98,13 @@ class GameController final : public Component {
   static int32_t& ActualLevelId();
 
   // Moves made in the level, counted across a move-limit continue.
-  int turn() const { return didShowOutOfMovePanel ? moveUsed + kMoveContinueBonus : moveUsed; }
+  int turn() const { return counters.turn(); }
+  // The level on the field; null before the first level starts.
+  const Level* level() const { return level_; }
+  const GamePlayContent& content() const { return content_; }
+  void SetContent(const GamePlayContent& content) { content_ = content; }
+  const GameScreenRefs& screens() const { return screens_; }
+  void SetScreens(const GameScreenRefs& screens) { screens_ = screens; }
 
   // Game flow.
   static void StartGame();
@@ -199,13 +164,15 @@ class GameController final : public Component {
   Routine TransitionStart();
   Routine ReplayRobotsAndTime();
   Routine ChallengeUnlockedPanelRoutine();
+  // The two endings of the after-win flow.
+  void MoveOnAfterChallengeWin(bool firstClear);
+  void MoveOnAfterNormalWin();
   void LogLevelStart();
   const Level* CheckedNormalLevel();
   int RandomInRange(int minimum, int maximum) const;
   void ResetComboBar();
   void RestartComboBar(float seconds);
   float ComboSeconds(int comboLevel) const;
-  void FinishAfterWin(MovableController* car);
   void WinByGoal();
   void WinByEmptyLot();
   Routine SweepAfterVipWin();
@@ -225,6 +192,10 @@ class GameController final : public Component {
   void ShowPanel(const Ref<CanvasGroup>& panel, int handsToHide);
   void HidePanel(const Ref<CanvasGroup>& panel, int handsToHide);
 
+  GamePlayContent content_;
+  const Level* level_ = nullptr;
+  GameScreenRefs screens_;
+  TweenHandle darkFadeTween_;
   TweenHandle comboBarTween_;
   float comboBarSeconds_ = 0;  // duration of the combo bar's last run
   RoutineHandle featurePanelHide_;

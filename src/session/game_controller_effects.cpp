@@ -10,8 +10,9 @@
 #include "session/camera_picking.h"
 #include "session/flying_icons.h"
 #include "session/game_controller.h"
-#include "session/meta_game_stubs.h"
+#include "ui/reward_popups.h"
 #include "session/session_feedback.h"
+#include "ui/popup_challenge_win_controller.h"
 
 namespace gridlot {
 
@@ -25,14 +26,18 @@ RectTransform* RectOf(const Component* widget) {
 
 Vector2 GameController::ScreenToGameCanvas(Vector3 world) const {
   const Vector2 screen = MainCameraScreenPoint(world);
-  RectTransform* canvasRect = theCanvas.get();
+  RectTransform* canvasRect = screens_.theCanvas.get();
   Canvas* canvas = canvasRect ? canvasRect->canvas() : nullptr;
   return canvas ? canvas->ScreenToCanvas(screen) : screen;
 }
 
 RectTransform* GameController::FlightParent() const {
-  if (stand_in::PopupRewardController::IsShown() && rewardPopupCanvas) return rewardPopupCanvas.get();
-  return theCanvas.get();
+  if (RewardPopup::Instance().IsShown() && screens_.rewardPopupCanvas) return screens_.rewardPopupCanvas.get();
+  // Over the coin popup of a challenge, whose coins they are.
+  if (PopupChallengeWinController* popup = screens_.popupChallengeWinController.get(); popup && popup->IsShowing()) {
+    if (Canvas* canvas = popup->gameObject()->GetComponent<RectTransform>()->canvas()) return RectOf(canvas);
+  }
+  return screens_.theCanvas.get();
 }
 
 void GameController::LaunchFlyingIcons(FlyingIconRequest request, int count, Vector2 fromPosition,
@@ -53,9 +58,9 @@ void GameController::ShowEffectStarFlying(int count, Vector2 fromPosition, Vecto
                                           std::function<void()> onFinished) {
   FlyingIconRequest request;
   request.kind = FlyingIconKind::Star;
-  request.destination = RectOf(starText.get());
-  request.parent = theCanvas.get();
-  request.sprite = imgStar ? imgStar->sprite : "";
+  request.destination = RectOf(screens_.starText.get());
+  request.parent = screens_.theCanvas.get();
+  request.sprite = screens_.imgStar ? screens_.imgStar->sprite : "";
   LaunchFlyingIcons(std::move(request), count, fromPosition, overideScale, delay, std::move(onFinished));
 }
 
@@ -63,9 +68,9 @@ void GameController::ShowEffectCoinFlying(int count, Vector2 fromPosition, Vecto
                                           std::function<void()> onFinished) {
   FlyingIconRequest request;
   request.kind = FlyingIconKind::Coin;
-  request.destination = coinEffectTarget.get();
+  request.destination = screens_.coinEffectTarget.get();
   request.parent = FlightParent();
-  request.sprite = gameInformation ? gameInformation->coinSprite : "";
+  request.sprite = content_.gameInformation ? content_.gameInformation->coinSprite : "";
   LaunchFlyingIcons(std::move(request), count, fromPosition, overideScale, delay, std::move(onFinished));
 }
 
@@ -73,16 +78,16 @@ void GameController::ShowEffectItemFlying(HelpItemType type, int count, Vector2 
                                           float delay, std::function<void()> onFinished) {
   FlyingIconRequest request;
   request.kind = FlyingIconKind::Item;
-  request.destination = type == HelpItemType::Hint ? hintBtn.get() : destroyCarBtn.get();
+  request.destination = type == HelpItemType::Hint ? screens_.hintBtn.get() : screens_.destroyCarBtn.get();
   request.parent = FlightParent();
-  const HelpItemInfo* info = gameInformation ? gameInformation->FindHelpItemInfo(type) : nullptr;
+  const HelpItemInfo* info = content_.gameInformation ? content_.gameInformation->FindHelpItemInfo(type) : nullptr;
   request.sprite = info ? info->sprite : "";
   LaunchFlyingIcons(std::move(request), count, fromPosition, overideScale, delay, std::move(onFinished));
 }
 
 void GameController::Confetti() {
   SessionFeedback::Play(SessionSound::Fireworks);
-  GameObject* confetti = confettiCanvas.get();
+  GameObject* confetti = screens_.confettiCanvas.get();
   if (!confetti) return;
   confetti->SetActive(true);
   StopRoutine(confettiHide_);

@@ -52,61 +52,62 @@ bool IsVisible(const Ref<CanvasGroup>& panel) {
 }  // namespace
 
 bool GameController::ShowFeaturePanel() {
-  if (!level) return false;
+  if (!level_) return false;
   DataManager& record = DataManager::Instance();
   const bool challenge = gameMode != GameMode::NormalLevel;
   bool& moveLeftShown = challenge ? record.didShowMoveLeftTutorialChallenge : record.didShowMoveLeftTutorialNormal;
 
-  if (IsShownLimit(level->maximumMove) && !moveLeftShown) {
+  if (IsShownLimit(level_->maximumMove) && !moveLeftShown) {
     moveLeftShown = true;
-    SetText(moveLeftTutorialText, Term("UI/Move Left Tutorial", level->maximumMove));
-    ShowPanel(moveLeftTutorialPanel, 0);
+    SetText(screens_.moveLeftTutorialText, Term("UI/Move Left Tutorial", level_->maximumMove));
+    ShowPanel(screens_.moveLeftTutorialPanel, 0);
     return true;
   }
-  if (IsShownLimit(level->maximumAmbulanceMove)) {
+  if (IsShownLimit(level_->maximumAmbulanceMove)) {
     if (record.didShowAmbulanceTutorial) return false;
     record.didShowAmbulanceTutorial = true;
-    SetText(ambulanceTutorialText, Term("UI/Ambulance Tutorial", level->maximumAmbulanceMove));
+    SetText(screens_.ambulanceTutorialText, Term("UI/Ambulance Tutorial", level_->maximumAmbulanceMove));
     for (const MovableController* car : LevelObjectsSpawner::movables) {
       if (car->isAmbulance && !car->IsFinishing) {
-        Point(handPointerController, car->Position(), kAmbulanceHandHeight);
+        Point(screens_.handPointerController, car->Position(), kAmbulanceHandHeight);
         break;
       }
     }
-    ShowPanel(ambulanceTutorialPanel, 1);
+    ShowPanel(screens_.ambulanceTutorialPanel, 1);
     return true;
   }
-  if (level->time > 0) {
+  if (level_->time > 0) {
     if (record.didShowTimeTutorial) return false;
     record.didShowTimeTutorial = true;
-    SetText(timeTutorialText, Term("UI/Time Tutorial", level->time / 60, level->time % 60));
-    ShowPanel(timeTutorialPanel, 1);
+    SetText(screens_.timeTutorialText, Term("UI/Time Tutorial", level_->time / 60, level_->time % 60));
+    ShowPanel(screens_.timeTutorialPanel, 1);
     return true;
   }
-  if (level->HaveVIP()) {
+  if (level_->HaveVIP()) {
     if (record.didShowVIPTutorial) return false;
     record.didShowVIPTutorial = true;
     const MovableController* vip = LevelObjectsSpawner::GetTheVIPCar();
-    SetText(vipTutorialText, Term("UI/VIP Tutorial", vip && vip->Kind() ? vip->Kind()->Name() : std::string()));
-    if (vip) Point(handPointerController, vip->Position(), kHandHeight);
-    ShowPanel(vipTutorialPanel, 1);
+    SetText(screens_.vipTutorialText,
+            Term("UI/VIP Tutorial", vip && vip->Kind() ? vip->Kind()->Name() : std::string()));
+    if (vip) Point(screens_.handPointerController, vip->Position(), kHandHeight);
+    ShowPanel(screens_.vipTutorialPanel, 1);
     return true;
   }
-  if (level->HaveRobot()) {
+  if (level_->HaveRobot()) {
     if (record.didShowRobotTutorial) return false;
     record.didShowRobotTutorial = true;
     const std::vector<ObstacleController*> robots = LevelObjectsSpawner::GetAllRobots();
-    if (!robots.empty()) Point(handPointerController, robots.front()->Position(), kHandHeight);
-    ShowPanel(robotTutorialPanel, 1);
+    if (!robots.empty()) Point(screens_.handPointerController, robots.front()->Position(), kHandHeight);
+    ShowPanel(screens_.robotTutorialPanel, 1);
     return true;
   }
-  if (level->HaveRedirectingArrow()) {
+  if (level_->HaveRedirectingArrow()) {
     if (record.didShowRedirectingArrowTutorial) return false;
     record.didShowRedirectingArrowTutorial = true;
     if (const ObstacleController* arrow = LevelObjectsSpawner::GetRedirectingArrow()) {
-      Point(handPointerController, arrow->Position(), kHandHeight);
+      Point(screens_.handPointerController, arrow->Position(), kHandHeight);
     }
-    ShowPanel(redirectingArrowTutorialPanel, 1);
+    ShowPanel(screens_.redirectingArrowTutorialPanel, 1);
     return true;
   }
   if (!record.didShowRedGreenBollardTutorial) {
@@ -116,9 +117,9 @@ bool GameController::ShowFeaturePanel() {
     }
     if (bollards.empty()) return false;
     record.didShowRedGreenBollardTutorial = true;
-    Point(handPointerController, bollards[0]->Position(), kHandHeight);
-    if (bollards.size() >= 2) Point(handPointerController2, bollards[1]->Position(), kHandHeight);
-    ShowPanel(redGreenBollardTutorial, 2);
+    Point(screens_.handPointerController, bollards[0]->Position(), kHandHeight);
+    if (bollards.size() >= 2) Point(screens_.handPointerController2, bollards[1]->Position(), kHandHeight);
+    ShowPanel(screens_.redGreenBollardTutorial, 2);
     return true;
   }
   return false;
@@ -142,8 +143,8 @@ void GameController::ShowPanel(const Ref<CanvasGroup>& panel, int handsToHide) {
 }
 
 void GameController::HidePanel(const Ref<CanvasGroup>& panel, int handsToHide) {
-  if (handsToHide >= 1) HideHand(handPointerController);
-  if (handsToHide >= 2) HideHand(handPointerController2);
+  if (handsToHide >= 1) HideHand(screens_.handPointerController);
+  if (handsToHide >= 2) HideHand(screens_.handPointerController2);
   CanvasGroup* group = panel.get();
   if (!group) return;
   Ref<CanvasGroup> faded = group;
@@ -164,9 +165,11 @@ void GameController::DismissFeaturePanels() {
     int handsToHide;
   };
   const Dismissed panels[] = {
-      {moveLeftTutorialPanel, 0},         {ambulanceTutorialPanel, 1}, {redGreenBollardTutorial, 2},
-      {skinTutorialPanel, 0},             {timeTutorialPanel, 0},      {specificCarTypeTutorialPanel, 0},
-      {vipTutorialPanel, 2},              {robotTutorialPanel, 2},     {redirectingArrowTutorialPanel, 2},
+      {screens_.moveLeftTutorialPanel, 0},  {screens_.ambulanceTutorialPanel, 1},
+      {screens_.redGreenBollardTutorial, 2}, {screens_.skinTutorialPanel, 0},
+      {screens_.timeTutorialPanel, 0},       {screens_.specificCarTypeTutorialPanel, 0},
+      {screens_.vipTutorialPanel, 2},        {screens_.robotTutorialPanel, 2},
+      {screens_.redirectingArrowTutorialPanel, 2},
   };
   bool any = false;
   for (const Dismissed& dismissed : panels) {

@@ -24,9 +24,10 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "progress/data_manager.h"
+#include "progress/mission_progress.h"
+#include "progress/skin_store.h"
 #include "session/game_controller.h"
 #include "session/hint_controller.h"
-#include "session/meta_game_stubs.h"
 #include "session/power_up_pannel_controller.h"
 #include "session/session_feedback.h"
 #include "session/ui_touch_handler.h"
@@ -72,18 +73,18 @@ bool GameController::ShouldMovableStartMoving() {
   if (!current) return true;
   const bool ambulanceOnField = CheckHavingAmbulance();
   Ref<GameController> self = this;
-  if (moveUsed < current->maximumMove) {
-    if (!(ambulanceOnField && ambulanceMoveLeft <= 0)) {
-      moveUsed += 1;
-      ambulanceMoveLeft -= 1;
+  if (counters.moveUsed < current->maximumMove) {
+    if (!(ambulanceOnField && counters.ambulanceMoveLeft <= 0)) {
+      counters.moveUsed += 1;
+      counters.ambulanceMoveLeft -= 1;
       RefreshUI(true);
       return true;
     }
-    didShowOutOfMoveAmbulancePanel = true;
-    if (OutOfMovePanelController* panel = outOfMovePanelController.get()) {
+    counters.didShowOutOfMoveAmbulancePanel = true;
+    if (OutOfMovePanelController* panel = screens_.outOfMovePanelController.get()) {
       panel->onVideoRewarded = [self] {
         if (!self) return;
-        self->ambulanceMoveLeft += self->GetMaximumAmbulanceMove();
+        self->counters.ambulanceMoveLeft += self->GetMaximumAmbulanceMove();
         self->RefreshUI(false);
       };
       panel->onContinueClicked = [self] {
@@ -93,11 +94,11 @@ bool GameController::ShouldMovableStartMoving() {
     }
     return false;
   }
-  didShowOutOfMovePanel = true;
-  if (OutOfMovePanelController* panel = outOfMovePanelController.get()) {
+  counters.didShowOutOfMovePanel = true;
+  if (OutOfMovePanelController* panel = screens_.outOfMovePanelController.get()) {
     panel->onVideoRewarded = [self] {
       if (!self) return;
-      self->moveUsed -= kMoveContinueBonus;
+      self->counters.moveUsed -= kMoveContinueBonus;
       self->RefreshUI(false);
     };
     panel->onContinueClicked = [self] {
@@ -121,23 +122,23 @@ int GameController::GetMaximumAmbulanceMove() const {
 // The countdown.
 
 void GameController::Update() {
-  if (!countingTime) return;
-  tick += Time::deltaTime();
-  if (tick < 1.0f) return;
+  if (!counters.countingTime) return;
+  counters.tick += Time::deltaTime();
+  if (counters.tick < 1.0f) return;
   OnTick();
-  tick = 0;  // the fraction above one second is dropped
+  counters.tick = 0;  // the fraction above one second is dropped
 }
 
 void GameController::OnTick() {
-  timeLeft -= 1;
-  if (GameUIController* hud = gameUI.get()) hud->SetTimeText(true, timeLeft);
-  if (timeLeft > 0) return;
+  counters.timeLeft -= 1;
+  if (GameUIController* hud = screens_.gameUI.get()) hud->SetTimeText(true, counters.timeLeft);
+  if (counters.timeLeft > 0) return;
   Ref<GameController> self = this;
-  if (OutOfTimePanelController* panel = outOfTimePanelController.get()) {
+  if (OutOfTimePanelController* panel = screens_.outOfTimePanelController.get()) {
     panel->onVideoRewarded = [self] {
       if (!self) return;
-      self->countingTime = true;
-      self->timeLeft += kTimeContinueSeconds;
+      self->counters.countingTime = true;
+      self->counters.timeLeft += kTimeContinueSeconds;
       self->RefreshUI(false);
     };
     panel->onContinueClicked = [self] {
@@ -145,7 +146,7 @@ void GameController::OnTick() {
     };
     panel->Show();
   }
-  countingTime = false;
+  counters.countingTime = false;
 }
 
 // Giving up and the loss events.
@@ -156,30 +157,30 @@ void GameController::GiveUp(LossKind kind) {
 }
 
 void GameController::LogLoss(LossKind kind) {
-  const float playTime = float(Time::time() - startGameTime);
+  const float playTime = float(Time::time() - counters.startGameTime);
   const Level* current = GetCurrentLevel();
   if (!IsChallengeMode()) {
     ApplicationController::Instance()->LogEvent(
         "game_end", AnalyticsParameters{{"level", int64_t{CurrentLevelId()}},
                                         {"win", false},
-                                        {"star_earned", int64_t{star}},
-                                        {"hint_used", int64_t{hintUsed}},
-                                        {"destroycar_used", int64_t{destroyCarUsed}},
+                                        {"star_earned", int64_t{counters.star}},
+                                        {"hint_used", int64_t{counters.hintUsed}},
+                                        {"destroycar_used", int64_t{counters.destroyCarUsed}},
                                         {"total_play_time", double{playTime}}});
     return;
   }
   const bool special = current && IsSpecialLevel(*current);
   const bool easy = gameMode == GameMode::ChallengeEasy;
   if (kind == LossKind::AmbulanceMoves) {
-    const int moveLeft = current ? current->maximumMove - moveUsed : 0;
+    const int moveLeft = current ? current->maximumMove - counters.moveUsed : 0;
     ApplicationController::Instance()->LogEvent(
         "challenge_end", AnalyticsParameters{{"challenge", int64_t{currentChallengeId}},
                                              {"win", false},
                                              {"special_level", special},
                                              {"move_left", int64_t{moveLeft}},
                                              {"ambulance_move_left", int64_t{0}},
-                                             {"hint_used", int64_t{hintUsed}},
-                                             {"destroycar_used", int64_t{destroyCarUsed}},
+                                             {"hint_used", int64_t{counters.hintUsed}},
+                                             {"destroycar_used", int64_t{counters.destroyCarUsed}},
                                              {"total_play_time", double{playTime}},
                                              {"is_challenge_easy", easy}});
     return;
@@ -189,8 +190,8 @@ void GameController::LogLoss(LossKind kind) {
                                            {"special_level", special},
                                            {"win", false},
                                            {"move_left", int64_t{0}},
-                                           {"hint_used", int64_t{hintUsed}},
-                                           {"destroycar_used", int64_t{destroyCarUsed}},
+                                           {"hint_used", int64_t{counters.hintUsed}},
+                                           {"destroycar_used", int64_t{counters.destroyCarUsed}},
                                            {"total_play_time", double{playTime}},
                                            {"is_challenge_easy", easy}});
 }
@@ -199,29 +200,29 @@ void GameController::LogWinGameEnd() {
   ApplicationController::Instance()->LogEvent(
       "game_end", AnalyticsParameters{{"level", int64_t{CurrentLevelId()}},
                                       {"win", true},
-                                      {"star_earned", int64_t{star}},
-                                      {"hint_used", int64_t{hintUsed}},
-                                      {"destroycar_used", int64_t{destroyCarUsed}},
-                                      {"total_play_time", double(Time::time() - startGameTime)}});
+                                      {"star_earned", int64_t{counters.star}},
+                                      {"hint_used", int64_t{counters.hintUsed}},
+                                      {"destroycar_used", int64_t{counters.destroyCarUsed}},
+                                      {"total_play_time", double(Time::time() - counters.startGameTime)}});
 }
 
 // Combo and stars.
 
 float GameController::ComboSeconds(int comboLevel) const {
-  if (!gameInformation || gameInformation->comboTimes.empty()) return 0;
-  const std::vector<int>& times = gameInformation->comboTimes;
+  if (!content_.gameInformation || content_.gameInformation->comboTimes.empty()) return 0;
+  const std::vector<int>& times = content_.gameInformation->comboTimes;
   return float(times[size_t(std::clamp(comboLevel, 0, int(times.size()) - 1))]);
 }
 
 void GameController::ResetComboBar() {
   comboBarTween_.Kill();
-  if (Slider* bar = comboBar.get()) bar->SetValue(0);
+  if (Slider* bar = screens_.comboBar.get()) bar->SetValue(0);
 }
 
 void GameController::RestartComboBar(float seconds) {
   comboBarTween_.Kill();
   comboBarSeconds_ = seconds;
-  Ref<Slider> bar = comboBar.get();
+  Ref<Slider> bar = screens_.comboBar.get();
   if (bar) bar->SetValue(1);
   Ref<GameController> self = this;
   comboBarTween_ = Tween::Value(1.0f, 0.0f, seconds,
@@ -231,19 +232,19 @@ void GameController::RestartComboBar(float seconds) {
                        .SetTarget(this)
                        .OnComplete([self] {
                          if (!self) return;
-                         self->currentCombo = 0;
+                         self->counters.currentCombo = 0;
                          self->RefreshUI(false);
                        });
 }
 
 void GameController::ResetCountdownComboBar() {
-  if (currentCombo > 0 && comboBarTween_.IsActive()) RestartComboBar(comboBarSeconds_);
+  if (counters.currentCombo > 0 && comboBarTween_.IsActive()) RestartComboBar(comboBarSeconds_);
 }
 
 void GameController::AddComboFromCar(MovableController* car) {
-  const int combo = currentCombo;
+  const int combo = counters.currentCombo;
   RestartComboBar(ComboSeconds(combo));
-  if (Text* text = txtCombo.get()) {
+  if (Text* text = screens_.txtCombo.get()) {
     Transform* popped = text->transform();
     Ref<GameController> self = this;
     Tween::Kill(popped);
@@ -252,11 +253,11 @@ void GameController::AddComboFromCar(MovableController* car) {
       Tween::Scale(popped, 1.0f, kComboTextBackSeconds);
     });
   }
-  const int comboLevels = gameInformation ? int(gameInformation->comboTimes.size()) : 0;
-  if (currentCombo < comboLevels - 1) currentCombo += 1;
-  stand_in::MissionData::AddValueToMission(MissionType::CollectStar, combo + 1);
-  stand_in::GameUIController::RefreshMissionRedDot();
-  star += combo + 1;
+  const int comboLevels = content_.gameInformation ? int(content_.gameInformation->comboTimes.size()) : 0;
+  if (counters.currentCombo < comboLevels - 1) counters.currentCombo += 1;
+  MissionProgress::Instance().AddValueToMission(MissionType::CollectStar, combo + 1);
+  if (GameUIController* hud = screens_.gameUI.get()) hud->RefreshMissionRedDot();
+  counters.star += combo + 1;
   Ref<GameController> self = this;
   const Vector2 from = car ? ScreenToGameCanvas(car->Position()) : Vector2{0, 0};
   const float scale = kStarFlightScale;
@@ -272,10 +273,10 @@ void GameController::OnMovaleTouchRoad(MovableController* car) {
   const Level* current = GetCurrentLevel();
   if (!current) return;
   if (current->HaveVIP()) {
-    if (VipCarStillOnTheLot() || isGameEnded) return;
+    if (VipCarStillOnTheLot() || counters.isGameEnded) return;
     LogWinGameEnd();
-    countingTime = false;
-    isGameEnded = true;
+    counters.countingTime = false;
+    counters.isGameEnded = true;
     UITouchHandler::Enabled = false;
     Confetti();
     StartRoutine(SweepAfterVipWin());
@@ -284,15 +285,15 @@ void GameController::OnMovaleTouchRoad(MovableController* car) {
   if (current->specificCarTypeCount > 0) {
     const int kind = current->specificCarTypeIndex;
     const int out = PlacementsOfKind(*current, kind) - CarsOfKindStillOnTheLot(kind);
-    if (out < current->specificCarTypeCount || isGameEnded) return;
+    if (out < current->specificCarTypeCount || counters.isGameEnded) return;
     WinByGoal();
   }
 }
 
 void GameController::WinByGoal() {
   LogWinGameEnd();
-  countingTime = false;
-  isGameEnded = true;
+  counters.countingTime = false;
+  counters.isGameEnded = true;
   Confetti();
   ShowWinPopupLater();
 }
@@ -318,15 +319,15 @@ Routine GameController::SweepAfterVipWin() {
 }
 
 void GameController::OnMovableFinishes(MovableController* car) {
-  carFreed += 1;
-  stand_in::MissionData::AddValueToMission(MissionType::FreeCar, 1);
+  counters.carFreed += 1;
+  MissionProgress::Instance().AddValueToMission(MissionType::FreeCar, 1);
   if (car && car->isLongCar) {
-    stand_in::MissionData::AddValueToMission(MissionType::FreeLongCar, 1);
-    longCarFreed += 1;
+    MissionProgress::Instance().AddValueToMission(MissionType::FreeLongCar, 1);
+    counters.longCarFreed += 1;
   }
-  stand_in::GameUIController::RefreshMissionRedDot();
+  if (GameUIController* hud = screens_.gameUI.get()) hud->RefreshMissionRedDot();
   if (LevelObjectsSpawner::IsMovablesEmpty()) {
-    if (isGameEnded) return;
+    if (counters.isGameEnded) return;
     WinByEmptyLot();
   }
   RefreshUI(false);
@@ -335,20 +336,22 @@ void GameController::OnMovableFinishes(MovableController* car) {
 void GameController::WinByEmptyLot() {
   if (IsChallengeMode()) {
     const Level* current = GetCurrentLevel();
-    const int moveLeft = current ? current->maximumMove - moveUsed : 0;
+    const int moveLeft = current ? current->maximumMove - counters.moveUsed : 0;
+    const GameInformation* information = content_.gameInformation;
+    const int gold = information ? information->challengeGoldRewardPerLevel : 0;
     ApplicationController::Instance()->LogEvent(
         "challenge_end",
         AnalyticsParameters{{"challenge", int64_t{currentChallengeId}},
                             {"special_level", current && IsSpecialLevel(*current)},
                             {"win", true},
                             {"move_left", int64_t{moveLeft}},
-                            {"hint_used", int64_t{hintUsed}},
-                            {"destroycar_used", int64_t{destroyCarUsed}},
-                            {"total_play_time", double(Time::time() - startGameTime)},
+                            {"hint_used", int64_t{counters.hintUsed}},
+                            {"destroycar_used", int64_t{counters.destroyCarUsed}},
+                            {"total_play_time", double(Time::time() - counters.startGameTime)},
                             {"is_challenge_easy", gameMode == GameMode::ChallengeEasy},
-                            {"gold_earned", int64_t{gameInformation ? gameInformation->challengeGoldRewardPerLevel : 0}}});
-    countingTime = false;
-    isGameEnded = true;
+                            {"gold_earned", int64_t{gold}}});
+    counters.countingTime = false;
+    counters.isGameEnded = true;
     Confetti();
     Ref<GameController> self = this;
     Invoke(
@@ -356,7 +359,7 @@ void GameController::WinByEmptyLot() {
         [self] {
           if (!self) return;
           if (self->HasMissionProgressed()) {
-            if (PopupWinController* popup = self->popupWinController.get()) popup->Show();
+            if (PopupWinController* popup = self->screens_.popupWinController.get()) popup->Show();
           } else {
             self->TaskDoWhenUserClickNextLevel(true);
           }
@@ -365,8 +368,8 @@ void GameController::WinByEmptyLot() {
     return;
   }
   LogWinGameEnd();
-  countingTime = false;
-  isGameEnded = true;
+  counters.countingTime = false;
+  counters.isGameEnded = true;
   Confetti();
   ShowWinPopupLater();
 }
@@ -377,19 +380,19 @@ void GameController::ShowWinPopupLater() {
       this,
       [self] {
         if (!self) return;
-        if (PopupWinController* popup = self->popupWinController.get()) popup->Show();
+        if (PopupWinController* popup = self->screens_.popupWinController.get()) popup->Show();
       },
       kWinPopupDelaySeconds);
 }
 
 bool GameController::HasMissionProgressed() const {
-  if (!stand_in::SkinStore::HasLockedPieceBuiltCarSkin()) return false;
+  if (!SkinStore::Instance().HasLockedPieceBuiltCarSkin()) return false;
   if (!IsChallengeMode()) return true;
   const DataManager& record = DataManager::Instance();
-  if (!record.missionData || !record.missionData->currentMission || !gameInformation) return false;
+  if (!record.missionData || !record.missionData->currentMission || !content_.gameInformation) return false;
   const int index = record.missionData->currentMission->index;
-  if (index < 0 || index >= int(gameInformation->missionInfos.size())) return false;
-  const MissionType type = gameInformation->missionInfos[size_t(index)].missionType;
+  if (index < 0 || index >= int(content_.gameInformation->missionInfos.size())) return false;
+  const MissionType type = content_.gameInformation->missionInfos[size_t(index)].missionType;
   return type == MissionType::ClearChallenge || type == MissionType::FreeCar;
 }
 
@@ -419,7 +422,7 @@ Routine GameController::HitRobotLose(MovableController* carHit, ObstacleControll
   const WaitForSeconds after{kRobotAfterAttackSeconds};
   co_await after;
   Ref<GameController> self = this;
-  if (HitRobotPanelController* panel = hitRobotPanelController.get()) {
+  if (HitRobotPanelController* panel = screens_.hitRobotPanelController.get()) {
     panel->onVideoRewarded = [self, car, robot, carPosition, carRotation] {
       if (robot) {
         robot->RobotSetMoving(true);
@@ -433,7 +436,10 @@ Routine GameController::HitRobotLose(MovableController* carHit, ObstacleControll
       }
       if (!self) return;
       // The hit stopped the countdown; a timed level goes on against the clock after the video.
-      if (self->level && self->level->time > 0 && self->timeLeft > 0 && !self->isGameEnded) self->countingTime = true;
+      const LevelCounters& counted = self->counters;
+      if (self->level_ && self->level_->time > 0 && counted.timeLeft > 0 && !counted.isGameEnded) {
+        self->counters.countingTime = true;
+      }
       self->RefreshUI(false);
     };
     panel->onContinueClicked = [self, car, robot] {
@@ -445,29 +451,30 @@ Routine GameController::HitRobotLose(MovableController* carHit, ObstacleControll
     };
     panel->Show();
   }
-  countingTime = false;
+  counters.countingTime = false;
 }
 
 // The HUD.
 
 void GameController::RefreshUI(bool animateMoveLeft) {
-  if (Text* text = starText.get()) text->text = std::to_string(star);
-  if (Text* text = txtCombo.get()) {
-    text->text = currentCombo > 0 ? Localisation::Instance().Get("UI/Combo") + " x" + std::to_string(currentCombo) : "";
+  if (Text* text = screens_.starText.get()) text->text = std::to_string(counters.star);
+  if (Text* text = screens_.txtCombo.get()) {
+    const int combo = counters.currentCombo;
+    text->text = combo > 0 ? Localisation::Instance().Get("UI/Combo") + " x" + std::to_string(combo) : "";
   }
   const bool ambulanceOnField = CheckHavingAmbulance();
-  if (GameUIController* hud = gameUI.get()) {
+  if (GameUIController* hud = screens_.gameUI.get()) {
     hud->SetLevelText(gameMode, IsChallengeMode() ? currentChallengeId : CurrentLevelId());
-    if (level) {
-      hud->SetMoveUsed(IsShownLimit(level->maximumMove), moveUsed, level->maximumMove, ambulanceMoveLeft,
-                       ambulanceOnField, animateMoveLeft);
-      hud->SetTimeText(level->time > 0, timeLeft);
-      const int kind = level->specificCarTypeIndex;
-      hud->SetSpecificCarTypeCount(kind, PlacementsOfKind(*level, kind), CarsOfKindStillOnTheLot(kind),
-                                   level->specificCarTypeCount);
+    if (level_) {
+      hud->SetMoveUsed(IsShownLimit(level_->maximumMove), counters.moveUsed, level_->maximumMove,
+                       counters.ambulanceMoveLeft, ambulanceOnField, animateMoveLeft);
+      hud->SetTimeText(level_->time > 0, counters.timeLeft);
+      const int kind = level_->specificCarTypeIndex;
+      hud->SetSpecificCarTypeCount(kind, PlacementsOfKind(*level_, kind), CarsOfKindStillOnTheLot(kind),
+                                   level_->specificCarTypeCount);
     }
   }
-  if (PowerUpPannelController* powerUps = powerUpPannelController.get()) {
+  if (PowerUpPannelController* powerUps = screens_.powerUpPannelController.get()) {
     if (Button* button = powerUps->btnDestroyCar.get()) button->interactable = !ambulanceOnField;
   }
   CheckRedDotChallenge();

@@ -47,7 +47,7 @@ void InstallHintSolverHooks(Solver2& solver) {
   };
   hooks.lowerHintItemCount = [] { DataManager::Instance().hintItemCount -= 1; };
   hooks.raiseHintUsed = [] {
-    if (GameController::instance) GameController::instance->hintUsed += 1;
+    if (GameController::instance) GameController::instance->counters.hintUsed += 1;
   };
   hooks.setTouchInputEnabled = [](bool enabled) { UITouchHandler::Enabled = enabled; };
   hooks.showHint = [](const SolverAction& action) {

@@ -11,9 +11,10 @@
 #include "platform/services/log.h"
 #include "session/game_controller.h"
 #include "session/level_environment.h"
-#include "session/meta_game_stubs.h"
+#include "progress/mission_progress.h"
 #include "session/tutorial_controller.h"
 #include "session/ui_touch_handler.h"
+#include "ui/game_ui_controller.h"
 
 namespace gridlot {
 
@@ -33,7 +34,7 @@ constexpr float kHideWaitSeconds = 0.5f;
 constexpr int kYieldDistance = 10;  // cells added to the half sum of the two lengths
 
 const EnvironmentSkinProduct* SelectedEnvironmentSkin() {
-  return GameController::instance ? GameController::instance->environmentSkinProduct : nullptr;
+  return GameController::instance ? GameController::instance->content().environmentSkinProduct : nullptr;
 }
 
 }  // namespace
@@ -57,7 +58,7 @@ void LevelController::OnDestroy() {
 
 void LevelController::SetInputEnabled(bool enabled) {
   UITouchHandler::Enabled = enabled;
-  stand_in::GameUIController::SetInteractable(enabled);
+  GameUIController::SetInteractable(enabled);
 }
 
 void LevelController::Init() {
@@ -143,7 +144,7 @@ Routine LevelController::Finish(bool loadNextLevel, bool quickHideCurrentLevel) 
     isFinishingLevel = false;
     co_return;
   }
-  stand_in::GameUIController::SetInteractable(false);
+  GameUIController::SetInteractable(false);
   if (GameController::instance) GameController::instance->SetDarkLevel(false);
   auto cars_hidden = std::make_shared<bool>(false);
   auto obstacles_hidden = std::make_shared<bool>(false);
@@ -234,7 +235,7 @@ const GameConfigurations* LevelController::FieldBridge::gameConfigurations() con
 }
 
 int LevelController::FieldBridge::ambulanceMoveLeft() const {
-  return GameController::instance ? GameController::instance->ambulanceMoveLeft : 0;
+  return GameController::instance ? GameController::instance->counters.ambulanceMoveLeft : 0;
 }
 
 int LevelController::FieldBridge::GetMaximumAmbulanceMove() const {
@@ -243,14 +244,18 @@ int LevelController::FieldBridge::GetMaximumAmbulanceMove() const {
 
 Transform* LevelController::FieldBridge::magnet() const {
   GameController* game = GameController::instance;
-  return game && game->magnet ? &game->magnet->transform() : nullptr;
+  GameObject* magnet = game ? game->content().magnet : nullptr;
+  return magnet ? &magnet->transform() : nullptr;
 }
 
 void LevelController::FieldBridge::AddValueToMission(MissionType type, int value) {
-  stand_in::MissionData::AddValueToMission(type, value);
+  MissionProgress::Instance().AddValueToMission(type, value);
 }
 
-void LevelController::FieldBridge::RefreshMissionRedDot() { stand_in::GameUIController::RefreshMissionRedDot(); }
+void LevelController::FieldBridge::RefreshMissionRedDot() {
+  GameController* game = GameController::instance;
+  if (GameUIController* hud = game ? game->screens().gameUI.get() : nullptr) hud->RefreshMissionRedDot();
+}
 
 const Level* LevelController::FieldBridge::CurrentLevel() const { return LevelController::CurrentLevel; }
 

@@ -13,7 +13,7 @@
 #include "platform/ui/text.h"
 #include "progress/data_manager.h"
 #include "session/game_controller.h"
-#include "session/meta_game_stubs.h"
+#include "ui/reward_popups.h"
 #include "session/ui_touch_handler.h"
 #include "solver/solver2.h"
 #include "ui/toast_game_play_controller.h"
@@ -60,7 +60,7 @@ void PowerUpPannelController::OnClickItemHint() {
   if (solver && solver->IsSolving()) return;
   DataManager& record = DataManager::Instance();
   if (record.hintItemCount <= 0) {
-    stand_in::PopupWatchVideoForRewardController::Show(1, HelpItemType::Hint);
+    PowerUpVideoOffer::Instance().Show(1, HelpItemType::Hint);
     return;
   }
   if (ToastGamePlayController* toast = ToastGamePlayController::Find()) {
@@ -80,13 +80,13 @@ void PowerUpPannelController::OnClickItemDestroyCar() {
   if (isUsingDestroyCar || LevelObjectsSpawner::IsMovablesEmpty()) return;
   DataManager& record = DataManager::Instance();
   if (record.destroyCarItemCount <= 0) {
-    stand_in::PopupWatchVideoForRewardController::Show(1, HelpItemType::DestroyCar);
+    PowerUpVideoOffer::Instance().Show(1, HelpItemType::DestroyCar);
     return;
   }
   SetSelectPanelShown(true);
   if (UITouchHandler* touch = uITouchHandler ? uITouchHandler.get() : UITouchHandler::instance) touch->isInSelectMode = true;
   record.destroyCarItemCount -= 1;
-  if (GameController* game = GameController::instance) game->destroyCarUsed += 1;
+  if (GameController* game = GameController::instance) game->counters.destroyCarUsed += 1;
   for (MovableController* car : LevelObjectsSpawner::movables) car->EnableOutline();
   ApplicationController::Instance()->LogEvent("destroycar_used", WhereUsed());
   isUsingDestroyCar = true;

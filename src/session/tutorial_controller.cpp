@@ -12,7 +12,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
-#include "session/meta_game_stubs.h"
+#include "ui/game_ui_controller.h"
 
 namespace gridlot {
 
@@ -78,7 +78,7 @@ void TutorialController::InitLevel(const Level& level) {
   CurrentStepId = 0;
   SetPointerAlpha(0);
   SetInteractables();
-  stand_in::GameUIController::SetInteractable(false);
+  GameUIController::SetInteractable(false);
 }
 
 void TutorialController::SetInteractables() {
@@ -183,7 +183,7 @@ void TutorialController::Advance() {
     self->SetCanvasEnabled(false);
     LevelObjectsSpawner::ResetInteractables();
   });
-  stand_in::GameUIController::SetInteractable(true);
+  GameUIController::SetInteractable(true);
 }
 
 void TutorialController::FadePointerOut(std::function<void()> then) {

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <vector>
 
+#include "content/kind_names.h"
 #include "solver/puzzle.h"
 #include "solver/random_source.h"
 
@@ -88,17 +89,17 @@ struct GeneratorKinds {
       if (!kind) missing += std::string(missing.empty() ? "" : ", ") + name;
       return kind;
     };
-    found.car = car("Car1x2");
-    found.longCar = car("Car1x3");
-    found.bus = car("Bus2x3");
-    found.vip = car("VIP1x2");
-    found.ambulance = car("Ambulance1x2");
-    found.cone = obstacle("Cone1x1");
-    found.barrier = obstacle("Barrier1x3");
-    found.green = obstacle("BollardGreen_3x1");
-    found.red = obstacle("BollardRed_3x1");
-    found.robot = obstacle("Robot1x1");
-    found.arrow = obstacle("Arrow1x1");
+    found.car = car(kind_name::kCar1x2);
+    found.longCar = car(kind_name::kCar1x3);
+    found.bus = car(kind_name::kBus2x3);
+    found.vip = car(kind_name::kVip1x2);
+    found.ambulance = car(kind_name::kAmbulance1x2);
+    found.cone = obstacle(kind_name::kCone1x1);
+    found.barrier = obstacle(kind_name::kBarrier1x3);
+    found.green = obstacle(kind_name::kBollardGreen3x1);
+    found.red = obstacle(kind_name::kBollardRed3x1);
+    found.robot = obstacle(kind_name::kRobot1x1);
+    found.arrow = obstacle(kind_name::kArrow1x1);
     if (!missing.empty()) return Failure{"the generator needs the kinds " + missing};
     return found;
   }
@@ -293,34 +294,36 @@ class CandidateBuilder {
   // can leave until one of them slides short of its neighbour (a swipe that frees no car),
   // after which they leave one by one. Built in a local frame, turned and mirrored at random.
   bool PlacePinwheel() {
-    const MovableObject* byLength[4] = {nullptr, nullptr, kinds_.car, kinds_.longCar};
+    const MovableObject* by_length[4] = {nullptr, nullptr, kinds_.car, kinds_.longCar};
     for (int tries = 0; tries < 40; ++tries) {
-      const int lH = random_.Between(2, 3), lV = random_.Between(2, 3), gap = random_.Between(1, 2);
-      const int gX = lV == 2 ? random_.Between(0, 1) : 0, gV = random_.Between(0, 1);
-      const int lW = lV + gX;
-      const int y0 = 1 + gV, xV = 1 + lH + gap;
-      const int lX = random_.Between(2, std::min(3, xV - 1)), yX = y0 + lV + gX;
+      const int l_h = random_.Between(2, 3), l_v = random_.Between(2, 3), gap = random_.Between(1, 2);
+      const int g_x = l_v == 2 ? random_.Between(0, 1) : 0, g_v = random_.Between(0, 1);
+      const int l_w = l_v + g_x;
+      const int y0 = 1 + g_v, x_v = 1 + l_h + gap;
+      const int l_x = random_.Between(2, std::min(3, x_v - 1)), y_x = y0 + l_v + g_x;
       struct LocalCar {
         CellRect rect;
         bool vertical;
         int length;
       };
       const LocalCar cars[4] = {
-          {{1, y0, lH, y0}, false, lH},                     // H: its way right meets V
-          {{xV, y0, xV, y0 + lV - 1}, true, lV},            // V: its way down meets X
-          {{xV - lX + 1, yX, xV, yX}, false, lX},           // X: its way left meets W
-          {{1, y0 + 1, 1, y0 + lW}, true, lW},              // W: its way up meets H
+          {{1, y0, l_h, y0}, false, l_h},                // H: its way right meets V
+          {{x_v, y0, x_v, y0 + l_v - 1}, true, l_v},     // V: its way down meets X
+          {{x_v - l_x + 1, y_x, x_v, y_x}, false, l_x},  // X: its way left meets W
+          {{1, y0 + 1, 1, y0 + l_w}, true, l_w},         // W: its way up meets H
       };
-      const Vector2Int cones[4] = {{0, y0}, {xV, 0}, {xV + 1, yX}, {1, y0 + lW + 1}};
+      const Vector2Int cones[4] = {{0, y0}, {x_v, 0}, {x_v + 1, y_x}, {1, y0 + l_w + 1}};
       // Where each car drives out once its turn comes: (start cell, step).
-      const std::pair<Vector2Int, Vector2Int> ways[4] = {
-          {{lH + 1, y0}, {1, 0}}, {{xV, y0 + lV}, {0, 1}}, {{xV - lX, yX}, {-1, 0}}, {{1, y0}, {0, -1}}};
-      const int width = xV + 2, height = y0 + lW + 2;
+      const std::pair<Vector2Int, Vector2Int> ways[4] = {{{l_h + 1, y0}, {1, 0}},
+                                                         {{x_v, y0 + l_v}, {0, 1}},
+                                                         {{x_v - l_x, y_x}, {-1, 0}},
+                                                         {{1, y0}, {0, -1}}};
+      const int width = x_v + 2, height = y0 + l_w + 2;
       const int turn = random_.Between(0, 3);
       const bool mirror = random_.Chance(0.5);
-      const int turnedWidth = turn % 2 ? height : width, turnedHeight = turn % 2 ? width : height;
-      if (turnedWidth > size_.x || turnedHeight > size_.y) continue;
-      const Vector2Int offset{random_.Between(0, size_.x - turnedWidth), random_.Between(0, size_.y - turnedHeight)};
+      const int turned_width = turn % 2 ? height : width, turned_height = turn % 2 ? width : height;
+      if (turned_width > size_.x || turned_height > size_.y) continue;
+      const Vector2Int offset{random_.Between(0, size_.x - turned_width), random_.Between(0, size_.y - turned_height)};
       auto place = [&](Vector2Int cell) {
         if (mirror) cell.x = width - 1 - cell.x;
         int w = width, h = height;
@@ -330,39 +333,39 @@ class CandidateBuilder {
         }
         return cell + offset;
       };
-      auto placeRect = [&](const CellRect& rect) {
+      auto place_rect = [&](const CellRect& rect) {
         const Vector2Int a = place({rect.x0, rect.y0}), b = place({rect.x1, rect.y1});
         return CellRect{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
       };
       bool fits = true;
-      for (const LocalCar& car : cars) fits = fits && AllFree(placeRect(car.rect));
-      for (Vector2Int cone : cones) fits = fits && AllFree(placeRect({cone.x, cone.y, cone.x, cone.y}));
+      for (const LocalCar& car : cars) fits = fits && AllFree(place_rect(car.rect));
+      for (Vector2Int cone : cones) fits = fits && AllFree(place_rect({cone.x, cone.y, cone.x, cone.y}));
       // The ways out must reach the edge without a wall (cars may come and go there).
-      std::vector<Vector2Int> laneCells;
+      std::vector<Vector2Int> lane_cells;
       for (const auto& [start, step] : ways) {
         const Vector2Int from = place(start), next = place(start + step);
         const Vector2Int direction = next - from;
         for (Vector2Int cell = from; fits && cell.x >= 0 && cell.y >= 0 && cell.x < size_.x && cell.y < size_.y;
              cell += direction) {
           const uint8_t value = At(cell.x, cell.y);
-          const bool ownCell = [&] {
+          const bool own_cell = [&] {
             for (const LocalCar& car : cars)
-              if (placeRect(car.rect).Contains(cell)) return true;
+              if (place_rect(car.rect).Contains(cell)) return true;
             return false;
           }();
-          if (!ownCell && value != kFree && value != kLane) fits = false;
+          if (!own_cell && value != kFree && value != kLane) fits = false;
           for (Vector2Int cone : cones)
             if (place(cone) == cell) fits = false;
-          laneCells.push_back(cell);
+          lane_cells.push_back(cell);
         }
       }
       if (!fits) continue;
-      for (Vector2Int cone : cones) AddObstacle(kinds_.cone, placeRect({cone.x, cone.y, cone.x, cone.y}), 0, kTaken);
-      for (Vector2Int cell : laneCells)
+      for (Vector2Int cone : cones) AddObstacle(kinds_.cone, place_rect({cone.x, cone.y, cone.x, cone.y}), 0, kTaken);
+      for (Vector2Int cell : lane_cells)
         if (At(cell.x, cell.y) == kFree) At(cell.x, cell.y) = kLane;
       for (const LocalCar& car : cars) {
         const bool vertical = turn % 2 ? !car.vertical : car.vertical;
-        AddCar(byLength[car.length], placeRect(car.rect), vertical);
+        AddCar(by_length[car.length], place_rect(car.rect), vertical);
       }
       return true;
     }
@@ -395,14 +398,14 @@ class CandidateBuilder {
 
   // A car with a way out when it is placed: leaving in the reverse order of placement works.
   bool PlaceFreeCar(const MovableObject* kind) {
-    const double verticalShare = double(size_.y) / double(size_.x + size_.y);
+    const double vertical_share = double(size_.y) / double(size_.x + size_.y);
     for (int tries = 0; tries < 80; ++tries) {
-      const bool vertical = random_.Chance(verticalShare);
+      const bool vertical = random_.Chance(vertical_share);
       const int along = kind->size.y, across = kind->size.x;
-      const int maxX = size_.x - (vertical ? across : along);
-      const int maxY = size_.y - (vertical ? along : across);
-      if (maxX < 0 || maxY < 0) continue;
-      const CellRect rect = RectAt(random_.Between(0, maxX), random_.Between(0, maxY), vertical, along, across);
+      const int max_x = size_.x - (vertical ? across : along);
+      const int max_y = size_.y - (vertical ? along : across);
+      if (max_x < 0 || max_y < 0) continue;
+      const CellRect rect = RectAt(random_.Between(0, max_x), random_.Between(0, max_y), vertical, along, across);
       if (!CarFits(rect) || !HasWayOut(rect, vertical)) continue;
       AddCar(kind, rect, vertical);
       return true;
@@ -474,15 +477,15 @@ class CandidateBuilder {
       goalCount_ = std::clamp(request_.cars / 4, 2, 5);
       for (int i = 0; i < goalCount_ + random_.Between(1, 2); ++i) order.push_back(goalKind_);
     }
-    const int alreadyPlaced = int(level_.movableObjects.size());  // the pinwheels' cars
-    while (int(order.size()) + alreadyPlaced < request_.cars) {
+    const int already_placed = int(level_.movableObjects.size());  // the pinwheels' cars
+    while (int(order.size()) + already_placed < request_.cars) {
       const double draw = random_.Unit();
-      const double longShare = 0.15 + 0.15 * request_.progress;
-      const double busShare = roomy ? 0.05 + 0.1 * request_.progress : 0;
-      order.push_back(draw < busShare ? kinds_.bus : draw < busShare + longShare ? kinds_.longCar : kinds_.car);
+      const double long_share = 0.15 + 0.15 * request_.progress;
+      const double bus_share = roomy ? 0.05 + 0.1 * request_.progress : 0;
+      order.push_back(draw < bus_share ? kinds_.bus : draw < bus_share + long_share ? kinds_.longCar : kinds_.car);
     }
     int placed = 0;
-    for (size_t i = 0; i < order.size() && alreadyPlaced + placed < request_.cars; ++i) {
+    for (size_t i = 0; i < order.size() && already_placed + placed < request_.cars; ++i) {
       const bool special = order[i] == kinds_.vip || order[i] == kinds_.ambulance || order[i] == goalKind_;
       // The first few cars (the special ones among them) always get a way out when placed.
       const bool twist = i >= 3 && !special && random_.Chance(request_.twist);
@@ -494,11 +497,11 @@ class CandidateBuilder {
       // A special car gets cars across its ways out, so that freeing it takes some doing.
       if (special) {
         const auto [rect, vertical] = carRects_.back();
-        for (int side = 0; side < 2 && alreadyPlaced + placed < request_.cars; ++side)
+        for (int side = 0; side < 2 && already_placed + placed < request_.cars; ++side)
           if ((order[i] == goalKind_ || random_.Chance(0.85)) && PlaceBlocker(rect, vertical, side)) ++placed;
       }
     }
-    if (alreadyPlaced + placed < int(std::ceil(request_.cars * 0.9))) return false;
+    if (already_placed + placed < int(std::ceil(request_.cars * 0.9))) return false;
     if (goalKind_) {
       level_.specificCarTypeIndex = goalKind_->index;
       level_.specificCarTypeCount = goalCount_;
@@ -573,8 +576,8 @@ int MoveSlack(const GeneratorRequest& request) {
   return int(std::lround(5.0 - 4.0 * std::clamp(request.progress, 0.0, 1.0)));
 }
 
-FullSolveResult SolveLevel(const Level& level, bool honourLimits, size_t budget) {
-  Result<Puzzle> puzzle = Puzzle::FromLevel(level, 0, {honourLimits, true});
+FullSolveResult SolveLevel(const Level& level, bool honour_limits, size_t budget) {
+  Result<Puzzle> puzzle = Puzzle::FromLevel(level, 0, {honour_limits, true});
   if (!puzzle) return {};
   FullSolveOptions options;
   options.stateBudget = budget;
@@ -612,8 +615,8 @@ FullSolveResult SetLimits(Level& level, const FullSolveResult& solved, const Gen
   }
   if (features.moveLimit) level.maximumMove = optimum + MoveSlack(request);
   if (features.timeLimit) {
-    const double perSwipe = (6.0 - 3.0 * progress) + (features.bollards ? 2.0 : 0.0);
-    const int seconds = int(std::ceil((15.0 + perSwipe * optimum) / 5.0)) * 5;
+    const double per_swipe = (6.0 - 3.0 * progress) + (features.bollards ? 2.0 : 0.0);
+    const int seconds = int(std::ceil((15.0 + per_swipe * optimum) / 5.0)) * 5;
     level.time = seconds;
   }
   return plan;
@@ -621,11 +624,11 @@ FullSolveResult SetLimits(Level& level, const FullSolveResult& solved, const Gen
 
 }  // namespace
 
-Result<GeneratedLevel> ProveLevel(const Level& level, size_t stateBudget) {
+Result<GeneratedLevel> ProveLevel(const Level& level, size_t state_budget) {
   Result<Puzzle> puzzle = Puzzle::FromLevel(level, 0, {true, true});
   if (!puzzle) return Failure{puzzle.ErrorMessage()};
   FullSolveOptions options;
-  options.stateBudget = stateBudget;
+  options.stateBudget = state_budget;
   GeneratedLevel proven;
   proven.level = level;
   proven.solution = SolveFully(puzzle.Value(), options);
@@ -638,8 +641,8 @@ Result<GeneratedLevel> ProveLevel(const Level& level, size_t stateBudget) {
   return proven;
 }
 
-Result<Level> BuildCandidateLevel(const LevelDatabase& kindsDatabase, const GeneratorRequest& request) {
-  Result<GeneratorKinds> kinds = GeneratorKinds::From(kindsDatabase);
+Result<Level> BuildCandidateLevel(const LevelDatabase& kinds_database, const GeneratorRequest& request) {
+  Result<GeneratorKinds> kinds = GeneratorKinds::From(kinds_database);
   if (!kinds) return Failure{kinds.ErrorMessage()};
   RandomSource random(RandomSource::Derive(request.seed, 0x63616E64));
   CandidateBuilder builder(kinds.Value(), request, random);
@@ -648,8 +651,8 @@ Result<Level> BuildCandidateLevel(const LevelDatabase& kindsDatabase, const Gene
   return std::move(*candidate);
 }
 
-Result<GeneratedLevel> GenerateLevel(const LevelDatabase& kindsDatabase, const GeneratorRequest& request) {
-  Result<GeneratorKinds> kinds = GeneratorKinds::From(kindsDatabase);
+Result<GeneratedLevel> GenerateLevel(const LevelDatabase& kinds_database, const GeneratorRequest& request) {
+  Result<GeneratorKinds> kinds = GeneratorKinds::From(kinds_database);
   if (!kinds) return Failure{kinds.ErrorMessage()};
   if (request.size.x < 3 || request.size.y < 3 || request.size.x > 30 || request.size.y > 30)
     return Failure{"the generator makes lots of 3 to 30 cells a side"};
@@ -662,7 +665,7 @@ Result<GeneratedLevel> GenerateLevel(const LevelDatabase& kindsDatabase, const G
 
   RandomSource random(RandomSource::Derive(request.seed, 0x6C6576656C));
   std::optional<GeneratedLevel> best;
-  double bestDistance = 1e18;
+  double best_distance = 1e18;
   int tried = 0;
   for (int attempt = 0; attempt < std::max(1, request.attempts) * 4 && tried < std::max(1, request.attempts); ++attempt) {
     CandidateBuilder builder(kinds.Value(), effective, random);
@@ -678,8 +681,8 @@ Result<GeneratedLevel> GenerateLevel(const LevelDatabase& kindsDatabase, const G
     if (!ShowsFeatures(puzzle.Value(), solved, features)) continue;
     const DifficultyRating rating = RateLevel(puzzle.Value(), solved);
     const double distance = request.targetScore > 0 ? std::fabs(rating.score - request.targetScore) : -rating.score;
-    if (distance < bestDistance) {
-      bestDistance = distance;
+    if (distance < best_distance) {
+      best_distance = distance;
       best = GeneratedLevel{std::move(*candidate), std::move(solved), rating, 0};
     }
     if (request.targetScore > 0 && distance < 1.0) break;

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "content/grid.h"
+#include "content/kind_names.h"
 #include "solver/grid_geometry.h"
 #include "solver/solver_obstacle.h"
 
@@ -50,14 +51,14 @@ Result<Puzzle> Puzzle::FromLevel(const Level& level, int turn, PuzzleRules rules
     if (placement.obstacle == nullptr) return Failure{label + ": no kind"};
     if (!Grid::IsAcceptedAngle(placement.angle)) return Failure{label + ": the angle is none of 0, ±90, ±180, ±270"};
     const std::string& kind = placement.obstacle->name;
-    if (kind.find("Bollard_3x1") != std::string::npos) continue;  // never blocks in the model
+    if (kind.find(kind_name::kBollard3x1) != std::string::npos) continue;  // never blocks in the model
     const Footprint footprint(placement.position, NormaliseSolverAngle(placement.angle), placement.obstacle->size);
     if (footprint.empty()) continue;
     const CellRect rect = RectOf(footprint);
     if (!InsideGridRect(rect, puzzle.size)) return Failure{label + " (" + kind + ") reaches outside the grid"};
     uint8_t flag = kCellWall;
-    if (kind == "BollardGreen_3x1") flag = kCellGreen;
-    if (kind == "BollardRed_3x1") flag = kCellRed;
+    if (kind == kind_name::kBollardGreen3x1) flag = kCellGreen;
+    if (kind == kind_name::kBollardRed3x1) flag = kCellRed;
     if (placement.obstacle->isRedirectingArrow) flag = kCellWall | kCellHazard;
     if (placement.obstacle->isRobot) robots.push_back(index);
     puzzle.hasBollards = puzzle.hasBollards || (flag & (kCellGreen | kCellRed)) != 0;
@@ -230,8 +231,8 @@ bool Puzzle::WallInLane(int car, int shift, Direction direction) const {
 
 void Puzzle::Occupancy(const uint8_t* codes, int64_t move, std::vector<uint8_t>& grid) const {
   grid.resize(cellFlags_.size());
-  const uint8_t upBollard = GreenUp(move) ? kCellGreen : kCellRed;
-  const uint8_t blocking = kCellWall | upBollard;
+  const uint8_t up_bollard = GreenUp(move) ? kCellGreen : kCellRed;
+  const uint8_t blocking = kCellWall | up_bollard;
   for (size_t cell = 0; cell < cellFlags_.size(); ++cell) grid[cell] = (cellFlags_[cell] & blocking) ? 0xFF : 0;
   for (size_t car = 0; car < cars.size(); ++car) {
     if (codes[car] == kGone) continue;
@@ -285,13 +286,13 @@ Slide Puzzle::SlideCar(const uint8_t* codes, const std::vector<uint8_t>& grid, i
     if (!occupied) continue;
 
     const int blocked = shift + sign * k;
-    const CellRect atBlocked = c.RectAt(blocked);
-    bool bollardInside = false;
-    for (int by = atBlocked.y0; by <= atBlocked.y1 && !bollardInside; ++by)
-      for (int bx = atBlocked.x0; bx <= atBlocked.x1 && !bollardInside; ++bx)
-        bollardInside = (Flags(bx, by) & bollard) != 0;
+    const CellRect at_blocked = c.RectAt(blocked);
+    bool bollard_inside = false;
+    for (int by = at_blocked.y0; by <= at_blocked.y1 && !bollard_inside; ++by)
+      for (int bx = at_blocked.x0; bx <= at_blocked.x1 && !bollard_inside; ++bx)
+        bollard_inside = (Flags(bx, by) & bollard) != 0;
     const int stop = blocked - sign;
-    if (stop == shift && !bollardInside) return {};
+    if (stop == shift && !bollard_inside) return {};
     if (hazards && hasBollards) {
       const CellRect rest = c.RectAt(stop);
       for (int by = rest.y0; by <= rest.y1; ++by)
@@ -303,19 +304,19 @@ Slide Puzzle::SlideCar(const uint8_t* codes, const std::vector<uint8_t>& grid, i
 }
 
 bool GoalReached(const Puzzle& puzzle, const uint8_t* codes) {
-  int gone = 0, requiredLeft = 0, kindGone = 0;
+  int gone = 0, required_left = 0, kind_gone = 0;
   for (size_t car = 0; car < puzzle.cars.size(); ++car) {
     const bool away = codes[car] == kGone;
     gone += away;
-    if (puzzle.goal == PuzzleGoal::FreeVip && puzzle.cars[car].isVip && !away) ++requiredLeft;
+    if (puzzle.goal == PuzzleGoal::FreeVip && puzzle.cars[car].isVip && !away) ++required_left;
     if (puzzle.goal == PuzzleGoal::FreeKindCount && away && puzzle.cars[car].kindIndex == puzzle.goalKindIndex)
-      ++kindGone;
+      ++kind_gone;
   }
   if (gone == int(puzzle.cars.size())) return true;
   switch (puzzle.goal) {
     case PuzzleGoal::EmptyLot: return false;
-    case PuzzleGoal::FreeVip: return requiredLeft == 0;
-    case PuzzleGoal::FreeKindCount: return kindGone >= puzzle.goalCount;
+    case PuzzleGoal::FreeVip: return required_left == 0;
+    case PuzzleGoal::FreeKindCount: return kind_gone >= puzzle.goalCount;
   }
   return false;
 }
@@ -325,8 +326,8 @@ Result<PlanReplay> ReplayPlan(const Puzzle& puzzle, const std::vector<PlanStep>&
   replay.finalCodes = puzzle.StartCodes();
   std::vector<uint8_t>& codes = replay.finalCodes;
   std::vector<uint8_t> grid;
-  bool hasAmbulance = false;
-  for (const PuzzleCar& car : puzzle.cars) hasAmbulance = hasAmbulance || car.isAmbulance;
+  bool has_ambulance = false;
+  for (const PuzzleCar& car : puzzle.cars) has_ambulance = has_ambulance || car.isAmbulance;
   for (size_t step = 0; step < plan.size(); ++step) {
     const std::string label = "step " + std::to_string(step + 1) + " (" + FormatCell(plan[step].car) + " " +
                               std::string(DirectionName(plan[step].direction)) + ")";
@@ -339,19 +340,19 @@ Result<PlanReplay> ReplayPlan(const Puzzle& puzzle, const std::vector<PlanStep>&
     const PuzzleCar& c = puzzle.cars[size_t(car)];
     if (plan[step].direction != c.Forward() && plan[step].direction != c.Backward())
       return Failure{label + ": the car does not drive that way"};
-    const int64_t moveNumber = int64_t(puzzle.startTurn) + int64_t(step) + 1;
-    if (moveNumber > puzzle.moveLimit) return Failure{label + ": the move limit is used up"};
-    bool ambulanceOnField = false;
+    const int64_t move_number = int64_t(puzzle.startTurn) + int64_t(step) + 1;
+    if (move_number > puzzle.moveLimit) return Failure{label + ": the move limit is used up"};
+    bool ambulance_on_field = false;
     for (size_t i = 0; i < puzzle.cars.size(); ++i)
-      ambulanceOnField = ambulanceOnField || (puzzle.cars[i].isAmbulance && codes[i] != kGone);
-    if (ambulanceOnField && moveNumber > puzzle.ambulanceMoveLimit)
+      ambulance_on_field = ambulance_on_field || (puzzle.cars[i].isAmbulance && codes[i] != kGone);
+    if (ambulance_on_field && move_number > puzzle.ambulanceMoveLimit)
       return Failure{label + ": the ambulance move limit is used up"};
-    const int64_t move = moveNumber - 1;
+    const int64_t move = move_number - 1;
     puzzle.Occupancy(codes.data(), move, grid);
     const Slide slide = puzzle.SlideCar(codes.data(), grid, car, plan[step].direction, move);
     if (slide.kind == Slide::Kind::None) return Failure{label + ": no move in the model"};
     codes[size_t(car)] = slide.kind == Slide::Kind::Left ? kGone : uint8_t(c.CodeOf(slide.shift));
-    if (hasAmbulance && c.isAmbulance && slide.kind == Slide::Kind::Left) replay.lastAmbulanceStep = int(step) + 1;
+    if (has_ambulance && c.isAmbulance && slide.kind == Slide::Kind::Left) replay.lastAmbulanceStep = int(step) + 1;
   }
   replay.swipes = int(plan.size());
   replay.reachesGoal = GoalReached(puzzle, codes.data());

@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+#include "content/kind_names.h"
+
 namespace gridlot {
 
 SolveContext::SolveContext(Vector2Int size, std::vector<SolverObstacle> obstacles)
@@ -40,8 +42,8 @@ std::string SolveContext::Text(NameCode code) const {
     case NameKind::Empty: return "";
     case NameKind::Car: return "M_" + FormatCell(entry.position);
     case NameKind::PlainObstacle: return "O_" + FormatCell(entry.position);
-    case NameKind::GreenBollard: return "BollardGreen_3x1" + FormatCell(entry.position);
-    case NameKind::RedBollard: return "BollardRed_3x1" + FormatCell(entry.position);
+    case NameKind::GreenBollard: return kind_name::kBollardGreen3x1 + FormatCell(entry.position);
+    case NameKind::RedBollard: return kind_name::kBollardRed3x1 + FormatCell(entry.position);
   }
   return "";
 }
@@ -55,11 +57,11 @@ void SolveContext::BuildLayers() {
   for (int phase = 0; phase < 3; ++phase) {
     std::vector<NameCode>& layer = layers_[phase];
     layer.assign(cells, 0);
-    const bool greenDown = phase == 0;
-    const bool redDown = phase == 1;
+    const bool green_down = phase == 0;
+    const bool red_down = phase == 1;
     for (const SolverObstacle& obstacle : obstacles_) {
       for (Vector2Int cell : obstacle.marked) layer[CellIndex(cell)] = obstacle.name;
-      const bool down = (obstacle.isBollardGreen() && greenDown) || (obstacle.isBollardRed() && redDown);
+      const bool down = (obstacle.isBollardGreen() && green_down) || (obstacle.isBollardRed() && red_down);
       if (down) {
         for (Vector2Int cell : obstacle.marked) layer[CellIndex(cell)] = 0;
       }

@@ -1,5 +1,7 @@
 #include "solver/solver_obstacle.h"
 
+#include "content/kind_names.h"
+
 namespace gridlot {
 
 std::string FormatCell(Vector2Int cell) {
@@ -10,7 +12,7 @@ void SolverObstacle::GetData(const SolverObstacleSnapshot& placement) {
   position = placement.position;
   angle = NormaliseSolverAngle(placement.angle);
   obstacleName = placement.kindName;
-  if (obstacleName.find("Bollard_3x1") != std::string::npos) {
+  if (obstacleName.find(kind_name::kBollard3x1) != std::string::npos) {
     marked = Footprint();
   } else {
     marked = Footprint(position, angle, placement.size);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "content/kind_names.h"
 #include "platform/engine/math.h"
 #include "solver/grid_geometry.h"
 #include "solver/name_code.h"
@@ -21,8 +22,8 @@ class SolverObstacle {
 
   void GetData(const SolverObstacleSnapshot& placement);
 
-  bool isBollardGreen() const { return obstacleName == "BollardGreen_3x1"; }
-  bool isBollardRed() const { return obstacleName == "BollardRed_3x1"; }
+  bool isBollardGreen() const { return obstacleName == kind_name::kBollardGreen3x1; }
+  bool isBollardRed() const { return obstacleName == kind_name::kBollardRed3x1; }
   // "BollardGreen_3x1(5, 1)" for the two bollard kinds, "O_(2, 7)" for every other obstacle.
   std::string ID() const;
 };

@@ -14,12 +14,14 @@
 #include "platform/services/format.h"
 #include "platform/services/log.h"
 #include "progress/data_manager.h"
-#include "session/game_controller.h"
-#include "session/level_controller.h"
 #include "ui/localised_text.h"
+#include "ui/play_session_calls.h"
 #include "ui/ui_audio.h"
 
 namespace gridlot {
+
+bool GameUIController::interactable_ = true;
+Ref<CanvasGroup> GameUIController::switchedGroup_;
 
 namespace {
 
@@ -48,6 +50,24 @@ TweenHandle FadeGroup(CanvasGroup* group, float to, float seconds) {
 }
 
 }  // namespace
+
+// The interactable switch.
+
+void GameUIController::SetInteractable(bool interactable) {
+  interactable_ = interactable;
+  if (CanvasGroup* group = switchedGroup_.get()) group->interactable = interactable;
+}
+
+void GameUIController::AttachInteractableSwitch(GameUIController* hud) {
+  CanvasGroup* group = hud ? hud->canvasGroup.get() : nullptr;
+  switchedGroup_ = group;
+  if (group) group->interactable = interactable_;
+}
+
+void GameUIController::ClearStatics() {
+  interactable_ = true;
+  switchedGroup_ = nullptr;
+}
 
 // First frame and safe area.
 
@@ -106,8 +126,8 @@ void GameUIController::SetTimeText(bool haveTimeLimit, int second) {
 
 void GameUIController::SetMoveUsed(bool haveLimitMove, int moveUsed, int maximumMove, int ambulanceMoveLeft,
                                    bool haveAmbulance, bool animateText) {
-  GameController* game = GameController::instance;
-  if (Text* text = moveText.get()) text->text = Localised("Moves:") + std::to_string(game ? game->turn() : 0);
+  const PlaySessionCalls* session = PlaySessionCalls::Instance();
+  if (Text* text = moveText.get()) text->text = Localised("Moves:") + std::to_string(session ? session->turn() : 0);
 
   std::string movesLeft;
   if (haveAmbulance) {
@@ -118,7 +138,7 @@ void GameUIController::SetMoveUsed(bool haveLimitMove, int moveUsed, int maximum
     SetShown(ambulance, false);
     if (haveLimitMove) {
       movesLeft = MovesText(maximumMove - moveUsed);
-    } else if (game && game->thisLevelHaveAmbulance && !LevelObjectsSpawner::obstacles.empty()) {
+    } else if (session && session->thisLevelHaveAmbulance() && !LevelObjectsSpawner::obstacles.empty()) {
       movesLeft = Localised("UI/Free All Car");
     }
   }
@@ -142,7 +162,8 @@ void GameUIController::SetSpecificCarTypeCount(int id, int levelCount, int curre
     return;
   }
   if (Image* icon = specificCarTypeIcon.get()) {
-    const LevelDatabase* database = GameController::LevelDatabase();
+    const PlaySessionCalls* session = PlaySessionCalls::Instance();
+    const LevelDatabase* database = session ? session->levelDatabase() : nullptr;
     const MovableObject* kind = database ? database->GetMovableObject(id) : nullptr;
     if (kind) icon->sprite = kind->Icon(selectedCarSkinId ? selectedCarSkinId() : 1);
   }
@@ -194,7 +215,7 @@ void GameUIController::ShowToastNewChallenge() {
 void GameUIController::RefreshUINormalOrChallengeMode() {
   TakeSettingPosition();  // before the first frame the authored place is still where it stands
   RectTransform* setting = RectOf(btnSetting);
-  if (GameController::gameMode == GameMode::NormalLevel) {
+  if (PlayedGameMode() == GameMode::NormalLevel) {
     SetShown(backOfChallengeMode, false);
     SetShown(starContainer, true);
     SetShown(comboBar, true);
@@ -217,24 +238,19 @@ void GameUIController::OnChallengeClicked() {
   UiAudio::PlayButtonSound();
   RefreshUINormalOrChallengeMode();
   if (hideChallengeUnlockedPanel) hideChallengeUnlockedPanel();
-  PopupBaseController* panel = challengePanelController.get();
+  ChallengePanelController* panel = challengePanelController.get();
   if (!panel) {
     Log::Warning("GameUIController: no challenge panel to open");
     return;
   }
-  panel->Show(nullptr);
+  panel->Show();
   panel->onCloseClicked = [this] { LeaveChallengeListClosed(); };
 }
 
 void GameUIController::LeaveChallengeListClosed() {
-  // Leaving a challenge, or a normal level already cleared, loads the next normal level at once;
-  // a normal level that still has cars goes on unchanged.
-  if (GameController::gameMode != GameMode::NormalLevel || LevelObjectsSpawner::MovablesCount() == 0) {
-    GameController::gameMode = GameMode::NormalLevel;
-    LevelController::FinishLevel(true, true);
-  }
+  if (PlaySessionCalls* session = PlaySessionCalls::Instance()) session->OnChallengeListClosed();
   RefreshUINormalOrChallengeMode();
-  if (PopupBaseController* panel = challengePanelController.get()) panel->onCloseClicked = nullptr;
+  if (ChallengePanelController* panel = challengePanelController.get()) panel->onCloseClicked = nullptr;
 }
 
 void GameUIController::ShowPopupGarage(std::function<void()> onPopupGarageClosed) {

@@ -4,9 +4,10 @@
 // the garage, their red dots, and the new-challenge toast. The game controller pushes values
 // into it; it keeps no game state of its own.
 //
-// What it reads from the game: GameController's mode, turn and thisLevelHaveAmbulance, the
-// spawner's lists, the player record and the catalogue. Calls into parts that are not built yet
-// go through the hooks below; with a hook unset that part of the HUD stays in its default.
+// What it reads of the play session (mode, turn, the level's ambulance, the level database)
+// comes through PlaySessionCalls; besides that it reads the spawner's lists, the player record
+// and the catalogue. What other parts answer comes through the hooks below; with a hook unset
+// that part of the HUD stays in its default.
 //
 // Index of game_ui_controller.cpp: first frame and safe area; counters (level, time, moves,
 // goal); red dots and mission; mode layout; challenge list and garage; button handlers.
@@ -24,6 +25,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "ui/challenge_panel_controller.h"
 #include "ui/popup_base_controller.h"
 
 namespace gridlot {
@@ -38,7 +40,7 @@ class GameUIController : public Component {
   static constexpr float kGarageFadeOutSeconds = 0.3f;
   static constexpr float kGarageFadeInSeconds = 0.2f;
 
-  Ref<PopupBaseController> challengePanelController;
+  Ref<ChallengePanelController> challengePanelController;
   Ref<PopupBaseController> popupSettingController;
   Ref<PopupBaseController> storePanelController;
   Ref<CanvasGroup> canvasGroup;  // the whole HUD
@@ -75,7 +77,7 @@ class GameUIController : public Component {
   // The catalogue (mission targets). Unset: no mission counts as completed.
   const GameInformation* gameInformation = nullptr;
 
-  // Hooks into parts built elsewhere.
+  // Hooks the scene wires to the parts that answer them.
   std::function<void()> hideChallengeUnlockedPanel;  // the game controller's challengeUnlockedPanel
   std::function<bool()> hasLockedPieceBuiltCarSkin;  // the skin store: a locked skin built from pieces
   std::function<int()> selectedCarSkinId;            // the skin store's selection; unset: 1
@@ -103,6 +105,13 @@ class GameUIController : public Component {
 
   void Start() override;
 
+  // The HUD's interactable switch (its canvas group). The switch is kept while no HUD is
+  // attached and applied to the HUD attached next; the session attaches its HUD when it starts.
+  static void SetInteractable(bool interactable);
+  static bool IsInteractable() { return interactable_; }
+  static void AttachInteractableSwitch(GameUIController* hud);
+  static void ClearStatics();
+
   // "mm:ss" with at least two digits each: 75 -> "01:15", 600 -> "10:00".
   static std::string TimeText(int second);
   // Stretches the panel over its parent; on iOS screens narrower than 0.56 also fits it into
@@ -114,6 +123,9 @@ class GameUIController : public Component {
   // Remembers the settings button's authored place once, before anything moves it.
   void TakeSettingPosition();
   void LeaveChallengeListClosed();
+
+  static bool interactable_;
+  static Ref<CanvasGroup> switchedGroup_;
 
   RoutineHandle newChallengeToastHide_;
   bool settingPositionTaken_ = false;

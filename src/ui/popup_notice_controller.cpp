@@ -2,6 +2,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/keep_one_instance.h"
 #include "ui/press_back_key_controller.h"
 
 namespace gridlot {
@@ -28,16 +29,7 @@ bool PopupNoticeController::isShowing() {
   return notice && notice->gameObject()->activeInHierarchy();
 }
 
-void PopupNoticeController::Awake() {
-  if (registered_) return;
-  if (instance_ && instance_ != this) {
-    GameObject::Destroy(gameObject());
-    return;
-  }
-  instance_ = this;
-  registered_ = true;
-  GameObject::DontDestroyOnLoad(gameObject());
-}
+void PopupNoticeController::Awake() { KeepOneInstance(this, instance_, registered_); }
 
 void PopupNoticeController::OnDestroy() {
   if (instance_ == this) instance_ = nullptr;

@@ -10,9 +10,9 @@
 #include "platform/engine/tween.h"
 #include "platform/services/log.h"
 #include "progress/data_manager.h"
+#include "progress/mission_progress.h"
+#include "ui/play_session_calls.h"
 #include "progress/record_counts.h"
-#include "session/game_controller.h"
-#include "session/meta_game_stubs.h"
 
 namespace gridlot {
 
@@ -35,8 +35,8 @@ void GrantChest(int quantity, HelpItemType item, int coin, const Ref<GameObject>
   record.countStarForReward = 0;
   if (GameObject* chestObject = chest.get()) chestObject->SetActive(false);
   record.coin += coin;
-  const bool challenge = GameController::gameMode != GameMode::NormalLevel;
-  const int level = challenge ? GameController::currentChallengeId : record.CurrentLevelId;
+  const bool challenge = PlayedGameMode() != GameMode::NormalLevel;
+  const int level = challenge ? PlayedChallengeId() : record.CurrentLevelId;
   ApplicationController::Instance()->LogEvent(
       item == HelpItemType::DestroyCar ? "destroycar_earned" : "hint_earned",
       AnalyticsParameters{{"quantity", int64_t{quantity}},
@@ -62,15 +62,16 @@ void PopupWinController::Show() {
   PopupBaseController::Show(nullptr);
   didWatchVideo = false;
   SetNextInteractable(true);
-  const bool normal = GameController::gameMode == GameMode::NormalLevel;
+  const bool normal = PlayedGameMode() == GameMode::NormalLevel;
   if (GameObject* panel = starPanel.get()) panel->SetActive(normal);
   if (normal) {
-    const int star = GameController::instance ? GameController::instance->star : 0;
+    const PlaySessionCalls* session = PlaySessionCalls::Instance();
+    const int star = session ? session->star() : 0;
     starRoutine_ = StartRoutine(StarRoutine(star));
   } else {
     NextOnClick(false);  // a challenge win goes straight on
   }
-  if (normal) stand_in::MissionData::AddValueToMission(MissionType::ClearNormal, 1);
+  if (normal) MissionProgress::Instance().AddValueToMission(MissionType::ClearNormal, 1);
 }
 
 void PopupWinController::NextOnClick(bool hideImeadiately) {

@@ -4,10 +4,9 @@
 // it moves on at once. Moving on runs the after-win flow and hides the popup; it happens once
 // per Show, whichever of the next button, the back key and the star routine comes first.
 //
-// The after-win flow is the game controller's TaskDoWhenUserClickNextLevel, reached through the
-// hook of that name until the game controller has it. The chest's reward goes through the
-// reward popup hook (the reward popup with its doubling video); while that is unset the chest
-// grants its item directly.
+// The after-win flow is the game controller's TaskDoWhenUserClickNextLevel, which the scene
+// wires into the hook of that name. The chest's reward goes through the reward popup hook (the
+// reward popup with its doubling video); while that is unset the chest grants its item directly.
 #include <functional>
 #include <string>
 

@@ -4,6 +4,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/keep_one_instance.h"
 #include "platform/services/log.h"
 #include "platform/ui/input.h"
 
@@ -22,15 +23,7 @@ PressBackKeyController* PressBackKeyController::instance() {
   return Engine::Current().FindObjectOfType<PressBackKeyController>(true);
 }
 
-void PressBackKeyController::Awake() {
-  if (ins && ins != this) {
-    GameObject::Destroy(gameObject());
-    return;
-  }
-  ins = this;
-  registered_ = true;
-  GameObject::DontDestroyOnLoad(gameObject());
-}
+void PressBackKeyController::Awake() { KeepOneInstance(this, ins, registered_); }
 
 void PressBackKeyController::Start() {
   if (registered_) StartRoutine(CheckBackKey());

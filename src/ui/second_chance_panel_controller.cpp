@@ -2,11 +2,11 @@
 
 #include "app/zr_mobile_ads_manager.h"
 #include "platform/engine/object.h"
-#include "session/game_controller.h"
+#include "ui/play_session_calls.h"
 
 namespace gridlot {
 
-bool SecondChancePanelController::InChallengeMode() { return GameController::gameMode != GameMode::NormalLevel; }
+bool SecondChancePanelController::InChallengeMode() { return PlayedGameMode() != GameMode::NormalLevel; }
 
 void SecondChancePanelController::ShowOffer() {
   rewardGranted_ = false;

@@ -2,6 +2,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/keep_one_instance.h"
 #include "platform/engine/invoke.h"
 #include "platform/engine/tween.h"
 #include "platform/services/log.h"
@@ -19,16 +20,7 @@ ToastManager* ToastManager::Instance() {
   return nullptr;
 }
 
-void ToastManager::Awake() {
-  if (registered_) return;
-  if (instance_ && instance_ != this) {
-    GameObject::Destroy(gameObject());
-    return;
-  }
-  instance_ = this;
-  registered_ = true;
-  GameObject::DontDestroyOnLoad(gameObject());
-}
+void ToastManager::Awake() { KeepOneInstance(this, instance_, registered_); }
 
 void ToastManager::OnDestroy() {
   if (instance_ == this) instance_ = nullptr;

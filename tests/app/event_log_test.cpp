@@ -21,7 +21,7 @@ class RecordingAttribution : public AttributionTracker {
 struct EventLogTest : testing::Test {
   EventLogTest() {
     AnalyticsFlags::Reset();
-    AppServices::Install({&analytics, &engineAnalytics, &attribution});
+    AppServices::Install({.analytics = &analytics, .engineAnalytics = &engineAnalytics, .attribution = &attribution});
     GameObject* object = GameObject::Create("app");
     controller = object->AddComponent<ApplicationController>();
   }

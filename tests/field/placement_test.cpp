@@ -57,7 +57,7 @@ TEST(AmbulanceCounter, ShowsTheMovesLeftAsANumberAndAFill) {
   game.Play(game.Keep(level));
   const AmbulanceController* counter = game.Car({2, 2})->gameObject()->GetComponent<AmbulanceController>();
   ASSERT_NE(counter, nullptr);
-  GameController::instance->ambulanceMoveLeft = 3;
+  GameController::instance->counters.ambulanceMoveLeft = 3;
   game.Frame();
   EXPECT_EQ(counter->txtMoveValue->text, "3");
   EXPECT_FLOAT_EQ(counter->sliderValue->fillAmount(), 0.25f);

@@ -23,6 +23,8 @@ TEST(PreviewScene, ShowsEveryKindOnFreeCellsOfTheLot) {
       EXPECT_TRUE(fresh) << what << " overlaps " << at->second;
     }
   };
+  ASSERT_FALSE(scene.cars.empty());
+  ASSERT_FALSE(scene.obstacles.empty());
   std::set<std::string> kinds;
   for (const PreviewCar& car : scene.cars) {
     const Vector2Int size = car.kind == "Bus2x3" ? Vector2Int{2, 3} : car.kind == "Car1x3" ? Vector2Int{1, 3} : Vector2Int{1, 2};
@@ -50,6 +52,7 @@ TEST(PreviewScene, EveryCarIsSeenByTheCamera) {
   Engine engine;
   Screen::SetSize(540, 960);
   const PreviewScene scene = BuildPreviewScene();
+  ASSERT_FALSE(scene.cars.empty());
   for (const PreviewCar& car : scene.cars) {
     EXPECT_TRUE(Camera::IsVisibleToAnyCamera(car.visual.body->bounds())) << car.kind;
     const Vector3 viewport = scene.camera->WorldToViewportPoint(car.object->transform().position());

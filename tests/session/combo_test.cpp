@@ -26,7 +26,7 @@ Level FourCars() {
 
 // Swipes the car north and returns the stars it earned when it reached the road.
 int StarsOf(SessionGame& session, Vector2Int car) {
-  const int before = session.controller().star;
+  const int before = session.controller().counters.star;
   EXPECT_TRUE(session.game.Swipe(car, Direction::up));
   EXPECT_TRUE(session.game.RunUntil(
       [&] {
@@ -34,7 +34,7 @@ int StarsOf(SessionGame& session, Vector2Int car) {
         return !moving || moving->IsFinishing;
       },
       5));
-  return session.controller().star - before;
+  return session.controller().counters.star - before;
 }
 
 TEST(Combo, CarsReachingTheRoadWithinTheBarEarnOneStarMoreEach) {
@@ -55,7 +55,9 @@ TEST(Combo, CarsReachingTheRoadWithinTheBarEarnOneStarMoreEach) {
     session.Play(FourCars());
     GameInformation catalogue = session.game.content().gameInformation;
     catalogue.comboTimes = test.comboTimes;
-    session.controller().gameInformation = &catalogue;
+    GamePlayContent played = session.controller().content();
+    played.gameInformation = &catalogue;
+    session.controller().SetContent(played);
     std::vector<int> earned;
     for (size_t car = 0; car < test.stars.size(); ++car) {
       session.game.Advance(test.waitBefore[car]);
@@ -64,25 +66,25 @@ TEST(Combo, CarsReachingTheRoadWithinTheBarEarnOneStarMoreEach) {
     EXPECT_EQ(earned, test.stars);
     int total = 0;
     for (int stars : test.stars) total += stars;
-    EXPECT_EQ(session.controller().star, total);
+    EXPECT_EQ(session.controller().counters.star, total);
     EXPECT_EQ(session.game.MissionValue(MissionType::CollectStar), total) << "the stars count for the missions";
   }
 }
 
 TEST_F(SessionTest, TheComboTextAndBarFollowTheChain) {
   Play(FourCars());
-  EXPECT_EQ(controller().txtCombo->text, "");
+  EXPECT_EQ(controller().screens().txtCombo->text, "");
   StarsOf(session, kCars[0]);
   StarsOf(session, kCars[1]);
-  EXPECT_EQ(controller().currentCombo, 2);
+  EXPECT_EQ(controller().counters.currentCombo, 2);
   game.Advance(0.7);  // past the combo text's pop
-  EXPECT_EQ(controller().txtCombo->text, "Combo x2");
-  EXPECT_GT(controller().comboBar->value(), 0.0f);
+  EXPECT_EQ(controller().screens().txtCombo->text, "Combo x2");
+  EXPECT_GT(controller().screens().comboBar->value(), 0.0f);
   game.Advance(3.0);  // the second car's bar (2 s) has run out
-  EXPECT_EQ(controller().currentCombo, 0);
-  EXPECT_EQ(controller().txtCombo->text, "");
-  EXPECT_FLOAT_EQ(controller().comboBar->value(), 0.0f);
-  EXPECT_EQ(controller().starText->text, "3");
+  EXPECT_EQ(controller().counters.currentCombo, 0);
+  EXPECT_EQ(controller().screens().txtCombo->text, "");
+  EXPECT_FLOAT_EQ(controller().screens().comboBar->value(), 0.0f);
+  EXPECT_EQ(controller().screens().starText->text, "3");
 }
 
 TEST_F(SessionTest, AVipWinSweepsTheOtherCarsOffWithTheirCombo) {
@@ -97,21 +99,21 @@ TEST_F(SessionTest, AVipWinSweepsTheOtherCarsOffWithTheirCombo) {
   ASSERT_EQ(game.content().gameInformation.comboTimes, (std::vector<int>{3, 2, 2, 2}));
   ASSERT_TRUE(game.Swipe(first, Direction::up));
   ASSERT_TRUE(game.Swipe(vip, Direction::up));
-  ASSERT_TRUE(game.RunUntil([&] { return controller().isGameEnded; }, 5));
+  ASSERT_TRUE(game.RunUntil([&] { return controller().counters.isGameEnded; }, 5));
   EXPECT_FALSE(game.Car(first)->IsFinishing) << "won the moment the VIP car reached the road";
   EXPECT_FALSE(UITouchHandler::Enabled);
   ASSERT_EQ(Events("game_end").size(), 1u);
   EXPECT_EQ(Parameter(Events("game_end")[0], "win"), "True");
   const double won = game.GameTime();
   ASSERT_TRUE(game.RunUntil([&] { return game.Car(first)->IsFinishing; }, 3));
-  EXPECT_EQ(controller().star, 1 + 2) << "a car reaching the road after the win still adds to the chain";
+  EXPECT_EQ(controller().counters.star, 1 + 2) << "a car reaching the road after the win still adds to the chain";
 
   game.Advance(won + GameController::kVipSweepDelaySeconds - 0.05 - game.GameTime());
   const MovableController* leaving = game.Car(first);
   ASSERT_TRUE(leaving && leaving->IsFinishing) << "the first car is on its way out when the sweep starts";
   ASSERT_TRUE(game.RunUntil([] { return LevelObjectsSpawner::IsMovablesEmpty(); }, 5)) << "the sweep hides them all";
   EXPECT_EQ(services.feedback.Count(SessionSound::Finish), 2) << "only the cars that were not leaving";
-  EXPECT_EQ(controller().star, 1 + 2 + 3 + 4) << "the swept cars go on with the chain";
+  EXPECT_EQ(controller().counters.star, 1 + 2 + 3 + 4) << "the swept cars go on with the chain";
   EXPECT_EQ(Events("game_end").size(), 1u);
   PopupWinController* popup = screens().win;
   EXPECT_FALSE(popup->IsShowing());

@@ -52,7 +52,7 @@ TEST(FlyingIcons, ThePathStaysWithinItsSpreads) {
 
 TEST_F(SessionTest, StarsFlyIntoTheCounterOneIconAFrameAndFinishOnce) {
   Play(LevelBuilder({6, 8}).Car("Car1x2", {2, 5}, 0).Build());
-  RectTransform* canvas = controller().theCanvas.get();
+  RectTransform* canvas = controller().screens().theCanvas.get();
   const auto icons = [canvas] {
     int count = 0;
     for (Transform* child : canvas->transform()->children()) count += child->gameObject()->name == "FlyingIcon";
@@ -76,10 +76,10 @@ TEST_F(SessionTest, StarsFlyIntoTheCounterOneIconAFrameAndFinishOnce) {
 
 TEST_F(SessionTest, AWinShowsTheConfettiForThreeSeconds) {
   Play(LevelBuilder({6, 8}).Car("Car1x2", {2, 5}, 0).Build());
-  GameObject* confetti = controller().confettiCanvas.get();
+  GameObject* confetti = controller().screens().confettiCanvas.get();
   EXPECT_FALSE(confetti->activeSelf());
   ASSERT_TRUE(SwipeAndSettle({2, 5}, Direction::up));
-  ASSERT_TRUE(controller().isGameEnded);
+  ASSERT_TRUE(controller().counters.isGameEnded);
   EXPECT_TRUE(confetti->activeSelf());
   EXPECT_EQ(services.feedback.Count(SessionSound::Fireworks), 1);
   game.Advance(GameController::kConfettiSeconds + 0.1);
@@ -90,7 +90,7 @@ TEST_F(SessionTest, ADarkLevelDimsTheLotAtTheFirstTouchAndClearsItWhenItEnds) {
   Level level = LevelBuilder({6, 8}).Car("Car1x2", {2, 5}, 0).Car("Car1x2", {4, 5}, 0).Build();
   level.darkMode = true;
   Boot(level);
-  MovingSpotLightController* light = controller().spotLight.get();
+  MovingSpotLightController* light = controller().screens().spotLight.get();
   ASSERT_NE(light, nullptr);
   EXPECT_FALSE(light->gameObject()->activeSelf()) << "the home screen is lit";
   ASSERT_TRUE(game.play().StartPlay());

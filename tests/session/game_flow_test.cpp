@@ -17,7 +17,11 @@
 #include "session/level_choice.h"
 #include "session/level_controller.h"
 #include "session_fixture.h"
+#include "support/recorded_meta_game.h"
+#include "ui/challenge_panel_controller.h"
 #include "ui/game_ui_controller.h"
+#include "ui/popup_ask_to_play_challenge.h"
+#include "ui/popup_challenge_win_controller.h"
 #include "ui/popup_win_controller.h"
 
 namespace gridlot {
@@ -93,7 +97,7 @@ Level OneCar() { return LevelBuilder({6, 8}).Car("Car1x2", {2, 5}, 0).Build(); }
 // Wins the one-car level and waits until the win popup has moved on and the next level stands.
 void WinAndMoveOn(SessionGame& session) {
   ASSERT_TRUE(session.SwipeAndSettle({2, 5}, Direction::up));
-  ASSERT_TRUE(session.controller().isGameEnded);
+  ASSERT_TRUE(session.controller().counters.isGameEnded);
   ASSERT_TRUE(session.game.RunUntil([] { return GameController::WinStage; }, 10)) << "the after-win flow ran";
   ASSERT_TRUE(session.game.RunUntil(
       [] { return !GameController::WinStage && UITouchHandler::Enabled && !LevelController::isFinishingLevel; }, 10))
@@ -116,7 +120,7 @@ TEST_F(SessionTest, TheStartupLogsTheHomeScreenAndTheLevelStart) {
   const auto properties = services.analytics.UserProperties();
   const std::vector<std::pair<std::string, std::string>> expected = {{"user_level", "4"}, {"connection", "online"}};
   EXPECT_EQ(properties, expected);
-  EXPECT_EQ(stand_in::MissionData::GenerationChecks(), 1) << "the missions are checked once per scene";
+  EXPECT_EQ(recorded::MissionsInUse().generationChecks, 1) << "the missions are checked once per scene";
 }
 
 TEST(GameFlow, AChallengeStartIsLoggedAsSuch) {
@@ -147,15 +151,15 @@ TEST_F(SessionTest, AWinAdvancesTheLevelAndTheNextOneComesInThroughTheTransition
   WinAndMoveOn(session);
   EXPECT_EQ(record().CurrentLevelId, 1);
   EXPECT_EQ(record().ActualLevelId, 1);
-  EXPECT_EQ(stand_in::RateUsManager::Checks(), 1);
+  EXPECT_EQ(recorded::RatingInUse().checks, 1);
   EXPECT_EQ(services.feedback.vibrations, 1) << "one vibration for the finish";
-  EXPECT_EQ(controller().moveUsed, 0);
-  EXPECT_FALSE(controller().isGameEnded);
+  EXPECT_EQ(controller().counters.moveUsed, 0);
+  EXPECT_FALSE(controller().counters.isGameEnded);
   EXPECT_EQ(LevelObjectsSpawner::MovablesCount(), 1) << "the next level's car stands";
   ASSERT_EQ(Events("game_start").size(), 2u);
   EXPECT_EQ(Parameter(Events("game_start")[1], "level"), "1");
   EXPECT_EQ(Events("game_end").size(), 1u);
-  EXPECT_EQ(stand_in::MissionData::ValueOf(MissionType::ClearNormal), 1) << "the win popup counts the normal win";
+  EXPECT_EQ(recorded::MissionsInUse().ValueOf(MissionType::ClearNormal), 1) << "the win popup counts the normal win";
 }
 
 // The record a restarted process would read: what the store has flushed.
@@ -237,16 +241,16 @@ TEST_F(SessionTest, AWinOnAMultipleOfTheUnlockLevelAnnouncesNewChallenges) {
 TEST_F(SessionTest, AReplayResetsTheCountersButNotTheCombo) {
   Play(LevelBuilder({6, 8}).Car("Car1x2", {1, 5}, 0).Car("Car1x2", {4, 5}, 0).Build());
   ASSERT_TRUE(SwipeAndSettle({1, 5}, Direction::up));
-  ASSERT_EQ(controller().carFreed, 1);
-  ASSERT_EQ(controller().star, 1);
-  ASSERT_EQ(controller().currentCombo, 1);
+  ASSERT_EQ(controller().counters.carFreed, 1);
+  ASSERT_EQ(controller().counters.star, 1);
+  ASSERT_EQ(controller().counters.currentCombo, 1);
   const int played = record().countGamePlayed;
 
-  controller().ReplayLevel();
-  EXPECT_EQ(controller().moveUsed, 0);
-  EXPECT_EQ(controller().star, 0);
-  EXPECT_EQ(controller().carFreed, 0);
-  EXPECT_EQ(controller().currentCombo, 1) << "the chain survives a replay";
+  screens().gameUI->replayButton->onClick.Invoke();  // the HUD's replay button
+  EXPECT_EQ(controller().counters.moveUsed, 0);
+  EXPECT_EQ(controller().counters.star, 0);
+  EXPECT_EQ(controller().counters.carFreed, 0);
+  EXPECT_EQ(controller().counters.currentCombo, 1) << "the chain survives a replay";
   EXPECT_EQ(record().countGamePlayed, played + 1) << "a replay is a level start";
   ASSERT_TRUE(game.RunUntil([] { return !LevelController::isReplaying; }, 10));
   EXPECT_EQ(LevelObjectsSpawner::MovablesCount(), 2) << "both cars are back";
@@ -288,7 +292,7 @@ TEST(GameFlow, AFirstChallengeClearPaysItsCoinsOnceAndTwiceWithTheVideo) {
     SCOPED_TRACE(test.name);
     SessionGame session(GameMode::Challenge);
     session.record().didOpenSkinPanel = test.openedSkinPanel;
-    stand_in::PopupRewardController::holdForPlayer = true;
+    recorded::RewardsInUse().holdForPlayer = true;
     session.Play(OneCar());
     ASSERT_EQ(session.game.content().gameInformation.challengeGoldRewardPerLevel, 50);
     ASSERT_TRUE(session.SwipeAndSettle({2, 5}, Direction::up));
@@ -296,20 +300,27 @@ TEST(GameFlow, AFirstChallengeClearPaysItsCoinsOnceAndTwiceWithTheVideo) {
     ASSERT_EQ(session.Events("challenge_end").size(), 1u);
     EXPECT_EQ(Parameter(session.Events("challenge_end")[0], "gold_earned"), "50");
     EXPECT_TRUE(session.record().challengeDatas[0].IsCleared());
-    EXPECT_EQ(stand_in::MissionData::ValueOf(MissionType::ClearChallenge), 1);
+    EXPECT_EQ(recorded::MissionsInUse().ValueOf(MissionType::ClearChallenge), 1);
     if (test.openedSkinPanel) {
-      ASSERT_TRUE(stand_in::PopupRewardController::IsShown());
-      EXPECT_EQ(stand_in::PopupRewardController::Requests().back().coin, 50);
+      ASSERT_TRUE(recorded::RewardsInUse().IsShown());
+      EXPECT_EQ(recorded::RewardsInUse().requests.back().coin, 50);
       if (test.doubleIt) {
-        stand_in::PopupRewardController::OnDoubleRewardClicked();
+        recorded::RewardsInUse().OnDoubleRewardClicked();
         session.game.Advance(0.3);
       } else {
-        stand_in::PopupRewardController::OnOkayClicked();
+        recorded::RewardsInUse().OnOkayClicked();
       }
     } else {
-      EXPECT_EQ(stand_in::PopupChallengeWinController::Shows(), 1);
+      PopupChallengeWinController* popup = session.screens().challenges.win;
+      ChallengePanelController* panel = session.screens().challenges.panel;
+      EXPECT_TRUE(popup->IsShowing());
+      EXPECT_EQ(popup->txtGold->text, "+50");
+      ASSERT_TRUE(session.game.RunUntil([panel] { return panel->IsShowing(); }, 10))
+          << "the challenge list opens again once the coins have landed";
+      EXPECT_FALSE(popup->IsShowing());
     }
     EXPECT_EQ(session.record().coin, test.coins);
+    EXPECT_TRUE(session.screens().challenges.panel->IsShowing()) << "the challenge list is back once the coins are taken";
     std::vector<std::string> locations;
     for (const auto& event : session.Events("gold_earned")) locations.push_back(Parameter(event, "location"));
     EXPECT_EQ(locations, test.goldLocations);
@@ -325,7 +336,8 @@ TEST(GameFlow, ClearingAChallengeAgainPaysNothing) {
   ASSERT_TRUE(session.game.RunUntil([] { return GameController::WinStage; }, 5));
   EXPECT_EQ(session.record().coin, 0);
   EXPECT_TRUE(session.Events("gold_earned").empty());
-  EXPECT_EQ(stand_in::PopupChallengeWinController::Shows(), 0);
+  EXPECT_FALSE(session.screens().challenges.win->IsShowing());
+  EXPECT_TRUE(session.screens().challenges.panel->IsShowing()) << "straight back to the challenge list";
   EXPECT_EQ(session.record().challengeDatas[0].moveUsed, 1) << "the record keeps the moves of the last win";
 }
 
@@ -334,7 +346,7 @@ TEST_F(SessionTest, ReachingTheChallengeLevelForTheFirstTimeShowsTheUnlockedPane
   record().CurrentLevelId = unlock - 1;
   record().ActualLevelId = unlock - 1;
   Play(OneCar());
-  CanvasGroup* panel = controller().challengeUnlockedPanel.get();
+  CanvasGroup* panel = controller().screens().challengeUnlockedPanel.get();
   WinAndMoveOn(session);
   EXPECT_EQ(record().CurrentLevelId, unlock);
   EXPECT_TRUE(record().didShowChallengeTutorial);
@@ -355,15 +367,14 @@ TEST_F(SessionTest, AtAnOfferLevelTheAskToPlayPopupCanSwitchToTheFirstOpenChalle
   record().ActualLevelId = unlock + 4;
   record().didShowChallengeTutorial = true;
   ApplicationController::Instance()->levelShowPopupAskForChallenges = {unlock + 5};
-  stand_in::PopupAskToPlayChallenge::holdForPlayer = true;
   Play(OneCar());
   ASSERT_TRUE(SwipeAndSettle({2, 5}, Direction::up));
-  ASSERT_TRUE(game.RunUntil([] { return stand_in::PopupAskToPlayChallenge::IsShown(); }, 5));
-  const auto& request = stand_in::PopupAskToPlayChallenge::Requests().back();
-  EXPECT_EQ(request.levelIndex, unlock + 5);
-  EXPECT_EQ(request.challengeIndex, 0);
-  EXPECT_FALSE(request.useChallengeEasy);
-  stand_in::PopupAskToPlayChallenge::OnPlayChallengeClicked();
+  PopupAskToPlayChallenge* ask = screens().challenges.askToPlay;
+  ASSERT_TRUE(game.RunUntil([ask] { return ask->IsAsking(); }, 5));
+  EXPECT_EQ(ask->levelIndex, unlock + 5);
+  EXPECT_EQ(ask->challengeIndex, 0);
+  EXPECT_FALSE(ask->useChallengeEasy);
+  ask->OnPlayChallengeClicked();
   EXPECT_EQ(GameController::gameMode, GameMode::Challenge);
   EXPECT_EQ(GameController::currentChallengeId, 0);
 }
@@ -380,7 +391,7 @@ TEST_F(SessionTest, TheDailyRewardAppearsAtTheFirstLevelStartOfADay) {
   ManualClock clock(system_clock::from_time_t(std::mktime(&noon)));
   TamperResistantClock::InjectSourceForTests(&clock);
   Play(OneCar());
-  EXPECT_EQ(stand_in::DailyPremiumRewardController::Shows(), 1);
+  EXPECT_EQ(recorded::DailyRewardInUse().shows, 1);
   const Result<DateTime> stored = DateTime::FromBinary(record().lastReceivePremiumRewardDate);
   ASSERT_TRUE(stored);
   EXPECT_EQ(stored.Value().Day(), 14);
@@ -388,11 +399,11 @@ TEST_F(SessionTest, TheDailyRewardAppearsAtTheFirstLevelStartOfADay) {
 
   controller().SkipLevel();  // the same level again through the transition
   ASSERT_TRUE(game.RunUntil([] { return UITouchHandler::Enabled && !LevelController::isFinishingLevel; }, 10));
-  EXPECT_EQ(stand_in::DailyPremiumRewardController::Shows(), 1) << "not again that day";
+  EXPECT_EQ(recorded::DailyRewardInUse().shows, 1) << "not again that day";
   clock.Advance(24 * 3600);
   controller().SkipLevel();
   ASSERT_TRUE(game.RunUntil([] { return UITouchHandler::Enabled && !LevelController::isFinishingLevel; }, 10));
-  EXPECT_EQ(stand_in::DailyPremiumRewardController::Shows(), 2) << "the next day's first level start";
+  EXPECT_EQ(recorded::DailyRewardInUse().shows, 2) << "the next day's first level start";
   TamperResistantClock::InjectSourceForTests(nullptr);
 }
 

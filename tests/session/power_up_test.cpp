@@ -11,6 +11,7 @@
 #include "session/power_up_pannel_controller.h"
 #include "session_fixture.h"
 #include "solver/solver2.h"
+#include "support/recorded_meta_game.h"
 #include "ui/toast_game_play_controller.h"
 
 namespace gridlot {
@@ -28,7 +29,7 @@ TEST_F(SessionTest, WithNoItemTheButtonsOfferOneForAVideo) {
   EXPECT_TRUE(powerUps.hintIconPlus->activeSelf()) << "the + badge of an empty stock";
   powerUps.OnClickItemHint();
   powerUps.OnClickItemDestroyCar();
-  const auto& offers = stand_in::PopupWatchVideoForRewardController::Requests();
+  const auto& offers = recorded::VideoOffersInUse().requests;
   ASSERT_EQ(offers.size(), 2u);
   EXPECT_EQ(offers[0].helpItemType, HelpItemType::Hint);
   EXPECT_EQ(offers[1].helpItemType, HelpItemType::DestroyCar);
@@ -58,7 +59,7 @@ TEST(DestroyCar, OnePressSpendsOneItemAndThePickedCarCountsAsFreed) {
     powerUps.OnClickItemDestroyCar();
     powerUps.OnClickItemDestroyCar();  // a second press while choosing does nothing
     EXPECT_EQ(session.record().destroyCarItemCount, 1);
-    EXPECT_EQ(session.controller().destroyCarUsed, 1);
+    EXPECT_EQ(session.controller().counters.destroyCarUsed, 1);
     EXPECT_TRUE(powerUps.isUsingDestroyCar);
     EXPECT_TRUE(SelectPanelShown(powerUps));
     EXPECT_TRUE(UITouchHandler::instance->isInSelectMode);
@@ -71,9 +72,10 @@ TEST(DestroyCar, OnePressSpendsOneItemAndThePickedCarCountsAsFreed) {
     EXPECT_FALSE(SelectPanelShown(powerUps));
     EXPECT_FALSE(UITouchHandler::instance->isInSelectMode);
     for (MovableController* car : LevelObjectsSpawner::movables) EXPECT_FALSE(car->outline->enabled());
-    ASSERT_TRUE(session.game.RunUntil([&] { return session.controller().isGameEnded; }, 5)) << "the magnet lifts it";
+    ASSERT_TRUE(session.game.RunUntil([&] { return session.controller().counters.isGameEnded; }, 5))
+        << "the magnet lifts it";
     EXPECT_EQ(session.record().destroyCarItemCount, 1);
-    EXPECT_EQ(session.controller().star, 1) << "it reached the road as far as the combo goes";
+    EXPECT_EQ(session.controller().counters.star, 1) << "it reached the road as far as the combo goes";
     ASSERT_EQ(session.Events("game_end").size(), 1u);
     EXPECT_EQ(Parameter(session.Events("game_end")[0], "destroycar_used"), "1");
     EXPECT_EQ(Parameter(session.Events("game_end")[0], "win"), "True");
@@ -113,11 +115,11 @@ TEST_F(SessionTest, AHintOnTheLiveFieldMarksTheCarThatCanLeaveAndSpendsOneItem) 
   EXPECT_EQ(toast->txtToast->text, "I'm thinking...");
   ASSERT_EQ(Events("hint_used").size(), 1u);
   EXPECT_EQ(Parameter(Events("hint_used")[0], "level"), "0");
-  ASSERT_TRUE(game.RunUntil([&] { return !screens().solver->IsSolving(); }, 5)) << "the solver answers";
+  ASSERT_TRUE(game.RunUntilRealtime([&] { return !screens().solver->IsSolving(); })) << "the solver answers";
   game.Frame();
 
   EXPECT_EQ(record().hintItemCount, 1);
-  EXPECT_EQ(controller().hintUsed, 1);
+  EXPECT_EQ(controller().counters.hintUsed, 1);
   EXPECT_TRUE(UITouchHandler::Enabled);
   EXPECT_FALSE(toast->IsShown());
   HintController* marker = screens().hintMarker;
@@ -140,10 +142,10 @@ TEST_F(SessionTest, AHintThatFindsNothingKeepsTheItemAndSurrenders) {
   record().hintItemCount = 1;
   Play(LevelBuilder({6, 8}).Car("Car1x2", {1, 4}, 0).Obstacle("Cone1x1", {1, 3}, 0).Obstacle("Cone1x1", {1, 6}, 0).Build());
   screens().powerUps->OnClickItemHint();
-  ASSERT_TRUE(game.RunUntil([&] { return !screens().solver->IsSolving(); }, 5));
+  ASSERT_TRUE(game.RunUntilRealtime([&] { return !screens().solver->IsSolving(); }));
   game.Frame();
   EXPECT_EQ(record().hintItemCount, 1);
-  EXPECT_EQ(controller().hintUsed, 0);
+  EXPECT_EQ(controller().counters.hintUsed, 0);
   EXPECT_TRUE(UITouchHandler::Enabled);
   ToastGamePlayController* toast = ToastGamePlayController::Find();
   EXPECT_TRUE(toast->IsShown());

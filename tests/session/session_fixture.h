@@ -22,7 +22,6 @@
 #include "progress/data_manager.h"
 #include "scenes/session_screens.h"
 #include "session/game_controller.h"
-#include "session/meta_game_stubs.h"
 #include "session/session_feedback.h"
 #include "session/ui_touch_handler.h"
 #include "support/game_harness.h"

@@ -79,8 +79,8 @@ TEST(TurnRules, TheFirstSwipePastALimitOpensItsOfferAndTheMoveLimitComesFirst) {
     caseGame.RunUntilQuiet();
     EXPECT_TRUE(offer->IsShowing());
     EXPECT_EQ(offer->ambulanceFail, test.ambulanceOffer);
-    EXPECT_EQ(game.didShowOutOfMoveAmbulancePanel, test.ambulanceOffer);
-    EXPECT_EQ(game.didShowOutOfMovePanel, !test.ambulanceOffer);
+    EXPECT_EQ(game.counters.didShowOutOfMoveAmbulancePanel, test.ambulanceOffer);
+    EXPECT_EQ(game.counters.didShowOutOfMovePanel, !test.ambulanceOffer);
     const int bonus = test.ambulanceOffer ? test.maximumAmbulanceMove : GameController::kMoveContinueBonus;
     EXPECT_EQ(offer->txtExtraMove->text, "+ " + std::to_string(bonus) + " moves");
     EXPECT_EQ(caseGame.CarCell(kBoxed), kBoxed) << "the refused car stays";
@@ -97,7 +97,7 @@ TEST_F(TurnRulesTest, AMoveLimitVideoGivesFourMovesAndTheTurnCountsOn) {
 
   WatchVideo(offer);
   EXPECT_FALSE(offer->IsShowing());
-  EXPECT_EQ(controller().moveUsed, 6);
+  EXPECT_EQ(controller().counters.moveUsed, 6);
   EXPECT_EQ(game.Turn(), 10);
   for (int turn = 11; turn <= 14; ++turn) {
     ASSERT_TRUE(SwipeAndSettle(kBoxed, Alternate(turn)));
@@ -112,18 +112,18 @@ TEST_F(TurnRulesTest, AnAmbulanceVideoGivesItsLimitAgainAndAGoneAmbulanceNoLonge
   level.maximumAmbulanceMove = 5;
   Play(level);
   SwipeBoxed(5);
-  EXPECT_EQ(controller().ambulanceMoveLeft, 0);
+  EXPECT_EQ(controller().counters.ambulanceMoveLeft, 0);
   EXPECT_FALSE(SwipeAndSettle(kBoxed, Direction::up));
   OutOfMovePanelController* offer = screens().outOfMove;
   ASSERT_TRUE(offer->IsShowing());
   ASSERT_TRUE(offer->ambulanceFail);
 
   WatchVideo(offer);
-  EXPECT_EQ(controller().ambulanceMoveLeft, 5);
+  EXPECT_EQ(controller().counters.ambulanceMoveLeft, 5);
   ASSERT_TRUE(game.Swipe(kAmbulance, Direction::up));
   ASSERT_TRUE(game.RunUntil([&] { return !controller().CheckHavingAmbulance(); }, 5));
   SwipeBoxed(6);  // beyond the ambulance's moves: it has left
-  EXPECT_LT(controller().ambulanceMoveLeft, 0) << "every accepted move counts down";
+  EXPECT_LT(controller().counters.ambulanceMoveLeft, 0) << "every accepted move counts down";
   EXPECT_FALSE(offer->IsShowing());
 }
 
@@ -131,25 +131,25 @@ TEST_F(TurnRulesTest, TheCountdownOpensTheTimeOfferAndItsVideoAddsAMinute) {
   Level level = BoxedCar().Build();
   level.time = 30;
   Play(level);
-  ASSERT_TRUE(controller().countingTime);
-  controller().timeLeft = 1;
-  controller().tick = 0;
+  ASSERT_TRUE(controller().counters.countingTime);
+  controller().counters.timeLeft = 1;
+  controller().counters.tick = 0;
   OutOfTimePanelController* offer = screens().outOfTime;
 
   game.Advance(0.9);
   EXPECT_FALSE(offer->IsShowing());
-  EXPECT_EQ(controller().timeLeft, 1);
+  EXPECT_EQ(controller().counters.timeLeft, 1);
   game.Advance(0.15);
   EXPECT_TRUE(offer->IsShowing()) << "one second after timeLeft 1";
-  EXPECT_EQ(controller().timeLeft, 0);
-  EXPECT_FALSE(controller().countingTime);
+  EXPECT_EQ(controller().counters.timeLeft, 0);
+  EXPECT_FALSE(controller().counters.countingTime);
   EXPECT_EQ(screens().gameUI->txtTime->text, "00:00");
 
   offer->OnWatchVideoClicked();
-  ASSERT_TRUE(game.RunUntil([&] { return controller().countingTime; }, 1));
-  EXPECT_EQ(controller().timeLeft, 60);
+  ASSERT_TRUE(game.RunUntil([&] { return controller().counters.countingTime; }, 1));
+  EXPECT_EQ(controller().counters.timeLeft, 60);
   game.Advance(1.05);
-  EXPECT_EQ(controller().timeLeft, 59) << "the countdown runs again";
+  EXPECT_EQ(controller().counters.timeLeft, 59) << "the countdown runs again";
   EXPECT_EQ(screens().gameUI->txtTime->text, "00:59");
 }
 
@@ -176,16 +176,16 @@ TEST_F(TurnRulesTest, ARobotTurnsStrikesKnocksTheCarAndThenOffersTheVideo) {
   ASSERT_TRUE(game.RunUntil([&] { return offer->IsShowing(); }, 5));
   const double shown = game.GameTime() - hit;
   EXPECT_GE(shown, knocked + GameController::kRobotAfterAttackSeconds - 0.02) << "0.5 s after the attack clip";
-  EXPECT_FALSE(controller().countingTime) << "the hit stops the countdown";
-  const int timeAtOffer = controller().timeLeft;
+  EXPECT_FALSE(controller().counters.countingTime) << "the hit stops the countdown";
+  const int timeAtOffer = controller().counters.timeLeft;
 
   offer->OnWatchVideoClicked();
   ASSERT_TRUE(game.RunUntil([&] { return robot->robotMoving; }, 1)) << "the robot walks on after the video";
   EXPECT_EQ(car->rb->constraints(), RigidbodyConstraints::FreezeAll) << "the car has recovered";
   EXPECT_TRUE(car->isMoving) << "and drives back";
-  EXPECT_TRUE(controller().countingTime) << "a timed level goes on against the clock";
+  EXPECT_TRUE(controller().counters.countingTime) << "a timed level goes on against the clock";
   ASSERT_TRUE(game.RunUntil([&] { return game.FreedCount() == 1; }, 10)) << "it backs out onto the south road";
-  EXPECT_LE(controller().timeLeft, timeAtOffer);
+  EXPECT_LE(controller().counters.timeLeft, timeAtOffer);
 }
 
 // Gives up from whichever offer a trigger opens, and reads the loss event and the replay.
@@ -199,7 +199,7 @@ TEST(TurnRules, GivingUpSendsTheLossEventOfTheModeAndReplaysTheLevel) {
     return game.play().scene().screens.outOfMove;
   };
   const Trigger outOfTime = [](GameHarness& game) -> SecondChancePanelController* {
-    GameController::instance->timeLeft = 1;
+    GameController::instance->counters.timeLeft = 1;
     game.Advance(1.1);
     return game.play().scene().screens.outOfTime;
   };
@@ -256,12 +256,12 @@ TEST(TurnRules, GivingUpSendsTheLossEventOfTheModeAndReplaysTheLevel) {
     ASSERT_TRUE(caseGame.RunUntil([] { return !LevelController::isReplaying; }, 10));
     caseGame.Advance(0.3);
     EXPECT_FALSE(offer->IsShowing());
-    EXPECT_EQ(GameController::instance->moveUsed, 0);
-    EXPECT_FALSE(GameController::instance->didShowOutOfMovePanel);
+    EXPECT_EQ(GameController::instance->counters.moveUsed, 0);
+    EXPECT_FALSE(GameController::instance->counters.didShowOutOfMovePanel);
     EXPECT_EQ(caseGame.CarCell(kBoxed), kBoxed) << "the cars are back at their places";
     if (test.level->time > 0) {
-      EXPECT_EQ(GameController::instance->timeLeft, test.level->time);
-      EXPECT_TRUE(GameController::instance->countingTime);
+      EXPECT_EQ(GameController::instance->counters.timeLeft, test.level->time);
+      EXPECT_TRUE(GameController::instance->counters.countingTime);
     }
   }
 }
@@ -290,15 +290,15 @@ TEST_F(TurnRulesTest, AGoalWinIsCountedOnceAndLeavesTheOtherCars) {
   level.specificCarTypeCount = 1;
   Play(level);
   ASSERT_TRUE(SwipeAndSettle({0, 5}, Direction::up));
-  EXPECT_FALSE(controller().isGameEnded) << "a car of another kind";
+  EXPECT_FALSE(controller().counters.isGameEnded) << "a car of another kind";
   ASSERT_TRUE(game.Swipe({2, 4}, Direction::up));
   ASSERT_TRUE(game.Swipe({4, 4}, Direction::up));
   ASSERT_TRUE(game.RunUntil([&] { return game.Car({4, 4}) == nullptr || game.Car({4, 4})->IsFinishing; }, 5));
-  EXPECT_TRUE(controller().isGameEnded);
+  EXPECT_TRUE(controller().counters.isGameEnded);
   game.Advance(0.5);
   EXPECT_EQ(Events("game_end").size(), 1u) << "the second goal car does not win again";
   EXPECT_EQ(Parameter(Events("game_end")[0], "win"), "True");
-  EXPECT_FALSE(controller().countingTime);
+  EXPECT_FALSE(controller().counters.countingTime);
   EXPECT_EQ(services.feedback.Count(SessionSound::Fireworks), 1);
   PopupWinController* popup = screens().win;
   EXPECT_FALSE(popup->IsShowing()) << "the popup waits a second";
@@ -313,9 +313,9 @@ TEST_F(TurnRulesTest, AnEmptyLotWinsOnceEvenWhenTheLastCarsLeaveTogether) {
   ASSERT_TRUE(game.RunUntil([&] { return LevelObjectsSpawner::IsMovablesEmpty(); }, 10));
   game.Advance(0.5);
   ASSERT_EQ(Events("game_end").size(), 1u);
-  EXPECT_EQ(Parameter(Events("game_end")[0], "star_earned"), std::to_string(controller().star));
-  EXPECT_TRUE(controller().isGameEnded);
-  EXPECT_EQ(controller().carFreed, 2);
+  EXPECT_EQ(Parameter(Events("game_end")[0], "star_earned"), std::to_string(controller().counters.star));
+  EXPECT_TRUE(controller().counters.isGameEnded);
+  EXPECT_EQ(controller().counters.carFreed, 2);
 }
 
 }  // namespace

@@ -20,22 +20,22 @@
 namespace gridlot {
 namespace {
 
-using PanelOf = Ref<CanvasGroup> GameController::*;
-using TextOf = Ref<Text> GameController::*;
+using PanelOf = Ref<CanvasGroup> GameScreenRefs::*;
+using TextOf = Ref<Text> GameScreenRefs::*;
 using FlagOf = bool DataManager::*;
 using SwipeDirection = TutorialInfo::SwipeDirection;
 
-const PanelOf kPanels[] = {&GameController::moveLeftTutorialPanel,   &GameController::ambulanceTutorialPanel,
-                           &GameController::timeTutorialPanel,       &GameController::vipTutorialPanel,
-                           &GameController::robotTutorialPanel,      &GameController::redirectingArrowTutorialPanel,
-                           &GameController::redGreenBollardTutorial};
+const PanelOf kPanels[] = {&GameScreenRefs::moveLeftTutorialPanel,   &GameScreenRefs::ambulanceTutorialPanel,
+                           &GameScreenRefs::timeTutorialPanel,       &GameScreenRefs::vipTutorialPanel,
+                           &GameScreenRefs::robotTutorialPanel,      &GameScreenRefs::redirectingArrowTutorialPanel,
+                           &GameScreenRefs::redGreenBollardTutorial};
 const FlagOf kFlags[] = {&DataManager::didShowMoveLeftTutorialNormal,    &DataManager::didShowMoveLeftTutorialChallenge,
                          &DataManager::didShowAmbulanceTutorial,         &DataManager::didShowTimeTutorial,
                          &DataManager::didShowVIPTutorial,               &DataManager::didShowRobotTutorial,
                          &DataManager::didShowRedirectingArrowTutorial,  &DataManager::didShowRedGreenBollardTutorial};
 
 bool Shown(const GameController& game, PanelOf panel) {
-  const CanvasGroup* group = (game.*panel).get();
+  const CanvasGroup* group = (game.screens().*panel).get();
   return group && group->gameObject()->activeSelf();
 }
 
@@ -67,38 +67,38 @@ TEST(FeaturePanels, OnePanelPerLevelStartInTheirOrderEachOncePerPlayer) {
     std::vector<FlagOf> shownAfter;  // every flag set afterwards
   } cases[] = {
       {"move limit in normal play", GameMode::NormalLevel, WithMoves(Lot().Build(), 20), {},
-       &GameController::moveLeftTutorialPanel, &GameController::moveLeftTutorialText,
+       &GameScreenRefs::moveLeftTutorialPanel, &GameScreenRefs::moveLeftTutorialText,
        "Only 20 moves to clear this lot!", 0, {&DataManager::didShowMoveLeftTutorialNormal}},
       {"move limit met in normal play, first met in a challenge", GameMode::Challenge, WithMoves(Lot().Build(), 12),
-       {&DataManager::didShowMoveLeftTutorialNormal}, &GameController::moveLeftTutorialPanel,
-       &GameController::moveLeftTutorialText, "Only 12 moves to clear this lot!", 0,
+       {&DataManager::didShowMoveLeftTutorialNormal}, &GameScreenRefs::moveLeftTutorialPanel,
+       &GameScreenRefs::moveLeftTutorialText, "Only 12 moves to clear this lot!", 0,
        {&DataManager::didShowMoveLeftTutorialNormal, &DataManager::didShowMoveLeftTutorialChallenge}},
       {"move limit already met in this mode", GameMode::NormalLevel, WithMoves(Lot().Build(), 20),
        {&DataManager::didShowMoveLeftTutorialNormal}, nullptr, nullptr, "", 0,
        {&DataManager::didShowMoveLeftTutorialNormal}},
       {"move limit before the VIP car", GameMode::NormalLevel, WithMoves(Lot().Car("VIP1x2", {3, 5}, 0).Build(), 9), {},
-       &GameController::moveLeftTutorialPanel, &GameController::moveLeftTutorialText, "Only 9 moves to clear this lot!",
+       &GameScreenRefs::moveLeftTutorialPanel, &GameScreenRefs::moveLeftTutorialText, "Only 9 moves to clear this lot!",
        0, {&DataManager::didShowMoveLeftTutorialNormal}},
       {"ambulance limit with a VIP car", GameMode::NormalLevel,
        WithAmbulanceMoves(Lot().Car("Ambulance1x2", {3, 5}, 0).Car("VIP1x2", {5, 5}, 0).Build(), 5), {},
-       &GameController::ambulanceTutorialPanel, &GameController::ambulanceTutorialText,
+       &GameScreenRefs::ambulanceTutorialPanel, &GameScreenRefs::ambulanceTutorialText,
        "Get the ambulance out within 5 moves!", 1, {&DataManager::didShowAmbulanceTutorial}},
       {"ambulance limit met before: no VIP panel either", GameMode::NormalLevel,
        WithAmbulanceMoves(Lot().Car("Ambulance1x2", {3, 5}, 0).Car("VIP1x2", {5, 5}, 0).Build(), 5),
        {&DataManager::didShowAmbulanceTutorial}, nullptr, nullptr, "", 0, {&DataManager::didShowAmbulanceTutorial}},
       {"a time limit of 125 s", GameMode::NormalLevel, WithTime(Lot().Build(), 125), {},
-       &GameController::timeTutorialPanel, &GameController::timeTutorialText, "Clear the lot in 02:05!", 0,
+       &GameScreenRefs::timeTutorialPanel, &GameScreenRefs::timeTutorialText, "Clear the lot in 02:05!", 0,
        {&DataManager::didShowTimeTutorial}},
       {"a VIP car", GameMode::NormalLevel, Lot().Car("VIP1x2", {3, 5}, 0).Build(), {},
-       &GameController::vipTutorialPanel, &GameController::vipTutorialText, "Get the VIP Car out to win!", 1,
+       &GameScreenRefs::vipTutorialPanel, &GameScreenRefs::vipTutorialText, "Get the VIP Car out to win!", 1,
        {&DataManager::didShowVIPTutorial}},
       {"a robot", GameMode::NormalLevel, Lot().Obstacle("Robot1x1", {4, 1}, 90).Build(), {},
-       &GameController::robotTutorialPanel, nullptr, "", 1, {&DataManager::didShowRobotTutorial}},
+       &GameScreenRefs::robotTutorialPanel, nullptr, "", 1, {&DataManager::didShowRobotTutorial}},
       {"a redirecting arrow", GameMode::NormalLevel, Lot().Obstacle("Arrow1x1", {4, 2}, 0).Build(), {},
-       &GameController::redirectingArrowTutorialPanel, nullptr, "", 1, {&DataManager::didShowRedirectingArrowTutorial}},
+       &GameScreenRefs::redirectingArrowTutorialPanel, nullptr, "", 1, {&DataManager::didShowRedirectingArrowTutorial}},
       {"two red/green bollards", GameMode::NormalLevel,
        Lot().Obstacle("BollardGreen_3x1", {2, 2}, 0).Obstacle("BollardRed_3x1", {2, 4}, 0).Build(), {},
-       &GameController::redGreenBollardTutorial, nullptr, "", 2, {&DataManager::didShowRedGreenBollardTutorial}},
+       &GameScreenRefs::redGreenBollardTutorial, nullptr, "", 2, {&DataManager::didShowRedGreenBollardTutorial}},
       {"a bollard that is not red/green", GameMode::NormalLevel, Lot().Obstacle("Bollard_3x1", {2, 2}, 0).Build(), {},
        nullptr, nullptr, "", 0, {}},
   };
@@ -112,9 +112,9 @@ TEST(FeaturePanels, OnePanelPerLevelStartInTheirOrderEachOncePerPlayer) {
 
     EXPECT_EQ(game.ShowFeaturePanel(), test.panel != nullptr);
     for (PanelOf panel : kPanels) EXPECT_EQ(Shown(game, panel), panel == test.panel);
-    if (test.text) EXPECT_EQ((game.*test.text)->text, test.caption);
-    EXPECT_EQ(game.handPointerController->IsShown(), test.hands >= 1);
-    EXPECT_EQ(game.handPointerController2->IsShown(), test.hands >= 2);
+    if (test.text) EXPECT_EQ((game.screens().*test.text)->text, test.caption);
+    EXPECT_EQ(game.screens().handPointerController->IsShown(), test.hands >= 1);
+    EXPECT_EQ(game.screens().handPointerController2->IsShown(), test.hands >= 2);
     for (FlagOf flag : kFlags) {
       const bool expected = std::find(test.shownAfter.begin(), test.shownAfter.end(), flag) != test.shownAfter.end();
       EXPECT_EQ(session.record().*flag, expected);
@@ -126,7 +126,7 @@ TEST(FeaturePanels, TheHandPointsAboveTheObjectItExplains) {
   SessionGame session;
   session.Play(WithAmbulanceMoves(Lot().Car("Ambulance1x2", {3, 5}, 0).Build(), 5));
   ASSERT_TRUE(session.controller().ShowFeaturePanel());
-  const Vector3 hand = session.controller().handPointerController->transform()->position();
+  const Vector3 hand = session.controller().screens().handPointerController->transform()->position();
   const Vector3 ambulance = session.game.Car({3, 5})->Position();
   EXPECT_NEAR(hand.x, ambulance.x, 1e-4);
   EXPECT_NEAR(hand.y, ambulance.y + 2.5f, 1e-4);
@@ -136,17 +136,17 @@ TEST(FeaturePanels, TheHandPointsAboveTheObjectItExplains) {
 TEST_F(SessionTest, APanelComesWithTheNextLevelAndGoesAfterSixSecondsOrAtTheFirstSwipe) {
   Play(WithTime(Lot().Build(), 30));
   controller().SkipLevel();
-  ASSERT_TRUE(game.RunUntil([&] { return Shown(controller(), &GameController::timeTutorialPanel); }, 10))
+  ASSERT_TRUE(game.RunUntil([&] { return Shown(controller(), &GameScreenRefs::timeTutorialPanel); }, 10))
       << "the transition start shows it";
   ASSERT_TRUE(game.RunUntil([] { return UITouchHandler::Enabled; }, 1));
   const double shownAt = game.GameTime();
   EXPECT_TRUE(record().didShowTimeTutorial);
-  ASSERT_TRUE(game.RunUntil([&] { return !Shown(controller(), &GameController::timeTutorialPanel); }, 8));
+  ASSERT_TRUE(game.RunUntil([&] { return !Shown(controller(), &GameScreenRefs::timeTutorialPanel); }, 8));
   EXPECT_NEAR(game.GameTime() - shownAt, GameController::kFeaturePanelSeconds + GameController::kPanelFadeSeconds, 0.1);
 
   controller().SkipLevel();
   ASSERT_TRUE(game.RunUntil([] { return !LevelController::isFinishingLevel && UITouchHandler::Enabled; }, 10));
-  EXPECT_FALSE(Shown(controller(), &GameController::timeTutorialPanel)) << "shown once per player";
+  EXPECT_FALSE(Shown(controller(), &GameScreenRefs::timeTutorialPanel)) << "shown once per player";
 }
 
 TEST(FeaturePanels, TheFirstSwipeDismissesAVisiblePanelAndItsHands) {
@@ -154,13 +154,13 @@ TEST(FeaturePanels, TheFirstSwipeDismissesAVisiblePanelAndItsHands) {
   session.Play(Lot().Car("VIP1x2", {3, 5}, 0).Build());
   GameController& game = session.controller();
   game.SkipLevel();
-  ASSERT_TRUE(session.game.RunUntil([&] { return Shown(game, &GameController::vipTutorialPanel); }, 10));
+  ASSERT_TRUE(session.game.RunUntil([&] { return Shown(game, &GameScreenRefs::vipTutorialPanel); }, 10));
   ASSERT_TRUE(session.game.RunUntil([] { return UITouchHandler::Enabled; }, 2));
-  ASSERT_TRUE(game.handPointerController->IsShown());
+  ASSERT_TRUE(game.screens().handPointerController->IsShown());
   ASSERT_TRUE(session.game.Swipe({0, 6}, Direction::up));
-  EXPECT_FALSE(game.handPointerController->IsShown()) << "the hands go as the fade starts";
+  EXPECT_FALSE(game.screens().handPointerController->IsShown()) << "the hands go as the fade starts";
   session.game.Advance(GameController::kPanelFadeSeconds + 0.05);
-  EXPECT_FALSE(Shown(game, &GameController::vipTutorialPanel));
+  EXPECT_FALSE(Shown(game, &GameScreenRefs::vipTutorialPanel));
 }
 
 TEST(ScriptedTutorial, SwipesAreClassifiedByTheirLongerAxis) {

@@ -2,14 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 #include "content/content.h"
 #include "content/content_loader.h"
 #include "field/level_objects_spawner.h"
 #include "field/obstacle_controller.h"
 #include "platform/engine/time.h"
-#include "session/meta_game_stubs.h"
+#include "support/recorded_meta_game.h"
+#include "ui/game_ui_controller.h"
 
 #ifndef GRIDLOT_ASSETS_DIR
 #error "the harness needs GRIDLOT_ASSETS_DIR"
@@ -75,13 +78,15 @@ std::shared_ptr<const Content> GameHarness::ShippedContent() {
 
 GameHarness::GameHarness() : content_(ShippedContent()) {
   FieldFeedback::Register(&feedback_);
+  recorded::Install();
   play_ = std::make_unique<HeadlessPlay>(content_);
 }
 
 GameHarness::~GameHarness() {
   play_.reset();
   FieldFeedback::Unregister(&feedback_);
-  stand_in::ResetAll();
+  recorded::Uninstall();
+  GameUIController::ClearStatics();
 }
 
 const Level& GameHarness::LoadFixture(std::string_view relativePath) {
@@ -107,6 +112,16 @@ void GameHarness::Play(const Level& level, const GameConfigurations* tuning) {
   feedback_.vibrations = 0;
 }
 
+bool GameHarness::RunUntilRealtime(const std::function<bool()>& done, double maxWallSeconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(maxWallSeconds);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    Frame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
 void GameHarness::RunUntilQuiet(double maxSeconds) {
   EXPECT_TRUE(play_->RunUntilQuiet(maxSeconds)) << "the field was still moving after " << maxSeconds << " s";
 }
@@ -118,6 +133,6 @@ ObstacleController* GameHarness::ObstacleAt(Vector2Int placement) const {
   return nullptr;
 }
 
-int GameHarness::MissionValue(MissionType type) const { return stand_in::MissionData::ValueOf(type); }
+int GameHarness::MissionValue(MissionType type) const { return recorded::MissionsInUse().ValueOf(type); }
 
 }  // namespace gridlot

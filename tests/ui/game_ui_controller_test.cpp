@@ -107,7 +107,7 @@ TEST_F(GameHudTest, WithoutALimitAnAmbulanceLevelWithObstaclesAsksToFreeAllCars)
   LevelObjectsSpawner::obstacles.push_back(bollard->AddComponent<ObstacleController>());
   hud->SetMoveUsed(false, 0, 9999, 9999, false, false);
   EXPECT_EQ(hud->moveLeftText->text, "") << "not an ambulance level";
-  game->thisLevelHaveAmbulance = true;
+  game->counters.thisLevelHaveAmbulance = true;
   hud->SetMoveUsed(false, 0, 9999, 9999, false, false);
   EXPECT_EQ(hud->moveLeftText->text, "Free all cars");
   EXPECT_TRUE(Shown(hud->moveLeftContainer));
@@ -117,10 +117,10 @@ TEST_F(GameHudTest, WithoutALimitAnAmbulanceLevelWithObstaclesAsksToFreeAllCars)
 }
 
 TEST_F(GameHudTest, TheMovesCounterShowsTheTurnAcrossAContinue) {
-  game->moveUsed = 6;
+  game->counters.moveUsed = 6;
   hud->SetMoveUsed(true, 6, 10, 9993, false, false);
   EXPECT_EQ(hud->moveText->text, "Moves:6");
-  game->didShowOutOfMovePanel = true;  // the continue gave 4 moves back
+  game->counters.didShowOutOfMovePanel = true;  // the continue gave 4 moves back
   hud->SetMoveUsed(true, 6, 10, 9993, false, false);
   EXPECT_EQ(hud->moveText->text, "Moves:10");
   EXPECT_EQ(hud->moveLeftText->text, "4 moves");
@@ -161,7 +161,9 @@ TEST_F(GameHudTest, TheGoalPanelCountsTheCarsStillToFree) {
 
 TEST_F(GameHudTest, TheGoalPanelShowsTheKindsIconOfTheSelectedSkin) {
   std::shared_ptr<const Content> content = GameHarness::ShippedContent();
-  game->levelDatabase = &content->levelDatabase;
+  GamePlayContent played;
+  played.levelDatabase = &content->levelDatabase;
+  game->SetContent(played);
   const MovableObject* kind = content->levelDatabase.GetMovableObject(1);
   ASSERT_NE(kind, nullptr);
   ASSERT_FALSE(kind->icons.empty());

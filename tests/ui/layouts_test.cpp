@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "content/content.h"
 #include "scenes/screens/end_of_level_panels_layout.h"
 #include "scenes/screens/hud_layout.h"
@@ -43,7 +45,9 @@ struct LayoutsTest : ScreensFixture {
 
 TEST_F(LayoutsTest, EveryShownTextIsLocalisedOrAValue) {
   OpenEverything();
-  for (Text* text : engine.FindObjectsOfType<Text>()) {
+  const std::vector<Text*> texts = engine.FindObjectsOfType<Text>();
+  ASSERT_FALSE(texts.empty()) << "the opened screens show texts";
+  for (Text* text : texts) {
     EXPECT_EQ(text->text.rfind("UI/", 0), std::string::npos)
         << text->gameObject()->name << " shows the bare term " << text->text;
   }
@@ -51,7 +55,9 @@ TEST_F(LayoutsTest, EveryShownTextIsLocalisedOrAValue) {
 
 TEST_F(LayoutsTest, PopupButtonsAreLargeAndHudButtonsAreAtLeastThumbSized) {
   OpenEverything();
-  for (Button* button : engine.FindObjectsOfType<Button>()) {
+  const std::vector<Button*> buttons = engine.FindObjectsOfType<Button>();
+  ASSERT_FALSE(buttons.empty()) << "the opened screens show buttons";
+  for (Button* button : buttons) {
     const Rect rect = CanvasRectOf(button);
     EXPECT_GE(rect.height, 120.0f) << button->gameObject()->name;
     EXPECT_GE(rect.width, 120.0f) << button->gameObject()->name;

@@ -6,6 +6,7 @@
 #include "content/game_information.h"
 #include "scenes/screens/end_of_level_panels_layout.h"
 #include "screens_fixture.h"
+#include "support/recorded_meta_game.h"
 #include "ui/popup_win_controller.h"
 
 namespace gridlot {
@@ -39,7 +40,7 @@ struct PopupWinTest : ScreensFixture {
 
   void Win(int collected, int stars) {
     record().countStarForReward = collected;
-    game->star = stars;
+    game->counters.star = stars;
     win->Show();
   }
   float Bar() const { return win->scoreBar->value(); }
@@ -78,7 +79,7 @@ TEST_F(PopupWinTest, TwoStarsOnFiveOfEightFillTheBarAndMoveOnHalfASecondLater) {
   Seconds(0.3);
   EXPECT_FALSE(win->IsShowing());
   EXPECT_EQ(record().numberOfChestReceived, 0);
-  EXPECT_EQ(stand_in::MissionData::ValueOf(MissionType::ClearNormal), 1);
+  EXPECT_EQ(recorded::MissionsInUse().ValueOf(MissionType::ClearNormal), 1);
 }
 
 TEST_F(PopupWinTest, TheCountShowsEveryStarOnTheWay) {
@@ -199,7 +200,7 @@ TEST_F(PopupWinTest, AChallengeWinShowsNoStarsAndMovesOnAtOnce) {
   EXPECT_FALSE(win->starPanel->activeSelf());
   EXPECT_EQ(afterWinFlows, std::vector<bool>{true});
   EXPECT_EQ(record().countStarForReward, 5);
-  EXPECT_EQ(stand_in::MissionData::ValueOf(MissionType::ClearNormal), 0);
+  EXPECT_EQ(recorded::MissionsInUse().ValueOf(MissionType::ClearNormal), 0);
   Seconds(0.3);
   EXPECT_FALSE(win->IsShowing());
 }

@@ -20,7 +20,9 @@
 #include "platform/ui/ui_builder.h"
 #include "progress/data_manager.h"
 #include "session/game_controller.h"
-#include "session/meta_game_stubs.h"
+#include "session/screen_session_calls.h"
+#include "support/recorded_meta_game.h"
+#include "ui/game_ui_controller.h"
 #include "ui/press_back_key_controller.h"
 
 namespace gridlot {
@@ -48,7 +50,10 @@ struct ScreensFixture : testing::Test {
 
   ScreensFixture() {
     Input::Reset();
-    stand_in::ResetAll();
+    recorded::Install();
+    // The screens read the session through its registered calls, as in the game, even when a
+    // test builds no game controller.
+    PlaySessionCalls::Register(&ScreenSessionCalls::Shared());
     const Status loaded = Localisation::Instance().Load(Localisation::LanguageFile(GRIDLOT_ASSETS_DIR, "en"));
     EXPECT_TRUE(loaded.IsOk()) << loaded.ErrorMessage();
     DataManagerServices recordServices;
@@ -68,6 +73,9 @@ struct ScreensFixture : testing::Test {
     GameController::instance = nullptr;
     GameController::gameMode = GameMode::NormalLevel;
     GameController::currentChallengeId = 0;
+    PlaySessionCalls::Unregister(&ScreenSessionCalls::Shared());
+    recorded::Uninstall();
+    GameUIController::ClearStatics();
     DataManager::ClearStatics();
     AppServices::Install({});
     Input::Reset();

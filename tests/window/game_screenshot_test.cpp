@@ -71,7 +71,7 @@ struct GameScreenshotTest : GlTest {
   }
 
   // Boots the fixture level in the game scene at the window's size and leaves the home screen.
-  void Play(const std::string& fixture, bool withScreens) {
+  void Play(const std::string& fixture, bool with_screens) {
     auto opened = DesktopBootstrap::Open({BootstrapMode::Headless, GRIDLOT_ASSETS_DIR, std::nullopt});
     ASSERT_TRUE(opened) << opened.ErrorMessage();
     bootstrap = std::move(opened).Value();
@@ -82,7 +82,7 @@ struct GameScreenshotTest : GlTest {
     play = std::make_unique<HeadlessPlay>(bootstrap->content());
     Screen::SetSize(kWidth, kHeight);
     bootstrap->CreateServiceObjects();
-    play->withScreens = withScreens;
+    play->withScreens = with_screens;
     play->Boot(*level);
     ASSERT_TRUE(play->StartPlay());
     play->Advance(kSettleSeconds);
@@ -180,7 +180,7 @@ TEST_F(GameScreenshotTest, ABollardUpShowsItsCapAndOneDownLeavesTheLotInView) {
 
 TEST_F(GameScreenshotTest, DarkLevelIsDarkOutsideTheLitCircleAndLitInside) {
   ASSERT_NO_FATAL_FAILURE(Play("dark_lot.json", true));
-  MovingSpotLightController* spot = GameController::instance->spotLight.get();
+  MovingSpotLightController* spot = GameController::instance->screens().spotLight.get();
   ASSERT_NE(spot, nullptr);
   ASSERT_GT(spot->ColorAlpha(), 0.99f) << "the dark level has faded to full darkness";
   const Vector3 light = spot->movingLight->position();
@@ -212,10 +212,7 @@ bool RendererDrawsWidgets(HeadlessPlay& play, Renderer& renderer) {
 
 TEST_F(GameScreenshotTest, HudShowsTheLevelCaption) {
   ASSERT_NO_FATAL_FAILURE(Play("cars_of_every_kind.json", true));
-  if (!RendererDrawsWidgets(*play, renderer())) {
-    GTEST_SKIP() << "the renderer does not draw the widget tree yet (its UI pass has not landed), so the HUD "
-                    "caption cannot be on screen";
-  }
+  ASSERT_TRUE(RendererDrawsWidgets(*play, renderer())) << "a full-screen red panel over the field shows";
   const testing_window::HudCaption caption = testing_window::FindHudLevelCaption();
   ASSERT_NE(caption.object, nullptr) << "the game scene has a HUD with a level caption";
   ASSERT_FALSE(caption.text.empty());

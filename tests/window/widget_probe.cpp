@@ -19,7 +19,7 @@ GameObject* AddWidgetProbe() {
 
 HudCaption FindHudLevelCaption() {
   HudCaption caption;
-  GameUIController* hud = GameController::instance ? GameController::instance->gameUI.get() : nullptr;
+  GameUIController* hud = GameController::instance ? GameController::instance->screens().gameUI.get() : nullptr;
   Text* text = hud ? hud->levelText.get() : nullptr;
   if (!text) return caption;
   caption.object = text->gameObject();

@@ -2,12 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/audio/sdl_audio_backend.h"
 #include "platform/services/log.h"
 #include "platform/services/preferences_store.h"
-
-#ifdef GRIDLOT_AUDIO_SDL
-#include "platform/audio/sdl_audio_backend.h"
-#endif
 
 namespace gridlot {
 
@@ -33,7 +30,6 @@ void AudioService::Init(PreferencesStore* preferences, AudioOutput output) {
   warned_not_initialised_ = false;
 
   if (output == AudioOutput::Device) {
-#ifdef GRIDLOT_AUDIO_SDL
     auto opened = SdlAudioBackend::Open(mixer_);
     if (opened) {
       backend_ = std::move(opened).Value();
@@ -41,9 +37,6 @@ void AudioService::Init(PreferencesStore* preferences, AudioOutput output) {
       return;
     }
     Log::Info("Audio: {}; sounds are silent", opened.ErrorMessage());
-#else
-    Log::Info("Audio: built without SDL; sounds are silent");
-#endif
   }
   backend_ = std::make_unique<SilentAudioBackend>();
 }

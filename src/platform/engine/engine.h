@@ -113,7 +113,6 @@ class Engine {
   void ResumeRoutines(bool fixed_step_only);
   void ResumeOne(RunningRoutine& running);
   void DestroyPending();
-  void DestroyNow(GameObject* object);
   void QueueStart(Component* component);
   template <class F>
   void ForEachLiveComponent(F&& call);

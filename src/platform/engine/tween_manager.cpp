@@ -130,7 +130,7 @@ void TweenManager::CompleteRecord(TweenRecord& record) {
   const uint32_t generation = record.generation;
   if (record.loops < 0) record.loops = record.loopIndex + 1;  // ends the loop it is in
   const double total = record.delay + record.duration * std::max(1, record.loops);
-  if (!Render(record, std::max(total, record.elapsed)) || record.generation != generation) return;
+  if (!RenderRecord(record, std::max(total, record.elapsed)) || record.generation != generation) return;
   if (record.parent != kNoRecord) return;  // the sequence decides
   if (record.autoKill) {
     KillRecord(record, false);
@@ -154,7 +154,7 @@ void TweenManager::RestartRecord(TweenRecord& record) {
 
 bool TweenManager::StepStandalone(TweenRecord& record, double seconds) {
   const uint32_t generation = record.generation;
-  if (!Render(record, record.elapsed + seconds) || record.generation != generation) return false;
+  if (!RenderRecord(record, record.elapsed + seconds) || record.generation != generation) return false;
   if (!record.completeFired) return true;
   if (record.autoKill) {
     KillRecord(record, false);
@@ -222,6 +222,15 @@ bool TweenManager::IsTweeningKey(const void* key) const {
 }
 
 int TweenManager::ActiveCount() const { return liveCount_; }
+
+int TweenManager::FiniteActiveCount() const {
+  int running = 0;
+  for (TweenHandle handle : active_) {
+    const TweenRecord* record = Find(handle);
+    if (record && record->parent == kNoRecord && !record->finished && !record->paused && record->loops >= 0) ++running;
+  }
+  return running;
+}
 
 void TweenManager::OnObjectDestroyed(GameObject* object) {
   // Still alive here, so OnKill callbacks may read it; nested tweens die on their own and

@@ -43,9 +43,13 @@ class TweenManager final : public EngineSystem {
   bool IsTweening(const Transform* target) const { return IsTweeningKey(target); }
   bool IsTweeningKey(const void* key) const;
   int ActiveCount() const;  // live records, nested ones included
+  // Standalone tweens and sequences still playing that will end by themselves (not paused, not
+  // looping forever): what "nothing moves any more" waits for.
+  int FiniteActiveCount() const;
   void Reserve(int records);
 
   void FrameUpdate() override;
+  using EngineSystem::Render;  // the frame's draw step; the Render below draws one record
   void OnObjectDestroyed(GameObject* object) override;
   void OnEngineDestroyed() override;
 
@@ -57,7 +61,7 @@ class TweenManager final : public EngineSystem {
   void CompleteRecord(TweenRecord& record);
   void RestartRecord(TweenRecord& record);
   // Renders a record at `elapsed` seconds (its delay included). False when the record died.
-  bool Render(TweenRecord& record, double elapsed);
+  bool RenderRecord(TweenRecord& record, double elapsed);
   // Sets the target to the value at `fraction` of a loop (0 start, 1 end), unless dead.
   bool ApplyFraction(TweenRecord& record, float fraction);
   bool TargetAlive(const TweenRecord& record) const;

@@ -29,7 +29,7 @@ void SortEntriesByStart(std::vector<SequenceEntry>& entries) {
 
 }  // namespace
 
-bool TweenManager::Render(TweenRecord& record, double elapsed) {
+bool TweenManager::RenderRecord(TweenRecord& record, double elapsed) {
   const uint32_t generation = record.generation;
   record.elapsed = elapsed;
   if (elapsed < record.delay - kTimeTolerance) {
@@ -143,7 +143,7 @@ bool TweenManager::Timeline(TweenRecord& sequence, double position) {
       if (child->kind == TweenKind::Callback) {
         if (reaches_end) Invoke(child->action);
       } else {
-        Render(*child, local);
+        RenderRecord(*child, local);
       }
       if (sequence.generation != generation) return false;
     }
@@ -162,7 +162,7 @@ bool TweenManager::Timeline(TweenRecord& sequence, double position) {
     }
     TweenRecord* child = Find(entry.child);
     if (!child || child->kind == TweenKind::Callback) continue;
-    Render(*child, local);
+    RenderRecord(*child, local);
     if (sequence.generation != generation) return false;
   }
   return true;

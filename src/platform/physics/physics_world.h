@@ -113,6 +113,10 @@ class PhysicsWorld final : public EngineSystem {
   static bool QueryAccepts(const btBroadphaseProxy* proxy, int layer_mask, bool hit_triggers);
   static bool QueryAccepts(const ColliderProxy& proxy, int layer_mask, bool hit_triggers);
   float RayReach(Vector3 origin) const;
+  // The hits of one ray, the nearest only or all of them (unsorted); none for a zero direction
+  // or a length that is not positive.
+  std::vector<RaycastHit> CastRay(const Ray& ray, float max_distance, int layer_mask, QueryTriggerInteraction triggers,
+                                  bool collect_all);
   std::vector<Collider*> Overlap(Vector3 center, Vector3 half_extents, Quaternion orientation, int layer_mask,
                                  QueryTriggerInteraction triggers, bool stop_at_first);
 

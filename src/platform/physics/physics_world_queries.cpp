@@ -114,29 +114,8 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
 };
 }  // namespace
 
-bool PhysicsWorld::Raycast(const Ray& ray, float max_distance, int layer_mask, QueryTriggerInteraction triggers,
-                           RaycastHit* hit) {
-  SyncTransforms();
-  if (ray.direction.sqrMagnitude() < 1e-12f || !(max_distance > 0)) return false;
-  const float length = std::isinf(max_distance) ? RayReach(ray.origin) : max_distance;
-  std::vector<RaycastHit> hits;
-  RayCollector collector;
-  collector.layerMask = layer_mask;
-  collector.hitTriggers = HitsTriggers(triggers);
-  collector.length = length;
-  collector.ray = &ray;
-  collector.hits = &hits;
-  collector.proxyOf = &PhysicsWorld::ProxyOf;
-  collector.acceptsBroadphase = &PhysicsWorld::QueryAccepts;
-  collector.acceptsProxy = &PhysicsWorld::QueryAccepts;
-  world_->rayTest(ToBullet(ray.origin), ToBullet(ray.GetPoint(length)), collector);
-  if (hits.empty()) return false;
-  if (hit) *hit = hits.front();
-  return true;
-}
-
-std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float max_distance, int layer_mask,
-                                                 QueryTriggerInteraction triggers) {
+std::vector<RaycastHit> PhysicsWorld::CastRay(const Ray& ray, float max_distance, int layer_mask,
+                                              QueryTriggerInteraction triggers, bool collect_all) {
   SyncTransforms();
   std::vector<RaycastHit> hits;
   if (ray.direction.sqrMagnitude() < 1e-12f || !(max_distance > 0)) return hits;
@@ -144,7 +123,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float max_dista
   RayCollector collector;
   collector.layerMask = layer_mask;
   collector.hitTriggers = HitsTriggers(triggers);
-  collector.collectAll = true;
+  collector.collectAll = collect_all;
   collector.length = length;
   collector.ray = &ray;
   collector.hits = &hits;
@@ -152,6 +131,20 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float max_dista
   collector.acceptsBroadphase = &PhysicsWorld::QueryAccepts;
   collector.acceptsProxy = &PhysicsWorld::QueryAccepts;
   world_->rayTest(ToBullet(ray.origin), ToBullet(ray.GetPoint(length)), collector);
+  return hits;
+}
+
+bool PhysicsWorld::Raycast(const Ray& ray, float max_distance, int layer_mask, QueryTriggerInteraction triggers,
+                           RaycastHit* hit) {
+  const std::vector<RaycastHit> hits = CastRay(ray, max_distance, layer_mask, triggers, false);
+  if (hits.empty()) return false;
+  if (hit) *hit = hits.front();
+  return true;
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float max_distance, int layer_mask,
+                                                 QueryTriggerInteraction triggers) {
+  std::vector<RaycastHit> hits = CastRay(ray, max_distance, layer_mask, triggers, true);
   std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
   return hits;
 }

@@ -42,13 +42,13 @@ PopupWinController* BuildWin(const UiBuilder& parent, const GameInformation* gam
   starText->outlineColor = Color::FromHex(0x8d5a00, 0.8f);
   Image* chest = MakeIcon(stars, "Chest", Anchor::Top, {0, -170}, {260, 260}, "icon_chest");
   AnimationController* chestAnimation = chest->gameObject()->AddComponent<AnimationController>();
-  Slider* bar = stars.MakeSlider("ChestBar", Anchor::Top, {0, -480}, {720, 80}, Color::FromHex(0xe3e7ef), Gold(), 8);
+  Slider* bar = stars.MakeSlider("scoreBar", Anchor::Top, {0, -480}, {720, 80}, Color::FromHex(0xe3e7ef), Gold(), 8);
   bar->gameObject()->GetComponent<Image>()->sprite = "bar_background";
   Text* progress = UiBuilder(bar).MakeText("Progress", Anchor::Stretch, {0, 0}, {0, 0}, "", 48, TextLight());
   progress->bold = true;
   progress->outline = true;
 
-  LabelledButton next = MakeBigButton(panel, "NextButton", Anchor::Bottom, {0, 70}, {600, kBigButtonHeight}, "UI/Next",
+  LabelledButton next = MakeBigButton(panel, "nextButton", Anchor::Bottom, {0, 70}, {600, kBigButtonHeight}, "UI/Next",
                                       "button_green");
 
   PopupWinController* win = AttachPopup<PopupWinController>(frame);
@@ -74,11 +74,11 @@ Panel* BuildOffer(const UiBuilder& parent, const std::string& name, const std::s
   MakeIcon(panel, "Icon", Anchor::Top, {0, -230}, {300, 300}, icon);
 
   LabelledButton video =
-      MakeBigButton(panel, "WatchVideoButton", Anchor::Bottom, {0, 250}, kVideoButtonSize, videoTerm, "button_green");
+      MakeBigButton(panel, "OnWatchVideoClicked", Anchor::Bottom, {0, 250}, kVideoButtonSize, videoTerm, "button_green");
   MakeIcon(UiBuilder(video.image), "VideoIcon", Anchor::Left, {36, 0}, {110, 110}, "icon_video");
   video.label->rectTransform()->SetOffsetMin({150, 0});
   *videoCaption = video.label;
-  LabelledButton giveUp = MakeBigButton(panel, "GiveUpButton", Anchor::Bottom, {0, 70}, kGiveUpButtonSize,
+  LabelledButton giveUp = MakeBigButton(panel, "OnContinueClicked", Anchor::Bottom, {0, 70}, kGiveUpButtonSize,
                                         "UI/Give up", "button_grey");
 
   Panel* offer = AttachPopup<Panel>(frame);

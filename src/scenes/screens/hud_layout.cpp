@@ -3,7 +3,6 @@
 #include "platform/engine/game_object.h"
 #include "platform/ui/canvas_group.h"
 #include "scenes/screens/screen_widgets.h"
-#include "session/game_controller.h"
 #include "ui/game_ui_controller.h"
 #include "ui/localised_text.h"
 #include "ui/toast_game_play_controller.h"
@@ -55,32 +54,19 @@ PowerUpButtonWidgets MakePowerUpButton(const UiBuilder& where, std::string name,
   return made;
 }
 
-}  // namespace
+// The pieces of the HUD, top to bottom. Each adds its widgets under `area` and hands them to
+// the HUD controller `ui` or to the layout `hud` for the HUD's other users.
 
-GameHudLayout BuildGameHud(int sortingOrder) {
-  GameHudLayout hud;
-  hud.canvas = UiBuilder::MakeCanvas("HudCanvas", sortingOrder);
-  RectTransform* root = UiBuilder(hud.canvas).MakeRect("HUD", Anchor::Stretch, {0, 0}, {0, 0});
-  CanvasGroup* group = UiBuilder::AddGroup(root, 1.0f);
-  GameUIController* ui = root->gameObject()->AddComponent<GameUIController>();
-  hud.gameUI = ui;
-  ui->canvasGroup = group;
-  RectTransform* safeArea = UiBuilder(root).MakeRect("SafeArea", Anchor::Stretch, {0, 0}, {0, 0});
-  ui->safeAreaPanel = safeArea;
-  UiBuilder area(safeArea);
-
-  // Top row: settings / back, replay, caption, store, challenge.
-  IconButton setting = MakeIconButton(area, "SettingButton", Anchor::Top, {-kOuterButtonX, kTopRowY},
+// Settings / back, replay, caption, store, challenge.
+void BuildTopRow(const UiBuilder& area, GameUIController* ui, GameHudLayout& hud) {
+  IconButton setting = MakeIconButton(area, "btnSetting", Anchor::Top, {-kOuterButtonX, kTopRowY},
                                           "icon_settings", [ui] { ui->OnSettingClicked(); });
   ui->btnSetting = setting.button;
-  IconButton back = MakeIconButton(area, "BackToChallengesButton", Anchor::Top, {-kOuterButtonX, kTopRowY},
+  IconButton back = MakeIconButton(area, "backOfChallengeMode", Anchor::Top, {-kOuterButtonX, kTopRowY},
                                        "icon_back", [ui] { ui->OnBackInChallengeClicked(); });
   back.face->gameObject()->SetActive(false);
   ui->backOfChallengeMode = back.button;
-  IconButton replay = MakeIconButton(area, "ReplayButton", Anchor::Top, {-kInnerButtonX, kTopRowY}, "icon_replay",
-                                         [] {
-                                           if (GameController::instance) GameController::instance->ReplayLevel();
-                                         });
+  IconButton replay = MakeIconButton(area, "replayButton", Anchor::Top, {-kInnerButtonX, kTopRowY}, "icon_replay");
   ui->replayButton = replay.button;
 
   Text* level = area.MakeText("LevelText", Anchor::Top, {0, -40}, {440, 110}, "", 76, TextLight());
@@ -93,17 +79,19 @@ GameHudLayout BuildGameHud(int sortingOrder) {
   level->outlineColor = Color::FromHex(0x1b2a4a, 0.8f);
   ui->levelText = level;
 
-  IconButton store = MakeIconButton(area, "StoreButton", Anchor::Top, {kInnerButtonX, kTopRowY}, "icon_store",
+  IconButton store = MakeIconButton(area, "OnStoreClicked", Anchor::Top, {kInnerButtonX, kTopRowY}, "icon_store",
                                         [ui] { ui->OnStoreClicked(); });
   hud.storeButton = store.button;
   ui->redDotStoreButton = MakeRedDot(store.face);
-  IconButton challenge = MakeIconButton(area, "ChallengeButton", Anchor::Top, {kOuterButtonX, kTopRowY},
+  IconButton challenge = MakeIconButton(area, "btnChallenge", Anchor::Top, {kOuterButtonX, kTopRowY},
                                             "icon_challenge", [ui] { ui->OnChallengeClicked(); });
   ui->btnChallenge = challenge.button;
   ui->redDotChallenge = MakeRedDot(challenge.face);
+}
 
-  // Right column: the garage button with its red dot and collect badge.
-  IconButton buildCar = MakeIconButton(area, "BuildCarButton", Anchor::Top, {kOuterButtonX, kTopRowY - 160},
+// The right column: the garage button with its red dot and collect badge.
+void BuildGarageButton(const UiBuilder& area, GameUIController* ui) {
+  IconButton buildCar = MakeIconButton(area, "btnBuildCar", Anchor::Top, {kOuterButtonX, kTopRowY - 160},
                                            "icon_garage", [ui] { ui->OnBuildCarClicked(); });
   buildCar.face->gameObject()->SetActive(false);
   ui->btnBuildCar = buildCar.button;
@@ -113,8 +101,10 @@ GameHudLayout BuildGameHud(int sortingOrder) {
           ->gameObject();
   collect->SetActive(false);
   ui->collectBuildCarButton = collect;
+}
 
-  // Counters under the caption.
+// The counters under the caption: moves left, ambulance, time and the goal's car kind.
+void BuildCounters(const UiBuilder& area, GameUIController* ui) {
   Image* moves = MakePill(area, "MoveLeftPanel", Anchor::Top, {0, -170}, {420, 100}, Color::White());
   ui->moveLeftContainer = moves->gameObject();
   ui->moveLeftText = MakeCounterText(UiBuilder(moves), "MoveLeftText", Anchor::Stretch, {0, 0}, {-40, -10}, 56,
@@ -139,8 +129,10 @@ GameHudLayout BuildGameHud(int sortingOrder) {
                                             TextDark());
   ui->specificCarType = goal->gameObject();
   goal->gameObject()->SetActive(false);
+}
 
-  // Stars and combo on the left.
+// The stars and the combo bar on the left.
+void BuildStarsAndCombo(const UiBuilder& area, GameUIController* ui, GameHudLayout& hud) {
   Image* stars = MakePill(area, "StarContainer", Anchor::Top, {-390, -180}, {260, 90}, Color::FromHex(0x1b2a4a, 0.75f));
   hud.imgStar = MakeIcon(UiBuilder(stars), "StarIcon", Anchor::Left, {8, 0}, {80, 80}, "icon_star");
   hud.starText = MakeCounterText(UiBuilder(stars), "StarText", Anchor::Right, {-24, 0}, {140, 80}, 52, TextLight());
@@ -155,30 +147,31 @@ GameHudLayout BuildGameHud(int sortingOrder) {
   hud.txtCombo = MakeCounterText(UiBuilder(comboArea), "ComboText", Anchor::Bottom, {0, 0}, {260, 56}, 40, Gold());
   hud.txtCombo->outline = true;
   ui->comboBar = comboArea->gameObject();
+}
 
-  // The new-challenge toast.
+void BuildNewChallengeToast(const UiBuilder& area, GameUIController* ui) {
   Image* toast = MakePill(area, "NewChallengeToast", Anchor::Top, {0, -540}, {760, 110}, Gold());
   MakeLocalisedText(UiBuilder(toast), "Text", Anchor::Stretch, {0, 0}, {-60, -10}, "UI/New challenge unlocked!", 48,
                     TextDark());
   ui->newChallengeToast = toast->gameObject();
   toast->gameObject()->SetActive(false);
+}
 
-  // Power-ups at the bottom.
-  hud.hint = MakePowerUpButton(area, "HintButton", {-170, 70}, "icon_hint");
-  hud.destroyCar = MakePowerUpButton(area, "DestroyCarButton", {170, 70}, "icon_destroy_car");
-
-  // Developer controls, hidden on the first frame.
-  ui->btnPrevious = MakeIconButton(area, "PreviousLevelButton", Anchor::BottomRight, {-170, 40}, "icon_previous").button;
-  ui->btnNext = MakeIconButton(area, "NextLevelButton", Anchor::BottomRight, {-30, 40}, "icon_next").button;
+// The developer controls, hidden on the first frame.
+void BuildDeveloperControls(const UiBuilder& area, GameUIController* ui) {
+  ui->btnPrevious = MakeIconButton(area, "btnPrevious", Anchor::BottomRight, {-170, 40}, "icon_previous").button;
+  ui->btnNext = MakeIconButton(area, "btnNext", Anchor::BottomRight, {-30, 40}, "icon_next").button;
   RectTransform* dev = area.MakeRect("DevPanel", Anchor::BottomLeft, {30, 40}, {300, 120});
   ui->moveText = MakeCounterText(UiBuilder(dev), "MoveText", Anchor::Stretch, {0, 0}, {0, 0}, 40, TextLight());
   ui->moveText->outline = true;
   ui->devPanel = dev->gameObject();
   dev->gameObject()->SetActive(false);
+}
 
-  // The hint's toast over the field.
-  Image* toastBackground = UiBuilder(hud.canvas).MakePanel("GamePlayToast", Anchor::Centre, {0, 260}, {960, 150},
-                                                           Color::FromHex(0x000000, 0.8f), "panel_pill");
+// The hint's toast over the field, on the HUD's canvas outside the safe area.
+ToastGamePlayController* BuildGamePlayToast(Canvas* canvas) {
+  Image* toastBackground = UiBuilder(canvas).MakePanel("GamePlayToast", Anchor::Centre, {0, 260}, {960, 150},
+                                                       Color::FromHex(0x000000, 0.8f), "panel_pill");
   toastBackground->sliceBorder = {75, 75, 75, 75};
   toastBackground->raycastTarget = false;
   ToastGamePlayController* gameToast = toastBackground->gameObject()->AddComponent<ToastGamePlayController>();
@@ -189,7 +182,32 @@ GameHudLayout BuildGameHud(int sortingOrder) {
   toastText->shadow = true;
   gameToast->txtToast = toastText;
   toastBackground->gameObject()->SetActive(false);
-  hud.gamePlayToast = gameToast;
+  return gameToast;
+}
+
+}  // namespace
+
+GameHudLayout BuildGameHud(int sortingOrder) {
+  GameHudLayout hud;
+  hud.canvas = UiBuilder::MakeCanvas("HudCanvas", sortingOrder);
+  RectTransform* root = UiBuilder(hud.canvas).MakeRect("HUD", Anchor::Stretch, {0, 0}, {0, 0});
+  CanvasGroup* group = UiBuilder::AddGroup(root, 1.0f);
+  GameUIController* ui = root->gameObject()->AddComponent<GameUIController>();
+  hud.gameUI = ui;
+  ui->canvasGroup = group;
+  RectTransform* safeArea = UiBuilder(root).MakeRect("SafeArea", Anchor::Stretch, {0, 0}, {0, 0});
+  ui->safeAreaPanel = safeArea;
+  const UiBuilder area(safeArea);
+
+  BuildTopRow(area, ui, hud);
+  BuildGarageButton(area, ui);
+  BuildCounters(area, ui);
+  BuildStarsAndCombo(area, ui, hud);
+  BuildNewChallengeToast(area, ui);
+  hud.hint = MakePowerUpButton(area, "btnHint", {-170, 70}, "icon_hint");
+  hud.destroyCar = MakePowerUpButton(area, "btnDestroyCar", {170, 70}, "icon_destroy_car");
+  BuildDeveloperControls(area, ui);
+  hud.gamePlayToast = BuildGamePlayToast(hud.canvas);
   return hud;
 }
 

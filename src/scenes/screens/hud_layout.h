@@ -41,8 +41,8 @@ struct GameHudLayout {
   PowerUpButtonWidgets destroyCar;
 };
 
-// Builds the HUD on a canvas of its own. The buttons call the HUD's handlers; replay calls the
-// game controller's ReplayLevel. The power-up buttons are left for their panel to bind.
+// Builds the HUD on a canvas of its own. The buttons call the HUD's handlers; the replay button
+// (GameUIController::replayButton) and the power-up buttons are left for the session's wiring.
 GameHudLayout BuildGameHud(int sortingOrder = 10);
 
 }  // namespace gridlot

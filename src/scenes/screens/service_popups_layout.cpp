@@ -26,10 +26,10 @@ PopupNoticeController* BuildNotice(const UiBuilder& parent) {
   message->bestFit = true;
   message->minFontSize = 30;
 
-  LabelledButton ok = MakeBigButton(panel, "OkButton", Anchor::Bottom, {-210, 70}, kPairButtonSize, "", "button_green");
+  LabelledButton ok = MakeBigButton(panel, "_buttonOk", Anchor::Bottom, {-210, 70}, kPairButtonSize, "", "button_green");
   LabelledButton cancel =
-      MakeBigButton(panel, "CancelButton", Anchor::Bottom, {210, 70}, kPairButtonSize, "", "button_grey");
-  LabelledButton done = MakeBigButton(panel, "DoneButton", Anchor::Bottom, {0, 70}, {520, kBigButtonHeight}, "",
+      MakeBigButton(panel, "_buttonCancel", Anchor::Bottom, {210, 70}, kPairButtonSize, "", "button_grey");
+  LabelledButton done = MakeBigButton(panel, "_buttonDone", Anchor::Bottom, {0, 70}, {520, kBigButtonHeight}, "",
                                       "button_green");
 
   PopupNoticeController* notice = AttachPopup<PopupNoticeController>(frame);

@@ -243,9 +243,6 @@ TEST(AudioServiceDevice, WithoutADeviceTheServiceFallsBackToSilenceAndLogsOnce) 
 }
 
 TEST(AudioServiceDevice, DiskDriverReceivesThePlayedSound) {
-#ifndef GRIDLOT_AUDIO_SDL
-  GTEST_SKIP() << "built without SDL audio";
-#else
   const auto folder = FreshFolder("disk");
   const auto file = folder / "output.raw";
   ScopedEnvironment driver("SDL_AUDIODRIVER", "disk");
@@ -273,7 +270,6 @@ TEST(AudioServiceDevice, DiskDriverReceivesThePlayedSound) {
   for (int16_t sample : samples) peak = std::max(peak, std::abs(int(sample)));
   EXPECT_GT(peak, 8000) << "the horn should reach about half of full scale";
   std::filesystem::remove_all(folder);
-#endif
 }
 
 }  // namespace

@@ -43,10 +43,10 @@ TEST(CommandSimResult, ReportsTheWinOrTheLossPanelWithMovesAndStars) {
     arguments.insert(arguments.begin(), {"--assets", GRIDLOT_ASSETS_DIR});
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    const int exitCode = RunSim(arguments);
+    const int exit_code = RunSim(arguments);
     const std::string out = testing::internal::GetCapturedStdout();
     const std::string err = testing::internal::GetCapturedStderr();
-    ASSERT_EQ(exitCode, 0) << err;
+    ASSERT_EQ(exit_code, 0) << err;
     const nlohmann::json outcome = nlohmann::json::parse(out);
     EXPECT_EQ(outcome["result"], test.result);
     EXPECT_EQ(outcome["moveUsed"], test.moveUsed);

@@ -18,8 +18,8 @@ SimRun Sim(std::vector<std::string> arguments) {
   arguments.insert(arguments.begin(), {"--assets", GRIDLOT_ASSETS_DIR});
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  const int exitCode = RunSim(arguments);
-  SimRun run{exitCode, testing::internal::GetCapturedStdout(), testing::internal::GetCapturedStderr()};
+  const int exit_code = RunSim(arguments);
+  SimRun run{exit_code, testing::internal::GetCapturedStdout(), testing::internal::GetCapturedStderr()};
   return run;
 }
 

@@ -17,8 +17,8 @@ SolveRun Solve(std::vector<std::string> arguments) {
   arguments.insert(arguments.begin(), {"--assets", GRIDLOT_ASSETS_DIR});
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  const int exitCode = RunSolve(arguments);
-  SolveRun run{exitCode, testing::internal::GetCapturedStdout(), testing::internal::GetCapturedStderr()};
+  const int exit_code = RunSolve(arguments);
+  SolveRun run{exit_code, testing::internal::GetCapturedStdout(), testing::internal::GetCapturedStderr()};
   return run;
 }
 

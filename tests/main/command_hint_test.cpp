@@ -17,8 +17,8 @@ HintRun Hint(std::vector<std::string> arguments) {
   arguments.insert(arguments.begin(), {"--assets", GRIDLOT_ASSETS_DIR});
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  const int exitCode = RunHint(arguments);
-  HintRun run{exitCode, testing::internal::GetCapturedStdout(), testing::internal::GetCapturedStderr()};
+  const int exit_code = RunHint(arguments);
+  HintRun run{exit_code, testing::internal::GetCapturedStdout(), testing::internal::GetCapturedStderr()};
   return run;
 }
 
@@ -68,10 +68,10 @@ TEST(CommandHintTest, BadInputNamesTheProblemAndExitsWithTwo) {
 TEST(CommandHintTest, AnAssetsFolderWithoutKindsIsBadInput) {
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  const int exitCode = RunHint({Fixture("blocker_drives_out.json"), "--assets", Fixture("")});
+  const int exit_code = RunHint({Fixture("blocker_drives_out.json"), "--assets", Fixture("")});
   testing::internal::GetCapturedStdout();
   const std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(exitCode, 2);
+  EXPECT_EQ(exit_code, 2);
   EXPECT_NE(err.find("kinds.json"), std::string::npos) << err;
 }
 
