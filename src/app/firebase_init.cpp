@@ -69,6 +69,7 @@ const std::map<std::string, std::string>& FirebaseInit::defaultValues() {
       {FireBaseRemoteConfigKey::kLevelUnlockChallenge, "10"},
       {FireBaseRemoteConfigKey::kLevelShowPopupAskForChallenge, "[15, 20, 25, 30]"},
       {FireBaseRemoteConfigKey::kPrePopupRateApp, "1"},
+      {FireBaseRemoteConfigKey::kHouseVideoSeconds, "8"},
   };
   return defaults;
 }

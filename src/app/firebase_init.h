@@ -21,6 +21,8 @@ inline constexpr const char* kAppsflyerAnalyticEvent = "AppsflyerAnalyticEvent";
 inline constexpr const char* kLevelUnlockChallenge = "LevelUnlockChallenge";
 inline constexpr const char* kLevelShowPopupAskForChallenge = "LevelShowPopupAskForChallenge";
 inline constexpr const char* kPrePopupRateApp = "PrePopupRateApp";
+// Seconds the house rewarded video plays (decimal); its reward needs more than 5.
+inline constexpr const char* kHouseVideoSeconds = "HouseVideoSeconds";
 }  // namespace FireBaseRemoteConfigKey
 
 class FirebaseInit : public Component {

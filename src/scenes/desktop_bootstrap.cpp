@@ -16,7 +16,12 @@
 #include "platform/services/log.h"
 #include "platform/services/preferences_store.h"
 #include "progress/data_manager.h"
+#include "scenes/desktop_review_service.h"
 #include "scenes/game_audio.h"
+#include "scenes/screens/settings_and_rating_layout.h"
+#include "ui/house_video_panel.h"
+#include "ui/rate_us_manager.h"
+#include "ui/review_service.h"
 #include "ui/back_key_callback.h"
 #include "ui/popup_notice_controller.h"
 #include "ui/press_back_key_controller.h"
@@ -99,10 +104,19 @@ Result<std::unique_ptr<DesktopBootstrap>> DesktopBootstrap::Open(const DesktopBo
                                 options.mode == BootstrapMode::Window ? AudioOutput::Device : AudioOutput::Silent);
   bootstrap->audio_ = std::make_unique<GameAudio>(AudioService::Instance());
   bootstrap->audio_->Register();
+  bootstrap->review_ = std::make_unique<DesktopReviewService>(bootstrap->content_->gameConfigurations.storePageUrl);
+  ReviewService::Use(bootstrap->review_.get());
+  ZrMobileAdsManager::pauseGameAudio = [](bool paused) {
+    if (paused) AudioService::Instance().Pause();
+    else AudioService::Instance().Resume();
+  };
   return bootstrap;
 }
 
 DesktopBootstrap::~DesktopBootstrap() {
+  ZrMobileAdsManager::UseProvider(nullptr);
+  ZrMobileAdsManager::pauseGameAudio = nullptr;
+  ReviewService::Use(nullptr);
   if (audio_) audio_->Unregister();
   AudioService::Instance().Shutdown();
   ApplicationController::registerQuitPrompt = nullptr;
@@ -141,7 +155,11 @@ ServicePopups DesktopBootstrap::CreateServiceObjects(std::function<void()> quit)
   application->AddComponent<BackgroundAudioPause>();
   GameObject::Create("FirebaseInit")->AddComponent<FirebaseInit>();
   GameObject::Create("AdjustHelper")->AddComponent<AdjustHelper>();
+  // The house video is the rewarded-video provider the ad manager starts.
+  ZrMobileAdsManager::UseProvider(BuildHouseVideoPanel(content_->levelDatabase));
   ZrMobileAdsManager::Instance();
+  GameObject::Create("ZrAdQualityManager")->AddComponent<ZrAdQualityManager>();
+  BuildRatePrompt(UiBuilder(popups.canvas));
   return popups;
 }
 

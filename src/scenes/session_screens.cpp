@@ -13,6 +13,7 @@
 #include "scenes/screens/hud_layout.h"
 #include "scenes/screens/screen_widgets.h"
 #include "scenes/screens/service_popups_layout.h"
+#include "scenes/screens/settings_and_rating_layout.h"
 #include "scenes/visuals/lighting_visual.h"
 #include "session/game_controller.h"
 #include "session/hand_pointer_controller.h"
@@ -26,6 +27,7 @@
 #include "ui/hit_robot_panel_controller.h"
 #include "ui/out_of_move_panel_controller.h"
 #include "ui/out_of_time_panel_controller.h"
+#include "ui/popup_setting_controller.h"
 #include "ui/popup_win_controller.h"
 #include "ui/press_back_key_controller.h"
 #include "ui/toast_game_play_controller.h"
@@ -222,6 +224,7 @@ SessionScreens BuildSessionScreens(GameController& game, const Content& content)
   built.outOfMove = panels.outOfMove;
   built.outOfTime = panels.outOfTime;
   built.hitRobot = panels.hitRobot;
+  hud.gameUI->popupSettingController = BuildSettingsPopup(UiBuilder(panels.canvas));
 
   GameObject* marker = GameObject::Create("HintMarker");
   marker->transform().SetPosition(HintController::kParkedPosition);

@@ -46,6 +46,7 @@ void AddPanelDesigns(SpriteDesigns& designs);
 void AddIconDesigns(SpriteDesigns& designs);        // buttons and badges (adds the reward icons too)
 void AddRewardIconDesigns(SpriteDesigns& designs);  // stars, coins, hearts, power-ups, chest, ...
 void AddCarIconDesigns(SpriteDesigns& designs);
+void AddSettingsIconDesigns(SpriteDesigns& designs);  // sound, vibration, the off slash, close
 
 // Colours and strokes the designs share.
 namespace sprite_style {
