@@ -55,6 +55,7 @@ RateUsManager* RateUsManager::Instance() {
 }
 
 void RateUsManager::Awake() {
+  backButtonHandle = false;
   if (KeepOneInstance(this, instance_, registered_)) RatePrompt::Use(this);
 }
 

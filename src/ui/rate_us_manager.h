@@ -12,6 +12,7 @@
 #include "platform/engine/object.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "ui/popup_base_controller.h"
 #include "ui/rate_prompt.h"
 
 namespace gridlot {
@@ -27,7 +28,9 @@ class RateAppStarController : public Component {
   void OnClick();
 };
 
-class RateUsManager : public Component, public RatePrompt {
+// A popup only in name and look: it switches its panel on and off at once and registers its own
+// back handler, so the base's animations and registration stay unused.
+class RateUsManager : public PopupBaseController, public RatePrompt {
  public:
   static constexpr const char* kNumberOfLevelPlayed = "NUMOFLEVELPLAYED1";           // -1: never again
   static constexpr const char* kNumberOfTimePlayerRefused = "NUMOFTIMEPLAYERREFUSED";
@@ -37,11 +40,13 @@ class RateUsManager : public Component, public RatePrompt {
 
   int NumberOfLevelPlayedToShowRateUs = 15;
   std::string iosAppId;
-  Ref<GameObject> panel;  // what Show switches on
+  Ref<GameObject> panel;  // what Show switches on (the popup's own object)
   Ref<Button> btnRate;
   std::vector<Ref<RateAppStarController>> stars;
 
   void CheckIfPromptRateDialogue() override;
+  using PopupBaseController::Hide;
+  using PopupBaseController::Show;
   void Show();
   void Hide();
   void Refresh();

@@ -1,4 +1,4 @@
-// Icons of the settings popup and the video panel, in the 100 x 100 design box (y down):
+// Icons of the settings popup, the rate prompt and the video panel, in the 100 x 100 design box (y down):
 // navy glyphs for the round white buttons, and the red slash laid over one that is off.
 #include "platform/render/ui_sprite_designs.h"
 
@@ -47,6 +47,14 @@ void Close(SpritePainter& p) {
   p.Fill(cross, Ink());
 }
 
+// A star not chosen yet: grey with a darker rim.
+void EmptyStar(SpritePainter& p) {
+  Shape star = Grow(Star({50, 55}, 40, 18, 5), 5);
+  Drop(p, star, 0.18f, 3, 3);
+  p.Fill(Grow(star, 1), Color::FromHex(0xa7afbd));
+  p.Fill(Grow(star, -5), Color::FromHex(0xdde2ea));
+}
+
 }  // namespace
 
 void AddSettingsIconDesigns(SpriteDesigns& designs) {
@@ -54,6 +62,7 @@ void AddSettingsIconDesigns(SpriteDesigns& designs) {
   designs["icon_vibration"] = Icon(Vibration);
   designs["icon_off_slash"] = Icon(Slash);
   designs["icon_close"] = Icon(Close);
+  designs["icon_star_empty"] = Icon(EmptyStar);
 }
 
 }  // namespace gridlot

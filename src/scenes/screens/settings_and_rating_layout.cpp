@@ -35,13 +35,14 @@ Text* MakeTitle(const UiBuilder& panel, const std::string& term) {
 
 // One settings row: the round switch on the left with the off slash over it, the caption beside.
 IconButton MakeSwitchRow(const UiBuilder& panel, const std::string& name, int row, const std::string& icon,
-                         const std::string& term, Image** offImage, std::function<void()> onClick) {
+                         const std::string& term, const std::string& offName, Image** offImage,
+                         std::function<void()> onClick) {
   const float y = kSettingsFirstRowY - kSettingsRowHeight * float(row);
   RectTransform* rowRect = panel.MakeRect(name + "Row", Anchor::Top, {0, y}, {720, 170});
   UiBuilder rowUi(rowRect);
-  IconButton button = MakeIconButton(rowUi, name, Anchor::Left, {85, 0}, icon, std::move(onClick), 150);
-  *offImage = MakeIcon(UiBuilder(button.button), "Off", Anchor::Centre, {0, 0}, {120, 120}, "icon_off_slash");
-  Text* caption = MakeLocalisedText(rowUi, "Caption", Anchor::Left, {430, 0}, {480, 120}, term, 60, TextDark());
+  IconButton button = MakeIconButton(rowUi, name, Anchor::Left, {60, 0}, icon, std::move(onClick), 150);
+  *offImage = MakeIcon(UiBuilder(button.button), offName, Anchor::Centre, {0, 0}, {120, 120}, "icon_off_slash");
+  Text* caption = MakeLocalisedText(rowUi, "Caption", Anchor::Left, {260, 0}, {440, 120}, term, 60, TextDark());
   caption->bold = true;
   caption->alignment = TextAnchor::MiddleLeft;
   return button;
@@ -58,10 +59,10 @@ PopupSettingController* BuildSettingsPopup(const UiBuilder& parent) {
   Image* noVibration = nullptr;
   // The handlers reach the controller through this slot, filled once it exists.
   auto controller = std::make_shared<PopupSettingController*>(nullptr);
-  IconButton sound = MakeSwitchRow(panel, "btnSound", 0, "icon_sound", "UI/Sound", &mute, [controller] {
+  IconButton sound = MakeSwitchRow(panel, "btnSound", 0, "icon_sound", "UI/Sound", "muteImg", &mute, [controller] {
     if (*controller) (*controller)->OnSoundClick();
   });
-  IconButton vibration = MakeSwitchRow(panel, "btnVibration", 1, "icon_vibration", "UI/Vibration", &noVibration,
+  IconButton vibration = MakeSwitchRow(panel, "btnVibration", 1, "icon_vibration", "UI/Vibration", "disableVibrationImg", &noVibration,
                                        [controller] {
                                          if (*controller) (*controller)->OnVibrationClick();
                                        });
@@ -92,12 +93,14 @@ RateUsManager* BuildRatePrompt(const UiBuilder& parent) {
   frame.root->SetActive(true);
   RateUsManager* rate = frame.root->AddComponent<RateUsManager>();
   rate->panel = frame.root;
+  rate->imgBackground = frame.backdrop;
+  rate->panelContent = frame.content;
 
-  RectTransform* row = panel.MakeRect("Stars", Anchor::Top, {0, -420}, {kStarGap * 5, kStarSize});
+  RectTransform* row = panel.MakeRect("Stars", Anchor::Top, {0, -370}, {kStarGap * 5, kStarSize});
   for (int i = 0; i < 5; ++i) {
     const Vector2 at{kStarGap * (float(i) - 2.0f), 0};
     LabelledButton made = UiBuilder(row).MakeButton("stars", Anchor::Centre, at, {kStarSize, kStarSize}, "", {},
-                                                    Color::FromHex(0xd5dae3), "icon_star");
+                                                    Color::White(), "icon_star_empty");
     made.image->type = Image::Type::Simple;
     RateAppStarController* star = made.image->gameObject()->AddComponent<RateAppStarController>();
     star->background = made.image;
@@ -105,7 +108,7 @@ RateUsManager* BuildRatePrompt(const UiBuilder& parent) {
     made.button->onClick.AddListener([star] { star->OnClick(); });
     rate->stars.push_back(star);
   }
-  LabelledButton submit = MakeBigButton(panel, "btnRate", Anchor::Bottom, {0, 300}, {640, kBigButtonHeight}, "UI/Rate",
+  LabelledButton submit = MakeBigButton(panel, "btnRate", Anchor::Bottom, {0, 270}, {640, kBigButtonHeight}, "UI/Rate",
                                         "button_green", [rate] { rate->OnButtonSubmitClicked(); });
   rate->btnRate = submit.button;
   MakeBigButton(panel, "OnButtonBackClicked", Anchor::Bottom, {-170, 100}, {300, 130}, "UI/Later", "button_grey",
