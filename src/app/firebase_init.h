@@ -38,6 +38,15 @@ class FirebaseInit : public Component {
   static void SetDataFolder(std::filesystem::path folder);
   // Tests: forget fetched values and flags.
   static void ResetForTests();
+  // The authoring tools fetch nothing: the values are there at once, "NotificationConfig" and
+  // "AdImpressionDailyConfig" answer these test values and every other key its default.
+  // Off again with std::nullopt.
+  struct TestValues {
+    std::string testNotificationConfig = "{}";
+    std::string testDailyImpressionDataConfig = "{}";
+  };
+  static void UseAuthoringTools(std::optional<TestValues> values);
+  static bool inAuthoringTools();
   // Tests and tools: serve these values as if they had been fetched.
   static void InjectFetchedValues(std::map<std::string, std::string> values);
 

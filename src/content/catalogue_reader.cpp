@@ -37,7 +37,8 @@ void ReadTuning(const nlohmann::json& document, const std::string& file, GameCon
                 ContentErrors& errors) {
   JsonObjectReader reader(document, file, "", errors);
   if (!reader.IsObject()) return;
-  reader.RejectUnknown({"maxSpeed", "acceleration", "collisionData", "analyticsLogMaxBytes", "storePageUrl"});
+  reader.RejectUnknown({"maxSpeed", "acceleration", "collisionData", "analyticsLogMaxBytes", "storePageUrl",
+                        "testNotificationConfig", "testDailyImpressionDataConfig"});
   reader.Float("maxSpeed", tuning.maxSpeed, Presence::Optional);
   reader.Float("acceleration", tuning.acceleration, Presence::Optional);
   // Below a few lines of events the log would rotate at every level.
@@ -50,6 +51,8 @@ void ReadTuning(const nlohmann::json& document, const std::string& file, GameCon
       tuning.storePageUrl.rfind("https://", 0) != 0 && tuning.storePageUrl.rfind("http://", 0) != 0) {
     reader.Error("storePageUrl", "must be an http:// or https:// address, found \"" + tuning.storePageUrl + "\"");
   }
+  reader.String("testNotificationConfig", tuning.testNotificationConfig, Presence::Optional);
+  reader.String("testDailyImpressionDataConfig", tuning.testDailyImpressionDataConfig, Presence::Optional);
   const nlohmann::json* steps = reader.Array("collisionData", Presence::Required);
   if (steps == nullptr) return;
   if (steps->empty()) reader.Error("collisionData", "needs at least one tilt step");

@@ -18,6 +18,10 @@ class GameConfigurations {
   // The game's page in a store, opened by the rate prompt (an http or https address); empty:
   // the prompt thanks the player instead.
   std::string storePageUrl;
+  // The remote values the authoring tools serve for "NotificationConfig" and
+  // "AdImpressionDailyConfig" (JSON texts).
+  std::string testNotificationConfig = "{}";
+  std::string testDailyImpressionDataConfig = "{}";
 
   float MaxSpeed() const { return maxSpeed; }
   float Acceleration() const { return acceleration; }

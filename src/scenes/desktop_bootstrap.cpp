@@ -1,5 +1,8 @@
 #include "scenes/desktop_bootstrap.h"
 
+#include <cstdlib>
+#include <string_view>
+
 #include "app/app_services.h"
 #include "app/application_controller.h"
 #include "app/firebase_init.h"
@@ -99,6 +102,11 @@ Result<std::unique_ptr<DesktopBootstrap>> DesktopBootstrap::Open(const DesktopBo
   if (Status loaded = Localisation::Instance().Load(texts); !loaded)
     Log::Error("texts not loaded, terms show as they are: {}", loaded.ErrorMessage());
   FirebaseInit::SetDataFolder(bootstrap->dataFolder_);
+  // A developer's run with GRIDLOT_AUTHORING=1 serves the tuning's test remote values.
+  if (const char* authoring = std::getenv("GRIDLOT_AUTHORING"); authoring && std::string_view(authoring) == "1") {
+    const GameConfigurations& tuning = bootstrap->content_->gameConfigurations;
+    FirebaseInit::UseAuthoringTools(FirebaseInit::TestValues{tuning.testNotificationConfig, tuning.testDailyImpressionDataConfig});
+  }
 
   AudioService::Instance().Init(bootstrap->preferences_.get(),
                                 options.mode == BootstrapMode::Window ? AudioOutput::Device : AudioOutput::Silent);
@@ -126,6 +134,7 @@ DesktopBootstrap::~DesktopBootstrap() {
   ApplicationController::ClearInstance();
   DataManager::ClearStatics();
   FirebaseInit::SetDataFolder({});
+  FirebaseInit::UseAuthoringTools(std::nullopt);
   GameContent::SetCurrent(nullptr);
   AppServices::Install({});
 }
