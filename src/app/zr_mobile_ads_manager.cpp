@@ -103,15 +103,16 @@ bool ZrMobileAdsManager::isShowingFullScreenAds() { return FullScreenAdFlag::IsS
 
 void ZrMobileAdsManager::SetShowingFullScreenAds(bool showing) { FullScreenAdFlag::Set(showing); }
 
-bool ZrMobileAdsManager::IsExcludedDevice(const std::string& modelAndName) {
+bool ZrMobileAdsManager::IsExcludedDevice(const std::string& model_and_name) {
   static const std::vector<std::vector<const char*>> excluded = {
-      {"huawei", "y5", "lite"}, {"y5", "lite"},          {"huawei", "y5"},
-      {"moto", "e5", "play"},   {"moto", "e6", "play"},  {"lm-x120"},
+      {"huawei", "y5", "lite"}, {"y5", "lite"},           {"huawei", "y5"},
+      {"moto", "e5", "play"},   {"moto", "e6", "play"},   {"lm-x120"},
       {"galaxy", "j4", "core"}, {"galaxy", "j2", "core"}, {"acer", "liquid", "s1"},
   };
-  const std::string text = Lower(modelAndName);
+  const std::string text = Lower(model_and_name);
   return std::any_of(excluded.begin(), excluded.end(), [&](const auto& parts) {
-    return std::all_of(parts.begin(), parts.end(), [&](const char* part) { return text.find(part) != std::string::npos; });
+    return std::all_of(parts.begin(), parts.end(),
+                       [&](const char* part) { return text.find(part) != std::string::npos; });
   });
 }
 
@@ -175,13 +176,31 @@ RewardedVideoEvents ZrMobileAdsManager::MakeEvents() {
       instance_->isInitializing_ = false;
     });
   };
-  events.opened = [] { Post([] { if (instance_) instance_->OnOpened(); }); };
-  events.closed = [] { Post([] { if (instance_) instance_->OnClosed(); }); };
-  events.rewarded = [] { Post([] { if (instance_) instance_->OnRewarded(); }); };
-  events.clicked = [] { Post([] { if (instance_) instance_->OnClicked(); }); };
+  events.opened = [] {
+    Post([] {
+      if (instance_) instance_->OnOpened();
+    });
+  };
+  events.closed = [] {
+    Post([] {
+      if (instance_) instance_->OnClosed();
+    });
+  };
+  events.rewarded = [] {
+    Post([] {
+      if (instance_) instance_->OnRewarded();
+    });
+  };
+  events.clicked = [] {
+    Post([] {
+      if (instance_) instance_->OnClicked();
+    });
+  };
   events.showFailed = [](const std::string& description) {
     FullScreenAdFlag::Set(false);
-    Post([description] { if (instance_) instance_->OnShowFailed(description); });
+    Post([description] {
+      if (instance_) instance_->OnShowFailed(description);
+    });
   };
   events.availabilityChanged = [](bool available) {
     if (available) onRewardedVideoAdLoaded.Invoke();
@@ -189,7 +208,9 @@ RewardedVideoEvents ZrMobileAdsManager::MakeEvents() {
   events.started = [] {};
   events.ended = [] {};
   events.impression = [](const std::optional<AdImpressionData>& impression) {
-    Post([impression] { if (instance_) instance_->OnImpression(impression); });
+    Post([impression] {
+      if (instance_) instance_->OnImpression(impression);
+    });
   };
   return events;
 }
@@ -204,11 +225,14 @@ void ZrMobileAdsManager::ShowRewardedVideo(std::function<void()> onAdRewarded2, 
   rewardedPlacement_ = placement;
   rewardedThemeName_ = std::move(theme_name);
   if (!g_provider) {
-    InvokeRealtime(this, [reward = std::move(onAdRewarded2)] {
-      if (reward) reward();
-      onRewardedVideoAdRewarded.Invoke();
-      onRewardedVideoAdClosed.Invoke();
-    }, kRewardDelayWithoutMediation);
+    InvokeRealtime(
+        this,
+        [reward = std::move(onAdRewarded2)] {
+          if (reward) reward();
+          onRewardedVideoAdRewarded.Invoke();
+          onRewardedVideoAdClosed.Invoke();
+        },
+        kRewardDelayWithoutMediation);
     return;
   }
   DataManager& record = DataManager::Instance();
@@ -230,11 +254,11 @@ void ZrMobileAdsManager::ShowRewardedVideo(std::function<void()> onAdRewarded2, 
   g_provider->ShowRewardedVideo(placement);
 }
 
-void ZrMobileAdsManager::LogCounted(const char* eventName, int count, bool withTheme, const std::string* log) {
+void ZrMobileAdsManager::LogCounted(const char* event_name, int count, bool with_theme, const std::string* log) {
   AnalyticsParameters parameters{{"count", int64_t(count)}, {"placement", rewardedPlacement_}};
-  if (withTheme && rewardedThemeName_) parameters.push_back({"theme_popup", *rewardedThemeName_});
+  if (with_theme && rewardedThemeName_) parameters.push_back({"theme_popup", *rewardedThemeName_});
   if (log) parameters.push_back({"log", *log});
-  ApplicationController::Instance()->LogEvent(eventName, parameters);
+  ApplicationController::Instance()->LogEvent(event_name, parameters);
 }
 
 void ZrMobileAdsManager::OnOpened() {
@@ -246,8 +270,7 @@ void ZrMobileAdsManager::OnOpened() {
 void ZrMobileAdsManager::OnRewarded() {
   const auto waited = TamperResistantClock::Instance().Now() - startVideoTime_;
   if (std::chrono::duration<double>(waited).count() <= kMinimumSecondsBeforeReward) {
-    Log::Info("a reward {:.1f} s after the request is dropped",
-              std::chrono::duration<double>(waited).count());
+    Log::Info("a reward {:.1f} s after the request is dropped", std::chrono::duration<double>(waited).count());
     return;
   }
   onRewardedVideoAdRewarded.Invoke();
@@ -264,16 +287,19 @@ void ZrMobileAdsManager::OnClicked() {
 }
 
 void ZrMobileAdsManager::OnClosed() {
-  InvokeRealtime(this, [this] {
-    if (pauseGameAudio) pauseGameAudio(false);
-    onRewardedVideoAdClosed.Invoke();
-    DataManager& record = DataManager::Instance();
-    record.numberOfRewardedVideoFinish += 1;
-    LogCounted("rv_finish", record.numberOfRewardedVideoFinish, true);
-    rewardedPlacement_.clear();
-    rewardedThemeName_.reset();
-    FullScreenAdFlag::Set(false);
-  }, kCloseHandlingDelay);
+  InvokeRealtime(
+      this,
+      [this] {
+        if (pauseGameAudio) pauseGameAudio(false);
+        onRewardedVideoAdClosed.Invoke();
+        DataManager& record = DataManager::Instance();
+        record.numberOfRewardedVideoFinish += 1;
+        LogCounted("rv_finish", record.numberOfRewardedVideoFinish, true);
+        rewardedPlacement_.clear();
+        rewardedThemeName_.reset();
+        FullScreenAdFlag::Set(false);
+      },
+      kCloseHandlingDelay);
 }
 
 void ZrMobileAdsManager::OnShowFailed(const std::string& description) {

@@ -62,7 +62,7 @@ class ZrMobileAdsManager : public Component {
   static bool isShowingFullScreenAds();
   static void SetShowingFullScreenAds(bool showing);
   // Devices on which ads stay off for the whole run.
-  static bool IsExcludedDevice(const std::string& modelAndName);
+  static bool IsExcludedDevice(const std::string& model_and_name);
 
   static AdListenerList onRewardedVideoAdLoaded;
   static AdListenerList onRewardedVideoAdRewarded;
@@ -99,7 +99,7 @@ class ZrMobileAdsManager : public Component {
   void OnClicked();
   void OnShowFailed(const std::string& description);
   void OnImpression(const std::optional<AdImpressionData>& impression);
-  void LogCounted(const char* eventName, int count, bool withTheme, const std::string* log = nullptr);
+  void LogCounted(const char* event_name, int count, bool with_theme, const std::string* log = nullptr);
 
   static ZrMobileAdsManager* instance_;
   std::function<void()> onAdRewarded2_;

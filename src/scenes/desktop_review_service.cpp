@@ -9,13 +9,14 @@
 
 namespace gridlot {
 
-DesktopReviewService::DesktopReviewService(std::string storePageUrl, std::function<int(const std::string&)> openUrl)
-    : storePageUrl_(std::move(storePageUrl)), openUrl_(std::move(openUrl)) {
+DesktopReviewService::DesktopReviewService(std::string store_page_url, std::function<int(const std::string&)> open_url)
+    : storePageUrl_(std::move(store_page_url)), openUrl_(std::move(open_url)) {
   if (!openUrl_) openUrl_ = [](const std::string& url) { return SDL_OpenURL(url.c_str()); };
 }
 
 void DesktopReviewService::Thank() {
-  if (ToastManager* toast = ToastManager::Instance()) toast->ShowToast(Localisation::Instance().Get("UI/Thanks For Rating"), kThanksSeconds);
+  if (ToastManager* toast = ToastManager::Instance())
+    toast->ShowToast(Localisation::Instance().Get("UI/Thanks For Rating"), kThanksSeconds);
 }
 
 void DesktopReviewService::RequestReviewFlow(std::function<void(int)> done) {

@@ -15,8 +15,8 @@ class DesktopReviewService final : public ReviewService {
   static constexpr int kApiLevel = 21;  // the desktop counts as a platform with the review flow
   static constexpr float kThanksSeconds = 2.0f;
 
-  // `openUrl` opens an address and answers 0 on success (SDL_OpenURL); tests pass their own.
-  explicit DesktopReviewService(std::string storePageUrl, std::function<int(const std::string&)> openUrl = {});
+  // `open_url` opens an address and answers 0 on success (SDL_OpenURL); tests pass their own.
+  explicit DesktopReviewService(std::string store_page_url, std::function<int(const std::string&)> open_url = {});
 
   int ApiLevel() const override { return kApiLevel; }
   void RequestReviewFlow(std::function<void(int)> done) override;

@@ -45,7 +45,8 @@ float HouseVideoPanel::LengthFromRemoteText(const std::string& text) {
   char* end = nullptr;
   const float seconds = std::strtof(text.c_str(), &end);
   if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(seconds) || seconds <= 0) {
-    if (!text.empty()) Log::Warning("HouseVideoSeconds \"{}\" is not a number of seconds; the video plays {} s", text, kDefaultSeconds);
+    if (!text.empty())
+      Log::Warning("HouseVideoSeconds \"{}\" is not a number of seconds; the video plays {} s", text, kDefaultSeconds);
     return kDefaultSeconds;
   }
   return std::min(seconds, kMaximumSeconds);
@@ -67,7 +68,8 @@ void HouseVideoPanel::Init(const RewardedVideoSettings& settings, RewardedVideoE
 
 void HouseVideoPanel::ShowRewardedVideo(const std::string& placement) {
   if (!initialised_ || playing_ || !panel) {
-    if (events_.showFailed) events_.showFailed(playing_ ? "a video is already playing" : "the video panel is not ready");
+    if (events_.showFailed)
+      events_.showFailed(playing_ ? "a video is already playing" : "the video panel is not ready");
     return;
   }
   length_ = LengthFromRemoteText(FirebaseInit::GetValueRemoteConfig(FireBaseRemoteConfigKey::kHouseVideoSeconds));
@@ -77,8 +79,8 @@ void HouseVideoPanel::ShowRewardedVideo(const std::string& placement) {
   panel->SetActive(true);
   ShowCard(0);
   // The back key closes the video as its close button does.
-  if (PressBackKeyController* backKey = PressBackKeyController::instance())
-    backKey->RegisterNewCallback(BackKeyCallback::Bind(this, "OnCloseClicked", [this] { OnCloseClicked(); }));
+  if (PressBackKeyController* back_key = PressBackKeyController::instance())
+    back_key->RegisterNewCallback(BackKeyCallback::Bind(this, "OnCloseClicked", [this] { OnCloseClicked(); }));
   if (events_.opened) events_.opened();
   if (events_.started) events_.started();
   if (events_.impression) {
@@ -104,11 +106,12 @@ void HouseVideoPanel::Update() {
   if (card != card_) ShowCard(card);
   if (RectTransform* rect = reelCard.get()) {
     // Each card slides in from the right with an ease-out, then holds.
-    const float intoCard = std::fmod(std::max(0.0f, played), kSecondsPerCard);
-    const float t = std::min(1.0f, intoCard / kCardSlide);
+    const float into_card = std::fmod(std::max(0.0f, played), kSecondsPerCard);
+    const float t = std::min(1.0f, into_card / kCardSlide);
     rect->anchoredPosition.x = kCardTravel * (1 - t) * (1 - t) * (1 - t);
   }
-  if (Text* countdown = txtCountdown.get()) countdown->text = std::to_string(int(std::ceil(std::max(0.0f, secondsLeft_))));
+  if (Text* countdown = txtCountdown.get())
+    countdown->text = std::to_string(int(std::ceil(std::max(0.0f, secondsLeft_))));
   if (secondsLeft_ <= 0) Finish(true);
 }
 
@@ -122,8 +125,8 @@ void HouseVideoPanel::OnReelClicked() {
 
 void HouseVideoPanel::Finish(bool rewarded) {
   playing_ = false;
-  if (PressBackKeyController* backKey = PressBackKeyController::instance())
-    backKey->RemoveCurrentCallback(BackKeyCallback::Bind(this, "OnCloseClicked", {}));
+  if (PressBackKeyController* back_key = PressBackKeyController::instance())
+    back_key->RemoveCurrentCallback(BackKeyCallback::Bind(this, "OnCloseClicked", {}));
   if (rewarded) {
     if (events_.ended) events_.ended();
     if (events_.rewarded) events_.rewarded();

@@ -33,13 +33,14 @@ void WriteCounter(const char* key, int64_t value) {
 void Flush() {
   PreferencesStore* preferences = AppServices::Current().preferences;
   if (!preferences) return;
-  if (Status flushed = preferences->Flush(); !flushed) Log::Error("rate prompt counters not saved: {}", flushed.ErrorMessage());
+  if (Status flushed = preferences->Flush(); !flushed)
+    Log::Error("rate prompt counters not saved: {}", flushed.ErrorMessage());
 }
 
 }  // namespace
 
-void RateAppStarController::SetData(int starIndex, bool enabled) {
-  index = starIndex;
+void RateAppStarController::SetData(int star_index, bool enabled) {
+  index = star_index;
   if (Image* filled = foreground.get()) filled->gameObject()->SetActive(enabled);
 }
 
@@ -87,9 +88,10 @@ void RateUsManager::CheckIfPromptRateDialogue() {
 void RateUsManager::Show() {
   if (FirebaseInit::GetValueRemoteConfig(FireBaseRemoteConfigKey::kPrePopupRateApp) != "1") return;
   try {
-    PressBackKeyController* backKey = PressBackKeyController::instance();
-    if (!backKey) throw std::runtime_error("no back-key dispatcher");
-    backKey->RegisterNewCallback(BackKeyCallback::Bind(this, "OnButtonBackClicked", [this] { OnButtonBackClicked(); }));
+    PressBackKeyController* back_key = PressBackKeyController::instance();
+    if (!back_key) throw std::runtime_error("no back-key dispatcher");
+    back_key->RegisterNewCallback(
+        BackKeyCallback::Bind(this, "OnButtonBackClicked", [this] { OnButtonBackClicked(); }));
   } catch (const std::exception&) {
     Log::Warning("Error on PressBackKeyController");
   }
@@ -143,18 +145,18 @@ bool RateUsManager::ReviewStillWanted(unsigned generation) const {
 
 void RateUsManager::StartInAppReview() {
   const unsigned generation = reviewGeneration_;
-  ReviewService::Instance().RequestReviewFlow([this, generation](int requestError) {
+  ReviewService::Instance().RequestReviewFlow([this, generation](int request_error) {
     if (!ReviewStillWanted(generation)) return;
-    if (requestError != 0) {
+    if (request_error != 0) {
       ReviewService::Instance().OpenStorePage();
       Hide();
-      Log::Info("Request Flow Error: {}", requestError);
+      Log::Info("Request Flow Error: {}", request_error);
       return;
     }
-    ReviewService::Instance().LaunchReviewFlow([this, generation](int launchError) {
+    ReviewService::Instance().LaunchReviewFlow([this, generation](int launch_error) {
       if (!ReviewStillWanted(generation)) return;
       Hide();
-      if (launchError != 0) Log::Info("Launch Review Flow Error: {}", launchError);
+      if (launch_error != 0) Log::Info("Launch Review Flow Error: {}", launch_error);
       else Log::Info("Launch Review Flow Success");
     });
   });
@@ -181,8 +183,8 @@ void RateUsManager::Hide() {
   Log::Info("Rate US Hide");
   ++reviewGeneration_;
   StopAllRoutines();
-  if (PressBackKeyController* backKey = PressBackKeyController::instance())
-    backKey->RemoveCurrentCallback(BackKeyCallback::Bind(this, "OnButtonBackClicked", {}));
+  if (PressBackKeyController* back_key = PressBackKeyController::instance())
+    back_key->RemoveCurrentCallback(BackKeyCallback::Bind(this, "OnButtonBackClicked", {}));
   if (GameObject* shown = panel.get()) shown->SetActive(false);
 }
 

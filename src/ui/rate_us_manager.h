@@ -32,7 +32,7 @@ class RateAppStarController : public Component {
 // back handler, so the base's animations and registration stay unused.
 class RateUsManager : public PopupBaseController, public RatePrompt {
  public:
-  static constexpr const char* kNumberOfLevelPlayed = "NUMOFLEVELPLAYED1";           // -1: never again
+  static constexpr const char* kNumberOfLevelPlayed = "NUMOFLEVELPLAYED1";  // -1: never again
   static constexpr const char* kNumberOfTimePlayerRefused = "NUMOFTIMEPLAYERREFUSED";
 
   static RateUsManager* Instance();

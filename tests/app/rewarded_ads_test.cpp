@@ -179,8 +179,10 @@ TEST(AuthoringRemoteValues, TheToolsServeTheTestValuesAtOnceAndTheDefaultsOtherw
   FirebaseInit::ResetForTests();
   FirebaseInit::UseAuthoringTools(FirebaseInit::TestValues{R"({"max_noti_per_day":1})", R"({"Condition":"OR"})"});
   FirebaseInit::InjectFetchedValues({{FireBaseRemoteConfigKey::kLevelUnlockChallenge, "99"}});
-  EXPECT_EQ(FirebaseInit::GetValueRemoteConfig(FireBaseRemoteConfigKey::kNotificationConfig), R"({"max_noti_per_day":1})");
-  EXPECT_EQ(FirebaseInit::GetValueRemoteConfig(FireBaseRemoteConfigKey::kAdImpressionDailyConfig), R"({"Condition":"OR"})");
+  EXPECT_EQ(FirebaseInit::GetValueRemoteConfig(FireBaseRemoteConfigKey::kNotificationConfig),
+            R"({"max_noti_per_day":1})");
+  EXPECT_EQ(FirebaseInit::GetValueRemoteConfig(FireBaseRemoteConfigKey::kAdImpressionDailyConfig),
+            R"({"Condition":"OR"})");
   EXPECT_EQ(FirebaseInit::GetValueRemoteConfig(FireBaseRemoteConfigKey::kLevelUnlockChallenge), "10")
       << "a fetched value plays no part in the tools";
   FirebaseInit::ResetForTests();

@@ -44,8 +44,8 @@ class DrivenGame {
       store.Value()->SetInt(kRefused, refused);
       EXPECT_TRUE(store.Value()->Flush().IsOk());
     }
-    if (level > 0) Boot(data, "set CurrentLevelId " + std::to_string(level) + "\nset ActualLevelId " +
-                                 std::to_string(level) + "\n");
+    if (level > 0)
+      Boot(data, "set CurrentLevelId " + std::to_string(level) + "\nset ActualLevelId " + std::to_string(level) + "\n");
     Boot(data, "");
   }
 
@@ -53,9 +53,7 @@ class DrivenGame {
   Status Run(const std::string& lines) { return session_->RunLines(lines); }
   json State() { return json::parse(session_->StateLine()); }
   int64_t Preference(const char* key) { return AppServices::Current().preferences->GetInt(key, 0); }
-  bool Visible(const std::string& name) {
-    return !ScreenReading(session_->play().engine()).VisibleNamed(name).empty();
-  }
+  bool Visible(const std::string& name) { return !ScreenReading(session_->play().engine()).VisibleNamed(name).empty(); }
   bool PromptShown() { return Contains(State()["popups"], "RateUsManager"); }
 
  private:
@@ -124,11 +122,11 @@ TEST(RatePromptDrive, EachAnswerToThePromptCountsAsARefusalOrStopsThePromptForGo
     int64_t played, refused;  // the counters after the answer
   };
   const std::vector<Case> cases = {
-      {"tap stars#2", 0, 3},            // three stars: a refusal
-      {"back", 0, 3},                   // the back key: a refusal
+      {"tap stars#2", 0, 3},  // three stars: a refusal
+      {"back", 0, 3},         // the back key: a refusal
       {"tap OnButtonBackClicked", 0, 3},
       {"tap DontRateAgain", -1, 2},
-      {"tap stars#4", -1, 2},           // five stars: the review, and never again
+      {"tap stars#4", -1, 2},  // five stars: the review, and never again
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer);
@@ -223,9 +221,9 @@ void WriteRemoteValues(const TemporaryFolder& data, const json& values) {
 // The record's rewarded-video counters: ready, not ready, show, finish, clicked, show failed.
 std::vector<int> VideoCounters() {
   const DataManager& record = DataManager::Instance();
-  return {record.numberOfRewardedVideoReady, record.numberOfRewardedVideoNotReady, record.numberOfRewardedVideoShow,
-          record.numberOfRewardedVideoFinish, record.numberOfRewardedVideoClicked,
-          record.numberOfRewardedVideoShowFailed};
+  return {record.numberOfRewardedVideoReady,   record.numberOfRewardedVideoNotReady,
+          record.numberOfRewardedVideoShow,    record.numberOfRewardedVideoFinish,
+          record.numberOfRewardedVideoClicked, record.numberOfRewardedVideoShowFailed};
 }
 
 std::vector<json> LoggedEvents(const TemporaryFolder& data, const std::string& name) {
@@ -233,7 +231,8 @@ std::vector<json> LoggedEvents(const TemporaryFolder& data, const std::string& n
   std::ifstream file(data.path / "analytics.jsonl");
   for (std::string line; std::getline(file, line);) {
     json entry = json::parse(line, nullptr, false);
-    if (!entry.is_discarded() && entry["service"] == "analytics" && entry.value("event", "") == name) events.push_back(entry);
+    if (!entry.is_discarded() && entry["service"] == "analytics" && entry.value("event", "") == name)
+      events.push_back(entry);
   }
   return events;
 }
@@ -276,18 +275,21 @@ TEST(RewardedVideoDrive, TheVideoPaysOnlyWhenPlayedToItsEndMoreThanFiveSecondsAf
 
 TEST(RewardedVideoDrive, ADaysVideosAreCountedInTheRecordTheEventsAndTheDailyImpressionSummary) {
   TemporaryFolder data;
-  WriteRemoteValues(data, {{"HouseVideoSeconds", "6"},
-                           {"AdImpressionDailyConfig",
-                            R"({"adjustEventToken":"daily3","AdUnitName":{"rewarded_video":">=3"},"Condition":"AND"})"}});
+  WriteRemoteValues(data,
+                    {{"HouseVideoSeconds", "6"},
+                     {"AdImpressionDailyConfig",
+                      R"({"adjustEventToken":"daily3","AdUnitName":{"rewarded_video":">=3"},"Condition":"AND"})"}});
   {
     DrivenGame game(data, 0, 0, kLevelWithTenMoves);
     ASSERT_TRUE(game.Run(OutOfMoves()).IsOk());
     // A video closed early, one watched with a tap on the reel, then four more moves used up and
     // a third video watched.
     ASSERT_TRUE(game.Run("tap OnWatchVideoClicked\nwait 1\ntap btnClose\nsettle\n"
-                         "tap OnWatchVideoClicked\nwait 1\ntap OnReelClicked\nsettle\n").IsOk());
+                         "tap OnWatchVideoClicked\nwait 1\ntap OnReelClicked\nsettle\n")
+                    .IsOk());
     ASSERT_TRUE(game.Run("swipe 1,0:down\nsettle\nswipe 1,0:down\nsettle\nswipe 1,0:down\nsettle\n"
-                         "swipe 1,0:down\nsettle\nswipe 1,0:down\nsettle\n").IsOk());
+                         "swipe 1,0:down\nsettle\nswipe 1,0:down\nsettle\n")
+                    .IsOk());
     ASSERT_EQ(game.State()["popups"], json::array({"OutOfMovePanelController"}));
     ASSERT_TRUE(game.Run("tap OnWatchVideoClicked\nsettle\nwait 3\n").IsOk());
     EXPECT_EQ(VideoCounters(), (std::vector<int>{3, 0, 3, 3, 1, 0}));
@@ -315,7 +317,8 @@ TEST(RewardedVideoDrive, ADaysVideosAreCountedInTheRecordTheEventsAndTheDailyImp
   int tracked = 0;
   for (std::string line; std::getline(log, line);) {
     const json entry = json::parse(line, nullptr, false);
-    if (!entry.is_discarded() && entry["service"] == "attribution" && line.find("daily3") != std::string::npos) ++tracked;
+    if (!entry.is_discarded() && entry["service"] == "attribution" && line.find("daily3") != std::string::npos)
+      ++tracked;
   }
   EXPECT_EQ(tracked, 1) << "the summary's revenue is tracked under the rule's token";
   const DataManager saved = testing_drive::SavedRecord(data.path);

@@ -35,14 +35,14 @@ Text* MakeTitle(const UiBuilder& panel, const std::string& term) {
 
 // One settings row: the round switch on the left with the off slash over it, the caption beside.
 IconButton MakeSwitchRow(const UiBuilder& panel, const std::string& name, int row, const std::string& icon,
-                         const std::string& term, const std::string& offName, Image** offImage,
-                         std::function<void()> onClick) {
+                         const std::string& term, const std::string& off_name, Image** off_image,
+                         std::function<void()> on_click) {
   const float y = kSettingsFirstRowY - kSettingsRowHeight * float(row);
-  RectTransform* rowRect = panel.MakeRect(name + "Row", Anchor::Top, {0, y}, {720, 170});
-  UiBuilder rowUi(rowRect);
-  IconButton button = MakeIconButton(rowUi, name, Anchor::Left, {60, 0}, icon, std::move(onClick), 150);
-  *offImage = MakeIcon(UiBuilder(button.button), offName, Anchor::Centre, {0, 0}, {120, 120}, "icon_off_slash");
-  Text* caption = MakeLocalisedText(rowUi, "Caption", Anchor::Left, {260, 0}, {440, 120}, term, 60, TextDark());
+  RectTransform* row_rect = panel.MakeRect(name + "Row", Anchor::Top, {0, y}, {720, 170});
+  UiBuilder row_ui(row_rect);
+  IconButton button = MakeIconButton(row_ui, name, Anchor::Left, {60, 0}, icon, std::move(on_click), 150);
+  *off_image = MakeIcon(UiBuilder(button.button), off_name, Anchor::Centre, {0, 0}, {120, 120}, "icon_off_slash");
+  Text* caption = MakeLocalisedText(row_ui, "Caption", Anchor::Left, {260, 0}, {440, 120}, term, 60, TextDark());
   caption->bold = true;
   caption->alignment = TextAnchor::MiddleLeft;
   return button;
@@ -56,14 +56,14 @@ PopupSettingController* BuildSettingsPopup(const UiBuilder& parent) {
   MakeTitle(panel, "UI/Settings");
   PopupSettingController* settings = nullptr;
   Image* mute = nullptr;
-  Image* noVibration = nullptr;
+  Image* no_vibration = nullptr;
   // The handlers reach the controller through this slot, filled once it exists.
   auto controller = std::make_shared<PopupSettingController*>(nullptr);
   IconButton sound = MakeSwitchRow(panel, "btnSound", 0, "icon_sound", "UI/Sound", "muteImg", &mute, [controller] {
     if (*controller) (*controller)->OnSoundClick();
   });
-  IconButton vibration = MakeSwitchRow(panel, "btnVibration", 1, "icon_vibration", "UI/Vibration", "disableVibrationImg", &noVibration,
-                                       [controller] {
+  IconButton vibration = MakeSwitchRow(panel, "btnVibration", 1, "icon_vibration", "UI/Vibration",
+                                       "disableVibrationImg", &no_vibration, [controller] {
                                          if (*controller) (*controller)->OnVibrationClick();
                                        });
   // Rows 2 and 3 are free: a language row goes below vibration.
@@ -77,7 +77,7 @@ PopupSettingController* BuildSettingsPopup(const UiBuilder& parent) {
   settings->btnSound = sound.button;
   settings->btnVibration = vibration.button;
   settings->muteImg = mute;
-  settings->disableVibrationImg = noVibration;
+  settings->disableVibrationImg = no_vibration;
   return settings;
 }
 
@@ -85,8 +85,8 @@ RateUsManager* BuildRatePrompt(const UiBuilder& parent) {
   PopupFrame frame = MakePopupFrame(parent, "RateUs", kRatePanelSize);
   UiBuilder panel = frame.inside();
   MakeTitle(panel, "UI/Rate Us");
-  Text* question = MakeLocalisedText(panel, "Message", Anchor::Top, {0, -200}, {800, 160}, "UI/Rate Us Message", 52,
-                                     TextDark());
+  Text* question =
+      MakeLocalisedText(panel, "Message", Anchor::Top, {0, -200}, {800, 160}, "UI/Rate Us Message", 52, TextDark());
   question->bestFit = true;
   question->minFontSize = 30;
 
@@ -133,23 +133,23 @@ HouseVideoPanel* BuildHouseVideoPanel(const LevelDatabase& levels, int sortingOr
   brand->shadow = true;
   LocalisedText::Attach(brand, "UI/House Video Title");
 
-  LabelledButton card = ui.MakeButton("OnReelClicked", Anchor::Centre, {0, 40}, {820, 900}, "", [video] {
-    video->OnReelClicked();
-  }, Color::White(), "panel_rounded");
+  LabelledButton card = ui.MakeButton(
+      "OnReelClicked", Anchor::Centre, {0, 40}, {820, 900}, "", [video] { video->OnReelClicked(); }, Color::White(),
+      "panel_rounded");
   card.image->sliceBorder = {kPanelCornerRadius, kPanelCornerRadius, kPanelCornerRadius, kPanelCornerRadius};
-  UiBuilder cardUi(card.image);
-  Image* icon = MakeIcon(cardUi, "Icon", Anchor::Top, {0, -110}, {360, 360}, "icon_challenge");
-  Text* title = cardUi.MakeText("Title", Anchor::Top, {0, -520}, {760, 120}, "", 72, TextDark());
+  UiBuilder card_ui(card.image);
+  Image* icon = MakeIcon(card_ui, "Icon", Anchor::Top, {0, -110}, {360, 360}, "icon_challenge");
+  Text* title = card_ui.MakeText("Title", Anchor::Top, {0, -520}, {760, 120}, "", 72, TextDark());
   title->bold = true;
-  Text* caption = cardUi.MakeText("Caption", Anchor::Top, {0, -660}, {760, 100}, "", 50, TextDark());
+  Text* caption = card_ui.MakeText("Caption", Anchor::Top, {0, -660}, {760, 100}, "", 50, TextDark());
   caption->bestFit = true;
   caption->minFontSize = 30;
 
-  IconButton close = MakeIconButton(ui, "btnClose", Anchor::TopLeft, {110, -110}, "icon_close", [video] {
-    video->OnCloseClicked();
-  });
-  Image* clock = UiBuilder(screen).MakePanel("Countdown", Anchor::TopRight, {-110, -110}, {kIconButtonSize, kIconButtonSize},
-                                             Color::FromHex(0x000000, 0.45f), "circle");
+  IconButton close =
+      MakeIconButton(ui, "btnClose", Anchor::TopLeft, {110, -110}, "icon_close", [video] { video->OnCloseClicked(); });
+  Image* clock = UiBuilder(screen).MakePanel("Countdown", Anchor::TopRight, {-110, -110},
+                                             {kIconButtonSize, kIconButtonSize}, Color::FromHex(0x000000, 0.45f),
+                                             "circle");
   clock->type = Image::Type::Simple;
   clock->raycastTarget = false;
   Text* countdown = UiBuilder(clock).MakeText("txtCountdown", Anchor::Stretch, {0, 0}, {0, 0}, "", 64, TextLight());
@@ -167,11 +167,12 @@ HouseVideoPanel* BuildHouseVideoPanel(const LevelDatabase& levels, int sortingOr
   const auto& challenges = levels.GetChallenges();
   for (size_t i = 0; i < challenges.size() && i < kReelCards; ++i) {
     const Level& level = *challenges[i];
-    HouseVideoPanel::ReelCard reelCard;
-    reelCard.title = FormatComposite(texts.Get("UI/CHALLENGE X"), {FormatArg(int(i) + 1)});
-    reelCard.caption = FormatComposite(texts.Get("UI/House Video Cars"), {FormatArg(int(level.movableObjects.size()))});
-    reelCard.icon = i % 2 == 0 ? "icon_challenge" : "icon_car_piece";
-    video->reel.push_back(reelCard);
+    HouseVideoPanel::ReelCard reel_card;
+    reel_card.title = FormatComposite(texts.Get("UI/CHALLENGE X"), {FormatArg(int(i) + 1)});
+    reel_card.caption =
+        FormatComposite(texts.Get("UI/House Video Cars"), {FormatArg(int(level.movableObjects.size()))});
+    reel_card.icon = i % 2 == 0 ? "icon_challenge" : "icon_car_piece";
+    video->reel.push_back(reel_card);
   }
   if (video->reel.empty()) video->reel.push_back({texts.Get("UI/House Video Title"), "", "icon_challenge"});
   screen->gameObject()->SetActive(false);
