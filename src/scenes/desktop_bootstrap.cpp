@@ -22,12 +22,12 @@
 #include "scenes/desktop_review_service.h"
 #include "scenes/game_audio.h"
 #include "scenes/screens/settings_and_rating_layout.h"
-#include "ui/house_video_panel.h"
-#include "ui/rate_us_manager.h"
-#include "ui/review_service.h"
 #include "ui/back_key_callback.h"
+#include "ui/house_video_panel.h"
 #include "ui/popup_notice_controller.h"
 #include "ui/press_back_key_controller.h"
+#include "ui/rate_us_manager.h"
+#include "ui/review_service.h"
 
 namespace gridlot {
 
@@ -105,7 +105,8 @@ Result<std::unique_ptr<DesktopBootstrap>> DesktopBootstrap::Open(const DesktopBo
   // A developer's run with GRIDLOT_AUTHORING=1 serves the tuning's test remote values.
   if (const char* authoring = std::getenv("GRIDLOT_AUTHORING"); authoring && std::string_view(authoring) == "1") {
     const GameConfigurations& tuning = bootstrap->content_->gameConfigurations;
-    FirebaseInit::UseAuthoringTools(FirebaseInit::TestValues{tuning.testNotificationConfig, tuning.testDailyImpressionDataConfig});
+    FirebaseInit::UseAuthoringTools(
+        FirebaseInit::TestValues{tuning.testNotificationConfig, tuning.testDailyImpressionDataConfig});
   }
 
   AudioService::Instance().Init(bootstrap->preferences_.get(),

@@ -13,8 +13,8 @@
 
 #include "platform/audio/audio_backend.h"
 #include "platform/audio/audio_mixer.h"
-#include "platform/audio/sdl_rumble.h"
 #include "platform/audio/game_sound.h"
+#include "platform/audio/sdl_rumble.h"
 #include "platform/audio/sound_bank.h"
 
 namespace gridlot {
