@@ -19,7 +19,9 @@ SpriteDesign Icon(std::function<void(SpritePainter&)> draw) {
 
 void Sound(SpritePainter& p) {
   Shape speaker = Union(RoundedBox(16, 38, 36, 62, 4), Grow(Polygon({{30, 40}, {54, 20}, {54, 80}, {30, 60}}), 2));
-  Shape waves = Union(Arc({52, 50}, 16, 4.5f, 45, 135), Arc({52, 50}, 30, 4.5f, 45, 135));
+  // Two rings, of which only the part right of the speaker shows.
+  const Shape right_side = RoundedBox(60, 10, 100, 90, 0);
+  Shape waves = Intersect(Union(Outline(Circle({50, 50}, 18), 4.5f), Outline(Circle({50, 50}, 32), 4.5f)), right_side);
   Shape glyph = Union(speaker, waves);
   Drop(p, glyph, 0.18f, 3, 3);
   p.Fill(glyph, Ink());
