@@ -85,5 +85,33 @@ TEST(CommandDriveLanguage, AChoiceWhileTheGameRunsShowsAtOnceAndIsKeptForTheNext
   EXPECT_TRUE(Contains(stored.states.at(0)["texts"], "Toca para jugar")) << stored.states.at(0)["texts"];
 }
 
+// The player's way: the gear, then the language row, pressed as a finger does. The popup and the
+// HUD under it are in the next language in the frame of the press, and a restart keeps it.
+TEST(CommandDriveLanguage, TheSettingsLanguageRowTurnsTheTextsOnScreenAtOnce) {
+  TemporaryFolder data;
+  const DriveRun run = Drive(data,
+                             "settle\ntap btnSetting\nsettle\nstate\n"
+                             "tap btnLanguage\nstate\ntap btnLanguage\nstate\n");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_EQ(run.states.size(), 3u);
+  struct {
+    std::vector<const char*> shown;
+    const char* gone;
+  } expected[] = {
+      {{"Settings", "Sound", "Vibration", "Language", "English", "LEVEL 1"}, "Ajustes"},
+      {{"Ajustes", "Sonido", "Vibración", "Idioma", "Español", "NIVEL 1"}, "Settings"},
+      {{"Einstellungen", "Ton", "Vibration", "Sprache", "Deutsch", "LEVEL 1"}, "Ajustes"},
+  };
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    SCOPED_TRACE(i);
+    const json& texts = run.states[i]["texts"];
+    for (const char* text : expected[i].shown) EXPECT_TRUE(Contains(texts, text)) << text << " in " << texts;
+    EXPECT_FALSE(Contains(texts, expected[i].gone)) << texts;
+  }
+  const DriveRun again = Drive(data, "state\n");
+  ASSERT_EQ(again.exitCode, 0) << again.err;
+  EXPECT_TRUE(Contains(again.states.at(0)["texts"], "Tippen zum Spielen")) << again.states.at(0)["texts"];
+}
+
 }  // namespace
 }  // namespace gridlot

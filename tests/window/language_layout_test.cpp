@@ -1,9 +1,9 @@
 // Every language at the small phone size (360 x 640) and at 540 x 960, drawn by the renderer
 // over the real game: the HUD of a level with a move limit, the win panel, the longest popup
-// text (the notice that progress cannot be saved), the quit prompt, the challenge list and the
-// skin store. No text sticks out of its rectangle as the renderer laid it out, no word is cut in
-// two, and no character lacks a picture in the face chosen for it (the empty box). Each screen
-// is written under the build folder (tests/window/photos/) to look at.
+// text (the notice that progress cannot be saved), the quit prompt, the challenge list, the
+// skin store and the settings. No text sticks out of its rectangle as the renderer laid it out,
+// no word is cut in two, and no character lacks a picture in the face chosen for it (the empty
+// box). Each screen is written under the build folder (tests/window/photos/) to look at.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,6 +22,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui_draw_list.h"
 #include "scenes/headless_play.h"
+#include "ui/popup_notice_controller.h"
 
 namespace gridlot {
 namespace {
@@ -72,6 +73,11 @@ struct LanguageLayoutTest : GlTest {
     ASSERT_EQ(Localisation::Instance().language(), language);
   }
 
+  void Run(const std::string& lines) {
+    const Status done = session->RunLines(lines);
+    ASSERT_TRUE(done.IsOk()) << done.ErrorMessage();
+  }
+
   // Draws the screen at each size, saves it, and checks every drawn text against its
   // rectangle; the fewest texts checked at one size.
   int DrawAndCheck(const std::string& name) {
@@ -114,22 +120,30 @@ TEST_F(LanguageLayoutTest, EveryLanguageFitsTheHudTheWinPanelAndTheLongestNotice
     // A level with a move limit (its moves-left counter) and a caption of three digits.
     ASSERT_NO_FATAL_FAILURE(Open(language.code, 129));
     const std::string code(language.code);
-    ASSERT_TRUE(session->RunLines("settle").IsOk());
+    ASSERT_NO_FATAL_FAILURE(Run("settle"));
     EXPECT_GE(DrawAndCheck(code + "_hud"), 3);
-    ASSERT_TRUE(session->RunLines("win\nwait 1").IsOk());
+    ASSERT_NO_FATAL_FAILURE(Run("win\nwait 1"));
     EXPECT_GE(DrawAndCheck(code + "_win"), 2);
-    SaveFailureNotice::Watch();
-    SaveFailureNotice::OnSaveFailed("disk full");
-    ASSERT_TRUE(session->RunLines("wait 1").IsOk());
+    // This win opens the challenges: their panel waits for a press.
+    ASSERT_NO_FATAL_FAILURE(Run("settle"));
+    EXPECT_GE(DrawAndCheck(code + "_unlocked"), 2);
+    ASSERT_NO_FATAL_FAILURE(Run("tap challengeUnlockedPanel\nsettle"));
+    // The notice a window shows when the record cannot be saved (headless runs say it on stderr).
+    PopupNoticeController* notice = PopupNoticeController::instance();
+    ASSERT_NE(notice, nullptr);
+    notice->Show("", SaveFailureNotice::Message(session->dataFolder()), Localisation::Instance().Get("UI/Ok"), nullptr);
+    ASSERT_NO_FATAL_FAILURE(Run("wait 1"));
     EXPECT_GE(DrawAndCheck(code + "_notice"), 2);
     // Beyond what a level shows: the quit prompt and the challenge list.
-    ASSERT_TRUE(session->RunLines("tap _buttonDone\nsettle\nback\nwait 1").IsOk());
+    ASSERT_NO_FATAL_FAILURE(Run("tap _buttonDone\nsettle\nback\nwait 1"));
     EXPECT_GE(DrawAndCheck(code + "_quit"), 3);
-    ASSERT_TRUE(session->RunLines("tap _buttonCancel\nsettle\ntap btnChallenge\nsettle").IsOk());
+    ASSERT_NO_FATAL_FAILURE(Run("tap _buttonCancel\nsettle\ntap btnChallenge\nsettle"));
     EXPECT_GE(DrawAndCheck(code + "_challenges"), 5);
     // The skin store and the garage.
-    ASSERT_TRUE(session->RunLines("tap ChallengePanelController/OnCloseClicked\nsettle\ntap OnStoreClicked\nsettle").IsOk());
+    ASSERT_NO_FATAL_FAILURE(Run("tap ChallengePanelController/OnCloseClicked\nsettle\ntap OnStoreClicked\nsettle"));
     EXPECT_GE(DrawAndCheck(code + "_store"), 2);
+    ASSERT_NO_FATAL_FAILURE(Run("back\nsettle\ntap btnSetting\nsettle"));
+    EXPECT_GE(DrawAndCheck(code + "_settings"), 5);
   }
 }
 
