@@ -22,6 +22,7 @@
 #include "platform/render/window.h"
 #include "scenes/desktop_bootstrap.h"
 #include "scenes/headless_play.h"
+#include "ui/reward_popups.h"
 
 namespace gridlot {
 
@@ -118,6 +119,7 @@ int RunCapture(const std::vector<std::string>& arguments) {
   int written = 0;
   for (size_t index = 0; index < levels.size(); ++index) {
     {
+      const WithoutDailyReward levelsNotDays;
       HeadlessPlay play(bootstrap->content());
       // The play resets the screen to its headless size; the pictures have the window's.
       Screen::SetSize(window->drawableWidth(), window->drawableHeight());

@@ -86,6 +86,13 @@ bool Contains(const json& list, const std::string& text) {
   return false;
 }
 
+// A fresh game opens with the day's reward; the scripts below start where a player who took it
+// (the back key receives it) stands: on the home screen, 50 coins, a hint and a destroy-car.
+void TakeTodaysDailyReward(const TemporaryFolder& data) {
+  const DriveRun run = Drive(data, "close DailyPremiumRewardController\nsettle\n");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+}
+
 TEST(DriveScript, ReadsEachCommandAndNamesWhatIsWrongWithABadLine) {
   const Result<std::vector<DriveCommand>> script = ParseDriveScript(
       "# a comment\n\nwait 1.5\ntap StorePanelController/OnCloseClicked\ntap btnClaim#2\nswipe 2,5:up\n"
@@ -132,6 +139,7 @@ TEST(DriveScript, ReadsEachCommandAndNamesWhatIsWrongWithABadLine) {
 
 TEST(CommandDrive, PlaysLevelOneToTheWinPopupAndOnThroughItsNextButton) {
   TemporaryFolder data;
+  TakeTodaysDailyReward(data);
   const DriveRun run = Drive(data, std::string("state\n") + kLevelOneBySwipes +
                                        "state\ntap PopupWinController/nextButton\nsettle\nstate\n");
   ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -170,6 +178,7 @@ TEST(CommandDrive, PlaysLevelOneToTheWinPopupAndOnThroughItsNextButton) {
 
 TEST(CommandDrive, ATapOnACoveredWidgetFailsNamingTheCoverAndSavesNothingMore) {
   TemporaryFolder data;
+  TakeTodaysDailyReward(data);
   const DriveRun run = Drive(data, std::string("set coin 777\n") + kLevelOneBySwipes + "tap btnSetting\nstate\n");
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_EQ(run.err.rfind("gridlot drive: line 6: tap: btnSetting is covered at its centre by Backdrop of "
@@ -178,7 +187,7 @@ TEST(CommandDrive, ATapOnACoveredWidgetFailsNamingTheCoverAndSavesNothingMore) {
             0u)
       << run.err;
   EXPECT_TRUE(run.states.empty()) << "the script stops at the failing line";
-  EXPECT_EQ(SavedRecord(data.path).coin, 0) << "the coins set before the failing line are not saved";
+  EXPECT_EQ(SavedRecord(data.path).coin, 50) << "the coins set before the failing line are not saved";
 }
 
 TEST(CommandDrive, LinesThatCannotBeDoneNameTheLineAndTheReason) {
@@ -202,6 +211,7 @@ TEST(CommandDrive, LinesThatCannotBeDoneNameTheLineAndTheReason) {
   };
   for (const auto& [script, error] : cases) {
     TemporaryFolder data;
+    TakeTodaysDailyReward(data);
     const DriveRun run = Drive(data, script);
     EXPECT_EQ(run.exitCode, 2) << script;
     EXPECT_EQ(run.err.rfind(error, 0), 0u) << script << " -> " << run.err;
@@ -251,6 +261,7 @@ TEST(CommandDrive, TheDocumentedExamplePlaysTheFirstThreeLevels) {
 
 TEST(CommandDrive, TheBackKeyAsksToQuitAndTheNoticeAnswersThroughItsButtons) {
   TemporaryFolder data;
+  TakeTodaysDailyReward(data);
   const DriveRun run = Drive(data,
                              "close PopupNoticeController\n"  // none on screen: nothing happens
                              "back\nsettle\nstate\n"
@@ -269,6 +280,7 @@ TEST(CommandDrive, TheBackKeyAsksToQuitAndTheNoticeAnswersThroughItsButtons) {
 
 TEST(CommandDrive, CloseAnswersOnlyThePopupOnTopAndTheWinPopupMovesOn) {
   TemporaryFolder data;
+  TakeTodaysDailyReward(data);
   const DriveRun run = Drive(data, std::string(kLevelOneBySwipes) +
                                        "close OutOfMovePanelController\nstate\nclose PopupWinController\nsettle\nstate\n");
   ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -341,6 +353,7 @@ TEST(CommandDrive, AStopWhileTheScriptRunsSavesAsAPauseWould) {
 
 TEST(DriveSession, RunsScriptLinesInATestThatLooksAtTheLiveGame) {
   TemporaryFolder data;
+  TakeTodaysDailyReward(data);
   DriveOptions options;
   options.assetsFolder = GRIDLOT_ASSETS_DIR;
   options.dataFolder = data.path;
