@@ -116,7 +116,7 @@ SceneRewardScreens BuildSceneRewardScreens(const GameInformation* gameInformatio
     PopupFrame frame = MakePopupFrame(canvas, "DailyPremiumReward", kDailyPanelSize);
     UiBuilder panel = frame.inside();
     MakeTitle(panel, "UI/Daily Reward");
-    RectTransform* row = panel.MakeRect("Rewards", Anchor::Top, {0, -390}, {840, 420});
+    RectTransform* row = panel.MakeRect("Rewards", Anchor::Top, {0, -250}, {840, 420});
     UiBuilder rewards(row);
     MakeDailyItem(rewards, -280, ItemSprite(gameInformation, HelpItemType::Hint, "icon_hint"),
                   "x" + std::to_string(DailyPremiumRewardController::kHints));
@@ -136,8 +136,8 @@ SceneRewardScreens BuildSceneRewardScreens(const GameInformation* gameInformatio
     PopupFrame frame = MakePopupFrame(canvas, "PopupWatchVideoForReward", kOfferPanelSize);
     UiBuilder panel = frame.inside();
     MakeTitle(panel, "UI/Free power-up");
-    Image* icon = MakeIcon(panel, "imgIcon", Anchor::Top, {0, -240}, {300, 300}, "");
-    Text* quantity = MakeAmount(panel, "txtQuantity", Anchor::Top, {0, -560}, {400, 140}, 100);
+    Image* icon = MakeIcon(panel, "imgIcon", Anchor::Top, {0, -190}, {260, 260}, "");
+    Text* quantity = MakeAmount(panel, "txtQuantity", Anchor::Top, {0, -460}, {400, 140}, 100);
     LabelledButton video = MakeVideoButton(panel, "OnWatchVideoClicked", {0, 260}, "UI/Watch video");
     LabelledButton close = MakeBigButton(panel, "OnCloseClicked", Anchor::Bottom, {0, 80}, kWideButtonSize,
                                          "UI/No thanks", "button_grey");
