@@ -105,7 +105,7 @@ int RunAutoplay(const std::vector<std::string>& arguments) {
   int coins = 0;
   int currentLevelId = 0;
   {
-    const WithoutDailyReward levelsNotDays;
+    const WithoutDailyReward levels_not_days;
     HeadlessPlay play(content);
     bootstrap->CreateServiceObjects();
     play.BootGame([&bootstrap] { return bootstrap->BuildGame(); });

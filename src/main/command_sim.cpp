@@ -126,7 +126,7 @@ int RunSim(const std::vector<std::string>& arguments) {
   if (Status texts = Localisation::Instance().Load(Localisation::LanguageFile(line.AssetsDir(), "en")); !texts) {
     std::fprintf(stderr, "gridlot sim: %s\n", texts.ErrorMessage().c_str());
   }
-  const WithoutDailyReward levelsNotDays;
+  const WithoutDailyReward levels_not_days;
   HeadlessPlay play(content.Value());
   play.withScreens = true;
   play.Boot(level);

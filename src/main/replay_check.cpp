@@ -98,7 +98,7 @@ LevelAnswer ReplayLevel(const std::shared_ptr<const Content>& content, const Lev
   InMemoryRecord record;
   PlaybackReport report;
   {
-    const WithoutDailyReward levelsNotDays;
+    const WithoutDailyReward levels_not_days;
     HeadlessPlay play(content);
     play.withScreens = true;
     play.Boot(level);

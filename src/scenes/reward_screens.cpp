@@ -6,9 +6,9 @@
 #include "content/game_information.h"
 #include "content/help_item_info.h"
 #include "platform/engine/game_object.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "scenes/screens/reward_screens_layout.h"
-#include "platform/ui/canvas.h"
 #include "session/flying_icons.h"
 #include "session/game_controller.h"
 #include "session/game_screen_refs.h"
@@ -67,7 +67,8 @@ RewardFlights OverThePopupFlights(GameController& game, const GameInformation& c
     request.kind = FlyingIconKind::Item;
     request.count = count;
     if (controller) {
-      request.destination = type == HelpItemType::Hint ? controller->screens().hintBtn : controller->screens().destroyCarBtn;
+      request.destination = type == HelpItemType::Hint ? controller->screens().hintBtn
+                                                       : controller->screens().destroyCarBtn;
     }
     const HelpItemInfo* item = info->FindHelpItemInfo(type);
     request.sprite = item ? item->sprite : "";
@@ -87,15 +88,15 @@ RewardFlights OverThePopupFlights(GameController& game, const GameInformation& c
 }  // namespace
 
 void BindRewardScreens(GameController& game, const Content& content, GameScreenRefs& refs) {
-  PopupRewardController* rewardPopup = BuildRewardPopup(&content.gameInformation);
-  rewardPopup->flights = SessionFlights(game);
-  if (Canvas* canvas = rewardPopup->gameObject()->GetComponent<RectTransform>()->canvas()) {
+  PopupRewardController* reward_popup = BuildRewardPopup(&content.gameInformation);
+  reward_popup->flights = SessionFlights(game);
+  if (Canvas* canvas = reward_popup->gameObject()->GetComponent<RectTransform>()->canvas()) {
     refs.rewardPopupCanvas = canvas->gameObject()->GetComponent<RectTransform>();
   }
   SceneRewardScreens scene = BuildSceneRewardScreens(&content.gameInformation);
-  const RewardFlights overThePopup = OverThePopupFlights(game, content.gameInformation);
-  scene.daily->flights = overThePopup;
-  scene.videoOffer->flights = overThePopup;
+  const RewardFlights over_the_popup = OverThePopupFlights(game, content.gameInformation);
+  scene.daily->flights = over_the_popup;
+  scene.videoOffer->flights = over_the_popup;
 }
 
 }  // namespace gridlot

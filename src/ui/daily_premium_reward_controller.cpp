@@ -19,10 +19,10 @@ void DailyPremiumRewardController::OnDestroy() {
   if (&DailyRewardPopup::Instance() == this) DailyRewardPopup::Use(nullptr);
 }
 
-void DailyPremiumRewardController::Show(std::function<void()> onReceived) {
+void DailyPremiumRewardController::Show(std::function<void()> on_received) {
   if (!received_) return;  // this day's offer is open already
   received_ = false;
-  onReceived_ = std::move(onReceived);
+  onReceived_ = std::move(on_received);
   PopupBaseController::Show(nullptr);
 }
 
@@ -55,7 +55,7 @@ void DailyPremiumRewardController::Grant() {
   record.hintItemCount += kHints;
   record.destroyCarItemCount += kDestroyCars;
   isShowingAnimation_ = false;
-  if (std::function<void()> spendDay = std::exchange(onReceived_, nullptr)) spendDay();
+  if (std::function<void()> spend_day = std::exchange(onReceived_, nullptr)) spend_day();
   (void)DataManager::SaveProgress();
   const int64_t level = record.CurrentLevelId;
   ApplicationController* application = ApplicationController::Instance();

@@ -22,13 +22,13 @@ class DailyPremiumRewardController : public PopupBaseController, public DailyRew
   static constexpr int kGold = 50;
   static constexpr int kHints = 1;
   static constexpr int kDestroyCars = 1;
-  static constexpr float kCloseDelaySeconds = 0.1f;  // scaled seconds from Receive to the close
+  static constexpr float kCloseDelaySeconds = 0.1f;                 // scaled seconds from Receive to the close
   static constexpr const char* kLocation = "daily_premium_reward";  // the earned events' "location"
 
   Ref<Button> btnReceive;
   RewardFlights flights;
 
-  void Show(std::function<void()> onReceived) override;
+  void Show(std::function<void()> on_received) override;
   using PopupBaseController::Show;
   void OnReceiveClicked();
   void OnCloseClicked() override;  // the close button and the back key receive too

@@ -19,8 +19,8 @@ void ItemFlyEffectController::SetEffectShown(bool shown) {
 ItemFlyEffectController* ItemFlyEffectController::Create(RectTransform* parent, const std::string& sprite, float size) {
   RectTransform* root = UiBuilder(parent).MakeRect("FlyingIcon", Anchor::Centre, {0, 0}, {size, size});
   UiBuilder inside(root);
-  Image* glow = inside.MakePanel("Glow", Anchor::Centre, {0, 0}, {size * kGlowScale, size * kGlowScale},
-                                 GlowColour(), "circle");
+  Image* glow =
+      inside.MakePanel("Glow", Anchor::Centre, {0, 0}, {size * kGlowScale, size * kGlowScale}, GlowColour(), "circle");
   glow->type = Image::Type::Simple;
   glow->raycastTarget = false;
   Image* image = inside.MakePanel("Icon", Anchor::Stretch, {0, 0}, {0, 0}, Color::White(), sprite);

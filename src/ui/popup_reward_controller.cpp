@@ -61,8 +61,9 @@ void PopupRewardController::SetOkayInteractable(bool interactable) {
   if (Button* button = btnOkay.get()) button->interactable = interactable;
 }
 
-void PopupRewardController::Show(Request request, std::function<void()> onOkay, std::function<void()> onX2) {
-  Show(request.quantity, request.itemType, request.coin, std::move(onOkay), request.showDoubleReward, std::move(onX2));
+void PopupRewardController::Show(Request request, std::function<void()> on_okay, std::function<void()> on_x2) {
+  Show(request.quantity, request.itemType, request.coin, std::move(on_okay), request.showDoubleReward,
+       std::move(on_x2));
 }
 
 void PopupRewardController::Show(int quantity, HelpItemType itemType, int coin, std::function<void()> okay,
@@ -88,8 +89,8 @@ void PopupRewardController::Show(int quantity, const std::string& icon, const st
                                  const std::string& btnOkayText, bool showDoubleReward, bool hideOnClickOkay) {
   taken_ = false;
   videoRequested_ = false;
-  if (PressBackKeyController* backKey = PressBackKeyController::instance()) {
-    backKey->RegisterNewCallback(CloseClickedCallback());
+  if (PressBackKeyController* back_key = PressBackKeyController::instance()) {
+    back_key->RegisterNewCallback(CloseClickedCallback());
   }
   PopupBaseController::Show(nullptr);
   UiAudio::Play(UiSound::Finish);
@@ -170,8 +171,8 @@ void PopupRewardController::OnOkayClicked() {
 void PopupRewardController::OnCloseClicked() { OnOkayClicked(); }
 
 void PopupRewardController::Hide(std::function<void()> onFinished, bool /*hideImeadiately*/) {
-  if (PressBackKeyController* backKey = PressBackKeyController::instance()) {
-    backKey->RemoveCurrentCallback(CloseClickedCallback());
+  if (PressBackKeyController* back_key = PressBackKeyController::instance()) {
+    back_key->RemoveCurrentCallback(CloseClickedCallback());
   }
   Ref<PopupRewardController> self = this;
   PopupBaseController::Hide(

@@ -55,8 +55,8 @@ class PopupRewardController : public PopupBaseController, public RewardPopup {
   // The instance in use, or null when none was made.
   static PopupRewardController* Instance();
 
-  void Show(int quantity, HelpItemType itemType, int coin, std::function<void()> onOkayClicked,
-            bool showDoubleReward, std::function<void()> onX2Clicked);
+  void Show(int quantity, HelpItemType itemType, int coin, std::function<void()> onOkayClicked, bool showDoubleReward,
+            std::function<void()> onX2Clicked);
   void Show(int quantity, const std::string& icon, const std::string& title, const std::string& btnOkayText,
             bool showDoubleReward, bool hideOnClickOkay);
   using PopupBaseController::Show;
@@ -67,7 +67,7 @@ class PopupRewardController : public PopupBaseController, public RewardPopup {
   void Hide(std::function<void()> onFinished, bool hideImeadiately) override;
 
   // RewardPopup: what the session and the win popup call.
-  void Show(Request request, std::function<void()> onOkay, std::function<void()> onX2) override;
+  void Show(Request request, std::function<void()> on_okay, std::function<void()> on_x2) override;
   bool IsShown() const override { return IsShowing(); }
 
   int quantity() const { return quantity_; }

@@ -73,9 +73,10 @@ void PopupWatchVideoForRewardController::OnVideoRewarded() {
   const bool challenge = PlayedGameMode() != GameMode::NormalLevel;
   ApplicationController::Instance()->LogEvent(
       helpItemType_ == HelpItemType::Hint ? "hint_earned" : "destroycar_earned",
-      AnalyticsParameters{{"quantity", int64_t{quantity_}},
-                          {"location", std::string(challenge ? "out_of_help_item_challenge" : "out_of_help_item_normal")},
-                          {"level", int64_t{challenge ? PlayedChallengeId() : DataManager::Instance().CurrentLevelId}}});
+      AnalyticsParameters{
+          {"quantity", int64_t{quantity_}},
+          {"location", std::string(challenge ? "out_of_help_item_challenge" : "out_of_help_item_normal")},
+          {"level", int64_t{challenge ? PlayedChallengeId() : DataManager::Instance().CurrentLevelId}}});
 }
 
 }  // namespace gridlot

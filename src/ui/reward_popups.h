@@ -63,9 +63,9 @@ class DailyRewardPopup {
   static bool IsUsed();
   static void Use(DailyRewardPopup* popup);
 
-  // `onReceived` runs once the day's reward is in the record, before it is saved: the session
+  // `on_received` runs once the day's reward is in the record, before it is saved: the session
   // spends the day there, so a game stopped before the grant offers the reward again.
-  virtual void Show(std::function<void()> onReceived) = 0;
+  virtual void Show(std::function<void()> on_received) = 0;
 };
 
 // Shows nothing and grants nothing; the day stays unspent.

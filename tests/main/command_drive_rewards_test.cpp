@@ -124,9 +124,8 @@ TEST(DriveRewards, TheChestTargetIsTheEntryOfTheChestsOpenedAndTheLastOneRepeats
 
 TEST(DriveRewards, AFullBarOpensTheChestWhoseRewardPopupPaysOnceOnTheBackKeyAndTheCountStartsAgainAtZero) {
   TemporaryFolder data;
-  const DriveRun run = Drive(data, std::string(kTakeTheDailyReward) + "set countStarForReward 8\n" +
-                                       kLevelOneBySwipes + "settle\nstate\nback\nwait 0.5\nback\nwait 2\nsettle\nstate\n" +
-                                       kFlushEvents);
+  const DriveRun run = Drive(data, std::string(kTakeTheDailyReward) + "set countStarForReward 8\n" + kLevelOneBySwipes +
+                                       "settle\nstate\nback\nwait 0.5\nback\nwait 2\nsettle\nstate\n" + kFlushEvents);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   ASSERT_EQ(run.states.size(), 2u);
   const json& offered = run.states[0];
@@ -163,9 +162,8 @@ TEST(DriveRewards, AFullBarOpensTheChestWhoseRewardPopupPaysOnceOnTheBackKeyAndT
 
 TEST(DriveRewards, DoublingTheChestByVideoPaysItTwiceWithTheEarnedEventTwice) {
   TemporaryFolder data;
-  const DriveRun run = Drive(data, std::string(kTakeTheDailyReward) + "set countStarForReward 8\n" +
-                                       kLevelOneBySwipes + "settle\nstate\ntap btnDoubleReward\nwait 3\nsettle\nstate\n" +
-                                       kFlushEvents);
+  const DriveRun run = Drive(data, std::string(kTakeTheDailyReward) + "set countStarForReward 8\n" + kLevelOneBySwipes +
+                                       "settle\nstate\ntap btnDoubleReward\nwait 3\nsettle\nstate\n" + kFlushEvents);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   ASSERT_EQ(run.states.size(), 2u);
   const int quantity = OfferedQuantity(run.states[0]);

@@ -94,7 +94,7 @@ std::optional<SwipePlan> PlanFirstSwipe() {
       const Level* level = bootstrap.Value()->content()->levelDatabase.GetLevel(0);
       if (!level || index >= level->movableObjects.size()) return std::nullopt;
       const Vector2Int placement = level->movableObjects[index].position;
-      const WithoutDailyReward levelsNotDays;  // the plan is a swipe; the window test takes the day's reward
+      const WithoutDailyReward levels_not_days;  // the plan is a swipe; the window test takes the day's reward
       HeadlessPlay play(bootstrap.Value()->content());
       Screen::SetSize(kWidth, kHeight);
       bootstrap.Value()->CreateServiceObjects();

@@ -31,8 +31,9 @@ Text* MakeTitle(const UiBuilder& panel, const std::string& term) {
   return title;
 }
 
-Text* MakeAmount(const UiBuilder& where, std::string name, Anchor anchor, Vector2 position, Vector2 size, int fontSize) {
-  Text* amount = where.MakeText(std::move(name), anchor, position, size, "", fontSize, Gold());
+Text* MakeAmount(const UiBuilder& where, std::string name, Anchor anchor, Vector2 position, Vector2 size,
+                 int font_size) {
+  Text* amount = where.MakeText(std::move(name), anchor, position, size, "", font_size, Gold());
   amount->bold = true;
   amount->outline = true;
   amount->outlineColor = Color::FromHex(0x8d5a00, 0.8f);
@@ -41,8 +42,8 @@ Text* MakeAmount(const UiBuilder& where, std::string name, Anchor anchor, Vector
 
 // A green video button with the video icon before its caption.
 LabelledButton MakeVideoButton(const UiBuilder& panel, std::string name, Vector2 position, const std::string& term) {
-  LabelledButton video = MakeBigButton(panel, std::move(name), Anchor::Bottom, position, kVideoButtonSize, term,
-                                       "button_green");
+  LabelledButton video =
+      MakeBigButton(panel, std::move(name), Anchor::Bottom, position, kVideoButtonSize, term, "button_green");
   MakeIcon(UiBuilder(video.image), "VideoIcon", Anchor::Left, {36, 0}, {110, 110}, "icon_video");
   video.label->rectTransform()->SetOffsetMin({150, 0});
   return video;
@@ -72,38 +73,38 @@ PopupRewardController* BuildRewardPopup(const GameInformation* gameInformation) 
   UiBuilder panel = frame.inside();
   Text* title = MakeTitle(panel, "");
 
-  RectTransform* itemRow = panel.MakeRect("defaultReward", Anchor::Top, {0, -220}, {800, 300});
-  UiBuilder item(itemRow);
+  RectTransform* item_row = panel.MakeRect("defaultReward", Anchor::Top, {0, -220}, {800, 300});
+  UiBuilder item(item_row);
   Image* icon = MakeIcon(item, "imgIcon", Anchor::Centre, {-130, 0}, {280, 280}, "");
   Text* description = MakeAmount(item, "txtDescription", Anchor::Centre, {170, 0}, {340, 160}, 110);
 
-  RectTransform* coinRow = panel.MakeRect("coinReward", Anchor::Top, {0, -540}, {800, 180});
-  UiBuilder coins(coinRow);
-  Image* coinIcon = MakeIcon(coins, "iconCoin", Anchor::Centre, {-130, 0}, {160, 160},
-                             gameInformation ? gameInformation->coinSprite : "icon_coin");
-  Text* coinText = MakeAmount(coins, "coinRewardText", Anchor::Centre, {170, 0}, {340, 140}, 90);
+  RectTransform* coin_row = panel.MakeRect("coinReward", Anchor::Top, {0, -540}, {800, 180});
+  UiBuilder coins(coin_row);
+  Image* coin_icon = MakeIcon(coins, "iconCoin", Anchor::Centre, {-130, 0}, {160, 160},
+                              gameInformation ? gameInformation->coinSprite : "icon_coin");
+  Text* coin_text = MakeAmount(coins, "coinRewardText", Anchor::Centre, {170, 0}, {340, 140}, 90);
 
   LabelledButton okay = MakeBigButton(panel, "btnOkay", Anchor::Bottom, {0, 80}, kWideButtonSize, "", "button_green");
-  LabelledButton doubleReward = MakeVideoButton(panel, "btnDoubleReward", {0, 260}, "UI/Claim x2");
-  LabelledButton close = MakeBigButton(panel, "btnClose", Anchor::Bottom, {0, 80}, kWideButtonSize, "UI/No thanks",
-                                       "button_grey");
+  LabelledButton double_reward = MakeVideoButton(panel, "btnDoubleReward", {0, 260}, "UI/Claim x2");
+  LabelledButton close =
+      MakeBigButton(panel, "btnClose", Anchor::Bottom, {0, 80}, kWideButtonSize, "UI/No thanks", "button_grey");
 
   PopupRewardController* popup = AttachPopup<PopupRewardController>(frame);
   popup->gameInformation = gameInformation;
-  popup->defaultReward = itemRow->gameObject();
+  popup->defaultReward = item_row->gameObject();
   popup->imgIcon = icon;
   popup->txtDescription = description;
-  popup->coinReward = coinRow->gameObject();
-  popup->iconCoin = coinIcon;
-  popup->coinRewardText = coinText;
+  popup->coinReward = coin_row->gameObject();
+  popup->iconCoin = coin_icon;
+  popup->coinRewardText = coin_text;
   popup->txtTitle = title;
   popup->btnOkay = okay.button;
   popup->txtOkay = okay.label;
-  popup->btnDoubleReward = doubleReward.button;
+  popup->btnDoubleReward = double_reward.button;
   popup->btnClose = close.button;
   okay.button->onClick.AddListener([popup] { popup->OnOkayClicked(); });
   close.button->onClick.AddListener([popup] { popup->OnOkayClicked(); });
-  doubleReward.button->onClick.AddListener([popup] { popup->OnDoubleRewardClicked(); });
+  double_reward.button->onClick.AddListener([popup] { popup->OnDoubleRewardClicked(); });
   return popup;
 }
 
@@ -139,8 +140,8 @@ SceneRewardScreens BuildSceneRewardScreens(const GameInformation* gameInformatio
     Image* icon = MakeIcon(panel, "imgIcon", Anchor::Top, {0, -190}, {260, 260}, "");
     Text* quantity = MakeAmount(panel, "txtQuantity", Anchor::Top, {0, -460}, {400, 140}, 100);
     LabelledButton video = MakeVideoButton(panel, "OnWatchVideoClicked", {0, 260}, "UI/Watch video");
-    LabelledButton close = MakeBigButton(panel, "OnCloseClicked", Anchor::Bottom, {0, 80}, kWideButtonSize,
-                                         "UI/No thanks", "button_grey");
+    LabelledButton close =
+        MakeBigButton(panel, "OnCloseClicked", Anchor::Bottom, {0, 80}, kWideButtonSize, "UI/No thanks", "button_grey");
     PopupWatchVideoForRewardController* offer = AttachPopup<PopupWatchVideoForRewardController>(frame);
     offer->gameInformation = gameInformation;
     offer->imgIcon = icon;

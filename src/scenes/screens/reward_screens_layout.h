@@ -18,7 +18,7 @@ class PopupRewardController;
 class PopupWatchVideoForRewardController;
 
 inline constexpr int kRewardPopupOrder = 26;
-inline constexpr int kSceneRewardScreensOrder = 22;
+inline constexpr int kSceneRewardScreensOrder = 24;
 
 PopupRewardController* BuildRewardPopup(const GameInformation* gameInformation);
 
