@@ -125,9 +125,10 @@ TEST(DriveRewards, TheChestTargetIsTheEntryOfTheChestsOpenedAndTheLastOneRepeats
 TEST(DriveRewards, AFullBarOpensTheChestWhoseRewardPopupPaysOnceOnTheBackKeyAndTheCountStartsAgainAtZero) {
   TemporaryFolder data;
   const DriveRun run = Drive(data, std::string(kTakeTheDailyReward) + "set countStarForReward 8\n" + kLevelOneBySwipes +
-                                       "settle\nstate\nback\nwait 0.5\nback\nwait 2\nsettle\nstate\n" + kFlushEvents);
+                                       "settle\nstate\nback\nwait 0.5\nback\nwait 0.7\nstate\nwait 1\nsettle\nstate\n" +
+                                       kFlushEvents);
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  ASSERT_EQ(run.states.size(), 2u);
+  ASSERT_EQ(run.states.size(), 3u);
   const json& offered = run.states[0];
   EXPECT_EQ(offered["popups"], json::array({"PopupWinController", "PopupRewardController"}));
   EXPECT_TRUE(Contains(offered["texts"], "You've got")) << offered["texts"];
@@ -138,7 +139,11 @@ TEST(DriveRewards, AFullBarOpensTheChestWhoseRewardPopupPaysOnceOnTheBackKeyAndT
   ASSERT_TRUE(quantity == 1 || quantity == 2) << offered["texts"];
   EXPECT_EQ(PowerUps(offered["record"]), 2) << "nothing paid before the player takes it";
 
-  const json& taken = run.states[1];
+  const json& flying = run.states[1];  // 1.2 s after the first press
+  EXPECT_EQ(flying["popups"], json::array({"PopupWinController", "PopupRewardController"}));
+  EXPECT_EQ(PowerUps(flying["record"]), 2) << "the reward is paid 1.5 s after it is taken";
+
+  const json& taken = run.states[2];
   EXPECT_EQ(taken["popups"], json::array()) << "the win popup moved on once the reward popup was gone";
   EXPECT_EQ(taken["level"], 2);
   EXPECT_EQ(taken["record"]["countStarForReward"], 0) << "the stars beyond the target are dropped";
