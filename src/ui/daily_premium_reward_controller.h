@@ -1,9 +1,10 @@
 #pragma once
-// The daily reward: once a day the session opens it at a level start. Receive, the close button
-// and the back key all take the reward: a hint, a destroy-car and 50 coins fly from the Receive
+// The daily reward: once a day the session opens it at a level start. Receive and closing it
+// (the back key) both take the reward: a hint, a destroy-car and 50 coins fly from the Receive
 // button, the popup closes 0.1 s later, and when the hint lands the items and coins are added,
-// the session spends the day (onReceived) and the record is saved in one go. A press while the
-// icons fly is ignored. It is the game's DailyRewardPopup while it exists.
+// the session spends the day (on_received) and the record is saved in one go. A press while the
+// icons fly is ignored. Made, it puts itself in use as the game's DailyRewardPopup unless another
+// is in use.
 //
 // The day is spent only with the grant: a game stopped while the popup is open or the icons fly
 // offers the reward again at its next start, instead of losing it.

@@ -1,8 +1,8 @@
 #pragma once
 // The shared reward popup: "+N" with the item's icon and the coins, either an Okay button or,
 // with the double offer, a video button that doubles the reward and a Close button that takes
-// it as it is. One instance for the whole run (kept across scene changes); it is the game's
-// RewardPopup while it exists.
+// it as it is. One instance for the whole run (kept across scene changes); made, it puts itself in
+// use as the game's RewardPopup unless another is in use.
 //
 // The popup adds nothing to the stock itself: the caller's onOkayClicked (and onX2Clicked after
 // a doubling video) do, and the popup saves the record right after each of them. Taking the

@@ -3,7 +3,7 @@
 // a video button. The video's reward adds the quantity to the stock (saved at once), the icon
 // flies from the popup to the power-up's button and the popup closes when it lands. Without a
 // video ready the popup stays open. One reward per opening, however often the button was
-// pressed. It is the game's PowerUpVideoOffer while it exists.
+// pressed. Made, it puts itself in use as the game's PowerUpVideoOffer unless another is in use.
 #include <string>
 
 #include "content/help_item_type.h"
