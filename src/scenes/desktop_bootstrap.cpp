@@ -129,11 +129,14 @@ ServicePopups DesktopBootstrap::CreateServiceObjects(std::function<void()> quit)
     if (PopupNoticeController* notice = PopupNoticeController::instance())
       notice->Show(title, message, ok, cancel, std::move(on_ok), std::move(on_cancel));
   };
-  ApplicationController::showNoticeMessage = [](const std::string& title, const std::string& message,
-                                                const std::string& button, std::function<void()> on_press) {
-    if (PopupNoticeController* notice = PopupNoticeController::instance())
-      notice->Show(title, message, button, std::move(on_press));
-  };
+  // A player is told in the game; a headless tool says it on stderr and in its exit code.
+  if (mode_ == BootstrapMode::Window) {
+    ApplicationController::showNoticeMessage = [](const std::string& title, const std::string& message,
+                                                  const std::string& button, std::function<void()> on_press) {
+      if (PopupNoticeController* notice = PopupNoticeController::instance())
+        notice->Show(title, message, button, std::move(on_press));
+    };
+  }
   ApplicationController::quitApplication = std::move(quit);
 
   GameObject* application = GameObject::Create("ApplicationController");
