@@ -1,11 +1,11 @@
 #include "editor/level_document.h"
 
-#include <fstream>
 #include <sstream>
 #include <system_error>
 
 #include "content/content_loader.h"
 #include "content/grid.h"
+#include "editor/authoring_files.h"
 #include "solver/level_writer.h"
 
 namespace gridlot {
@@ -184,23 +184,7 @@ Result<std::string> LevelDocument::SaveText() const {
 Status LevelDocument::Save(const std::filesystem::path& file) {
   Result<std::string> text = SaveText();
   if (!text) return Failure{text.ErrorMessage()};
-  std::error_code error;
-  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
-  const std::filesystem::path temporary = file.string() + ".saving";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << text.Value();
-    out.flush();
-    if (!out) {
-      std::filesystem::remove(temporary, error);
-      return Failure{file.string() + ": cannot be written"};
-    }
-  }
-  std::filesystem::rename(temporary, file, error);
-  if (error) {
-    std::filesystem::remove(temporary, error);
-    return Failure{file.string() + ": cannot be written (" + error.message() + ")"};
-  }
+  if (Status written = WriteFileWhole(file, text.Value()); !written) return written;
   modified_ = false;
   return Status::Ok();
 }
