@@ -6,6 +6,7 @@
 #include "content/grid.h"
 #include "platform/engine/game_object.h"
 #include "platform/ui/canvas_scaler.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/pointer_handler.h"
 #include "platform/ui/ui_builder.h"
 
@@ -60,6 +61,7 @@ EditorScreen* EditorScreen::Build(LevelEditor& editor) {
   Canvas* canvas = UiBuilder::MakeCanvas("Editor", 0);
   if (auto* scaler = canvas->gameObject()->GetComponent<CanvasScaler>())
     scaler->referenceResolution = {kReferenceWidth, kReferenceHeight};
+  GameObject::Create("EventSystem")->AddComponent<EventSystem>();  // routes the pointer to the widgets
   EditorScreen* screen = canvas->gameObject()->AddComponent<EditorScreen>();
   screen->editor = &editor;
   screen->BuildWidgets();

@@ -1,5 +1,5 @@
 // gridlot edit [LEVEL.json] [--assets DIR] [--save-as OUT.json]: the level editor in a window.
-// Without a file it starts a blank lot. Saving writes the opened file, or for a new level the
+// Without a file, or with one that does not exist yet, it starts a blank lot. Saving writes the opened file, or for a new level the
 // first free levels/edited/level_NNN.json of the assets folder given with --assets, else of the
 // user's own levels folder (DATA/levels, which the home screen offers once it holds levels).
 //
@@ -7,6 +7,10 @@
 // save path and exits without a window. --add-to LIST also lists the saved file in that list of
 // database.json (the file must lie in the assets folder); --reports writes LevelInfo.csv,
 // ChallengeInfo.csv and ChallengeEasyInfo.csv into the data folder and exits.
+//
+// Keys: Ctrl+Z undo, Ctrl+Y or Ctrl+Shift+Z redo, Ctrl+S save, R rotate, Delete delete, F5 or T
+// test-play (F5 again comes back), left and right step through the plan, F12 a screenshot into
+// the data folder.
 //
 // Development flags: --window WxH, --frames N, --screenshot FILE (with --frames), --data-dir DIR.
 #include <SDL.h>
@@ -116,7 +120,9 @@ Status TestPlay(WindowRun& run, const Level& level, const CommandLine& line, con
     bootstrap->CreateServiceObjects([&done] { done = true; });
     bootstrap->BuildGame(&playing);
     GameObject::Create("StartTestPlay")->AddComponent<StartTestPlay>();
-    DesktopLoop loop(run.window, *engine, run.renderer, {});
+    DesktopLoopOptions loop_options;
+    loop_options.screenshotFolder = data;
+    DesktopLoop loop(run.window, *engine, run.renderer, loop_options);
     while (!done && !run.OutOfFrames()) {
       SDL_Event event;
       while (SDL_PollEvent(&event)) {
@@ -161,6 +167,7 @@ int RunWindow(LevelEditor& editor, const CommandLine& line, const std::filesyste
   std::unique_ptr<Renderer> renderer = std::move(created).Value();
 
   WindowRun run{*window, *renderer, frame_limit};
+  std::string last_status;
   while (!run.quit && !run.OutOfFrames()) {
     bool test_play = false;
     {
@@ -169,7 +176,9 @@ int RunWindow(LevelEditor& editor, const CommandLine& line, const std::filesyste
       renderer->AttachTo(engine);
       EditorScreen* screen = EditorScreen::Build(editor);
       screen->onTestPlay = [&test_play] { test_play = true; };
-      DesktopLoop loop(*window, engine, *renderer, {});
+      DesktopLoopOptions loop_options;
+      loop_options.screenshotFolder = data;
+      DesktopLoop loop(*window, engine, *renderer, loop_options);
       while (!test_play && !run.quit && !run.OutOfFrames()) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
@@ -183,9 +192,14 @@ int RunWindow(LevelEditor& editor, const CommandLine& line, const std::filesyste
           else if (IsKey(event, SDLK_F5) || IsKey(event, SDLK_t)) test_play = true;
           else if (IsKey(event, SDLK_LEFT)) editor.StepPlan(-1);
           else if (IsKey(event, SDLK_RIGHT)) editor.StepPlan(+1);
-          else if (event.type != SDL_KEYDOWN) loop.HandleEvent(event);
+          else loop.HandleEvent(event);
         }
         run.Frame(loop);
+        // What the status line says goes to the terminal too: saves and refusals stay on record.
+        if (editor.status() != last_status) {
+          last_status = editor.status();
+          if (!last_status.empty()) std::fprintf(stderr, "gridlot edit: %s\n", last_status.c_str());
+        }
       }
       if (screenshot && run.OutOfFrames() && !test_play) {
         if (Status saved = renderer->SaveScreenshot(*screenshot, ImageAlpha::Opaque); !saved)
@@ -233,12 +247,14 @@ int RunEdit(const std::vector<std::string>& arguments) {
   LevelDatabase kinds;
   if (Status loaded = ReadKindsFile(line.AssetsDir(), kinds); !loaded) return Fail(loaded.ErrorMessage(), 2);
   std::optional<LevelDocument> document;
-  if (!line.positionals().empty()) {
+  std::error_code missing;
+  if (!line.positionals().empty() && std::filesystem::exists(line.positionals()[0], missing)) {
     Result<LevelDocument> opened = LevelDocument::Open(kinds, line.positionals()[0]);
     if (!opened) return Fail(opened.ErrorMessage(), 2);
     document = std::move(opened).Value();
   } else {
-    document = LevelDocument::Blank(kinds, "new level");
+    // A file that does not exist yet is a new level saved there.
+    document = LevelDocument::Blank(kinds, line.positionals().empty() ? "new level" : line.positionals()[0]);
   }
 
   const auto add_to_list = [&line](const std::filesystem::path& saved) -> int {
