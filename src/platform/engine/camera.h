@@ -26,6 +26,8 @@ class Camera final : public Component {
   static Camera* main();
   // Every active, enabled camera, oldest first.
   static std::vector<Camera*> allCameras();
+  // The same into `out` (cleared first), which keeps its room from frame to frame.
+  static void CollectCameras(std::vector<Camera*>& out);
   // Whether any active camera's frustum touches the world box.
   static bool IsVisibleToAnyCamera(const Bounds& world_bounds);
 
@@ -34,6 +36,9 @@ class Camera final : public Component {
   float farClipPlane = 1000.0f;
   bool orthographic = false;
   float orthographicSize = 5.0f;  // half the view's height in world units
+  // Drawn after the widget tree, over it, on a cleared depth and without the sky: a 3D model
+  // shown inside a screen (the garage's turning car). Never the main camera.
+  bool drawOverInterface = false;
 
   int pixelWidth() const;
   int pixelHeight() const;
