@@ -208,10 +208,8 @@ int RunWindow(LevelEditor& editor, const CommandLine& line, const std::filesyste
       renderer->Detach();
     }
     if (!test_play) break;
-    const std::string before = LevelToJson(editor.document().level());
     if (Status played = TestPlay(run, editor.document().level(), line, data); !played)
       std::fprintf(stderr, "gridlot edit: test-play: %s\n", played.ErrorMessage().c_str());
-    if (LevelToJson(editor.document().level()) != before) Log::Error("test-play changed the edited level");
     if (screenshot && run.OutOfFrames()) {
       if (Status saved = renderer->SaveScreenshot(*screenshot, ImageAlpha::Opaque); !saved)
         std::fprintf(stderr, "gridlot edit: %s\n", saved.ErrorMessage().c_str());

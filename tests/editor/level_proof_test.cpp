@@ -72,6 +72,20 @@ TEST(LevelProofTest, FiguresMatchTheSolveAndHintCommands) {
   }
 }
 
+// A search cut short by its state budget says "unknown", as `gridlot solve --budget` does.
+TEST(LevelProofTest, ASearchOverItsBudgetIsUnknownLikeTheSolveCommand) {
+  const std::filesystem::path file = std::filesystem::path(GRIDLOT_ASSETS_DIR) / "levels/generated/normal_020.json";
+  Result<LevelDocument> document = LevelDocument::Open(Kinds(), file);
+  ASSERT_TRUE(document) << document.ErrorMessage();
+  const CommandRun solve = RunCommand(RunSolve, {file.string(), "--assets", GRIDLOT_ASSETS_DIR, "--budget", "1"});
+  ASSERT_EQ(solve.exitCode, 0) << solve.err;
+  EXPECT_EQ(nlohmann::json::parse(solve.out)["solvable"], "unknown");
+  const LevelProof proof = ProveLevel(document.Value().level(), FullSolveOptions{1});
+  EXPECT_EQ(proof.Verdict(), "unknown");
+  EXPECT_TRUE(proof.plan.empty());
+  EXPECT_FALSE(proof.rating.has_value());
+}
+
 // A car boxed in by two cones, in a one-column lot.
 LevelDocument BoxedCar() {
   LevelDocument document = LevelDocument::Blank(Kinds(), "boxed.json");
