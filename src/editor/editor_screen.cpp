@@ -206,7 +206,9 @@ void EditorScreen::DrawGrid() {
                       shown.darkMode ? Color::FromHex(0x212121) : Color::FromHex(0x546e7a));
 
   const std::optional<PlacementRef> selected = editor->planStep() == 0 ? editor->selection() : std::nullopt;
-  auto draw = [&](const std::string& kind, const std::vector<Vector2Int>& covered, int angle, bool is_selected) {
+  const std::optional<int> next_car = editor->NextStepCar();
+  auto draw = [&](const std::string& kind, const std::vector<Vector2Int>& covered, int angle, bool is_selected,
+                  bool moves_next = false) {
     if (covered.empty()) return;
     int x0 = covered[0].x, x1 = x0, y0 = covered[0].y, y1 = y0;
     for (Vector2Int c : covered) {
@@ -216,9 +218,9 @@ void EditorScreen::DrawGrid() {
     Image* body = cells.MakePanel("Placement " + kind, Anchor::TopLeft, {float(x0) * cell + 3, -(float(y0) * cell + 3)},
                                   size, KindColor(kind, editor->document().kinds()));
     UiBuilder inside(body);
-    if (is_selected) {
-      // A rim in four strips round the selected placement.
-      const Color rim = Color::FromHex(0xffeb3b);
+    if (is_selected || moves_next) {
+      // A rim in four strips: yellow round the selection, cyan round the plan's next car.
+      const Color rim = is_selected ? Color::FromHex(0xffeb3b) : Color::FromHex(0x00e5ff);
       inside.MakePanel("RimTop", Anchor::TopLeft, {-3, 3}, {size.x + 6, 4}, rim);
       inside.MakePanel("RimBottom", Anchor::BottomLeft, {-3, -3}, {size.x + 6, 4}, rim);
       inside.MakePanel("RimLeft", Anchor::TopLeft, {-3, 3}, {4, size.y + 6}, rim);
@@ -243,7 +245,8 @@ void EditorScreen::DrawGrid() {
          selected == PlacementRef{PlacementRef::Layer::Obstacle, int(i)});
   for (size_t i = 0; i < shown.movableObjects.size(); ++i)
     draw(shown.movableObjects[i].movableObject->name, Grid::CoveredCells(shown.movableObjects[i]),
-         shown.movableObjects[i].angle, selected == PlacementRef{PlacementRef::Layer::Car, int(i)});
+         shown.movableObjects[i].angle, selected == PlacementRef{PlacementRef::Layer::Car, int(i)},
+         next_car == int(i));
 }
 
 void EditorScreen::Refresh() {
@@ -268,6 +271,7 @@ void EditorScreen::Refresh() {
                                                                      std::to_string(editor->placeAngle());
   const int plan_size = editor->ProofCurrent() ? int(editor->proof()->plan.size()) : 0;
   planLabel_->text = "plan step " + std::to_string(editor->planStep()) + " / " + std::to_string(plan_size);
+  if (const std::string next = editor->NextStepText(); !next.empty()) planLabel_->text += ", next " + next;
   proof_->text = ProofText();
   status_->text = StatusText();
 }

@@ -107,6 +107,23 @@ Level LevelEditor::ShownLevel() const {
   return LevelAfterSteps(document_.level(), proof_->plan, planStep_);
 }
 
+std::optional<int> LevelEditor::NextStepCar() const {
+  if (!ProofCurrent() || planStep_ >= int(proof_->plan.size())) return std::nullopt;
+  const Vector2Int placement = proof_->plan[size_t(planStep_)].car;
+  std::vector<int> kept;
+  LevelAfterSteps(document_.level(), proof_->plan, planStep_, &kept);
+  for (size_t shown = 0; shown < kept.size(); ++shown)
+    if (document_.level().movableObjects[size_t(kept[shown])].position == placement) return int(shown);
+  return std::nullopt;
+}
+
+std::string LevelEditor::NextStepText() const {
+  if (!ProofCurrent() || planStep_ >= int(proof_->plan.size())) return "";
+  const PlanStep& step = proof_->plan[size_t(planStep_)];
+  return "car (" + std::to_string(step.car.x) + ", " + std::to_string(step.car.y) + ") " +
+         std::string(DirectionName(step.direction));
+}
+
 bool LevelEditor::PollProof() {
   const auto latest = live_.Latest();
   if (!latest || latest->first == proofNumber_) return false;

@@ -49,6 +49,10 @@ class LevelEditor {
   void StepPlan(int delta);
   // The level to draw: the authored one, or the one after planStep() swipes of the plan.
   Level ShownLevel() const;
+  // The car of ShownLevel() that the plan's next swipe moves, and that swipe ("car (2, 5) up");
+  // none at the plan's end or without a plan.
+  std::optional<int> NextStepCar() const;
+  std::string NextStepText() const;
 
   // Takes the worker's newest answer; true when the proof shown changed.
   bool PollProof();

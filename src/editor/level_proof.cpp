@@ -70,9 +70,13 @@ HintAnswer FirstHint(const Level& level) {
   return answer;
 }
 
-Level LevelAfterSteps(const Level& level, const std::vector<PlanStep>& plan, int steps) {
+Level LevelAfterSteps(const Level& level, const std::vector<PlanStep>& plan, int steps, std::vector<int>* kept) {
+  if (kept) kept->clear();
   Result<Puzzle> made = Puzzle::FromLevel(level, 0, PuzzleRules{false, false});
-  if (!made) return level;
+  if (!made) {
+    for (size_t c = 0; kept && c < level.movableObjects.size(); ++c) kept->push_back(int(c));
+    return level;
+  }
   const Puzzle& puzzle = made.Value();
   std::vector<uint8_t> codes = puzzle.StartCodes();
   std::vector<uint8_t> grid;
@@ -98,6 +102,7 @@ Level LevelAfterSteps(const Level& level, const std::vector<PlanStep>& plan, int
     MovableObjectData car = level.movableObjects[c];
     car.position = puzzle.cars[c].AnchorAt(puzzle.cars[c].ShiftOf(codes[c]));
     after.movableObjects.push_back(car);
+    if (kept) kept->push_back(int(c));
   }
   return after;
 }

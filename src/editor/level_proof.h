@@ -45,7 +45,9 @@ HintAnswer FirstHint(const Level& level);
 
 // The level after the first `steps` swipes of `plan`: the cars moved along their axes, the
 // freed ones removed. Steps past the plan's end or not legal in the model are not played.
-Level LevelAfterSteps(const Level& level, const std::vector<PlanStep>& plan, int steps);
+// `kept`, when given, gets the index in `level` of each car of the result.
+Level LevelAfterSteps(const Level& level, const std::vector<PlanStep>& plan, int steps,
+                      std::vector<int>* kept = nullptr);
 
 class LiveProof {
  public:

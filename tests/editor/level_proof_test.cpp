@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "content/content_loader.h"
 #include "editor/level_document.h"
+#include "editor/level_editor.h"
 #include "main/command_run.h"
 #include "main/kinds_file.h"
 #include "solver/level_writer.h"
@@ -124,6 +126,36 @@ TEST(LevelProofTest, StepsOfThePlanMoveAndFreeTheCarsOnTheGrid) {
     previous = after.movableObjects.size();
   }
   EXPECT_TRUE(LevelAfterSteps(level, proof.plan, int(proof.plan.size())).movableObjects.empty());
+}
+
+// The editor marks, at each step of the plan, the car the next swipe moves: the one car that
+// the swipe moves or frees.
+TEST(LevelProofTest, TheEditorMarksTheCarOfEachNextSwipe) {
+  Result<LevelDocument> document =
+      LevelDocument::Open(Kinds(), std::filesystem::path(GRIDLOT_ASSETS_DIR) / "levels/normal/level_001.json");
+  ASSERT_TRUE(document) << document.ErrorMessage();
+  LevelEditor editor(std::move(document).Value(), testing::TempDir() + "/unused.json");
+  editor.WaitForProof();
+  ASSERT_TRUE(editor.ProofCurrent());
+  const std::vector<PlanStep>& plan = editor.proof()->plan;
+  ASSERT_FALSE(plan.empty());
+  for (int step = 0; step < int(plan.size()); ++step, editor.StepPlan(+1)) {
+    SCOPED_TRACE(step);
+    ASSERT_EQ(editor.planStep(), step);
+    const std::optional<int> next = editor.NextStepCar();
+    ASSERT_TRUE(next.has_value());
+    std::vector<int> before_kept, after_kept;
+    const Level before = LevelAfterSteps(editor.document().level(), plan, step, &before_kept);
+    const Level after = LevelAfterSteps(editor.document().level(), plan, step + 1, &after_kept);
+    const int original = before_kept[size_t(*next)];
+    EXPECT_EQ(editor.document().level().movableObjects[size_t(original)].position, plan[size_t(step)].car);
+    const auto still = std::find(after_kept.begin(), after_kept.end(), original);
+    if (still != after_kept.end())
+      EXPECT_NE(after.movableObjects[size_t(still - after_kept.begin())].position, before.movableObjects[size_t(*next)].position);
+    EXPECT_NE(editor.NextStepText().find(std::string(DirectionName(plan[size_t(step)].direction))), std::string::npos);
+  }
+  EXPECT_FALSE(editor.NextStepCar().has_value());
+  EXPECT_TRUE(editor.ShownLevel().movableObjects.empty());
 }
 
 TEST(LevelProofTest, TheLiveProofAnswersTheNewestLevel) {
