@@ -61,7 +61,8 @@ TEST(CommandDriveLanguage, AChoiceWhileTheGameRunsShowsAtOnceAndIsKeptForTheNext
     ASSERT_TRUE(opened) << opened.ErrorMessage();
     DriveSession& session = *opened.Value();
     std::vector<std::string> states;
-    ASSERT_TRUE(session.RunLines("wait 0.5\nstate", &states).IsOk());
+    // The day's first start offers the daily reward over the home screen.
+    ASSERT_TRUE(session.RunLines("wait 0.5\nclose DailyPremiumRewardController\nsettle\nstate", &states).IsOk());
     ASSERT_TRUE(Contains(json::parse(states.back())["texts"], "Tap to play"));
     ASSERT_TRUE(GameLanguage::Choose("ru").IsOk());
     ASSERT_TRUE(session.RunLines("wait 0.02\nstate", &states).IsOk());
@@ -90,7 +91,7 @@ TEST(CommandDriveLanguage, AChoiceWhileTheGameRunsShowsAtOnceAndIsKeptForTheNext
 TEST(CommandDriveLanguage, TheSettingsLanguageRowTurnsTheTextsOnScreenAtOnce) {
   TemporaryFolder data;
   const DriveRun run = Drive(data,
-                             "settle\ntap btnSetting\nsettle\nstate\n"
+                             "settle\nclose DailyPremiumRewardController\nsettle\ntap btnSetting\nsettle\nstate\n"
                              "tap btnLanguage\nstate\ntap btnLanguage\nstate\n");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   ASSERT_EQ(run.states.size(), 3u);

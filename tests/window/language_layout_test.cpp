@@ -1,7 +1,7 @@
 // Every language at the small phone size (360 x 640) and at 540 x 960, drawn by the renderer
-// over the real game: the HUD of a level with a move limit, the win panel, the longest popup
-// text (the notice that progress cannot be saved), the quit prompt, the challenge list, the
-// skin store and the settings. No text sticks out of its rectangle as the renderer laid it out,
+// over the real game: the daily reward, the HUD of a level with a move limit, the win panel and
+// what follows it, the longest popup text (the notice that progress cannot be saved), the quit
+// prompt, the challenge list, the skin store and the settings. No text sticks out of its rectangle as the renderer laid it out,
 // no word is cut in two, and no character lacks a picture in the face chosen for it (the empty
 // box). Each screen is written under the build folder (tests/window/photos/) to look at.
 #include <gtest/gtest.h>
@@ -12,8 +12,11 @@
 #include <string>
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
 #include "app/save_failure_notice.h"
 #include "main/drive_session.h"
+#include "platform/engine/game_object.h"
 #include "platform/engine/screen.h"
 #include "platform/render/gl_fixture.h"
 #include "platform/render/ui_pass.h"
@@ -120,14 +123,28 @@ TEST_F(LanguageLayoutTest, EveryLanguageFitsTheHudTheWinPanelAndTheLongestNotice
     // A level with a move limit (its moves-left counter) and a caption of three digits.
     ASSERT_NO_FATAL_FAILURE(Open(language.code, 129));
     const std::string code(language.code);
+    // The day's first start offers the daily reward over the home screen.
     ASSERT_NO_FATAL_FAILURE(Run("settle"));
+    EXPECT_GE(DrawAndCheck(code + "_daily"), 3);
+    ASSERT_NO_FATAL_FAILURE(Run("close DailyPremiumRewardController\nsettle"));
     EXPECT_GE(DrawAndCheck(code + "_hud"), 3);
     ASSERT_NO_FATAL_FAILURE(Run("win\nwait 1"));
     EXPECT_GE(DrawAndCheck(code + "_win"), 2);
-    // This win opens the challenges: their panel waits for a press.
-    ASSERT_NO_FATAL_FAILURE(Run("settle"));
-    EXPECT_GE(DrawAndCheck(code + "_unlocked"), 2);
-    ASSERT_NO_FATAL_FAILURE(Run("tap challengeUnlockedPanel\nsettle"));
+    // What the win brings (a reward, the challenges opening), each answered as it comes.
+    bool answered = false;
+    for (int step = 0; step < 6 && !answered; ++step) {
+      ASSERT_NO_FATAL_FAILURE(Run("settle"));
+      const nlohmann::json popups = nlohmann::json::parse(session->StateLine())["popups"];
+      const GameObject* unlocked = GameObject::Find("challengeUnlockedPanel");
+      answered = popups.empty() && !unlocked;
+      if (answered) break;
+      EXPECT_GE(DrawAndCheck(code + "_after_win_" + std::to_string(step)), 1);
+      const std::string top = popups.empty() ? "" : popups.back().get<std::string>();
+      ASSERT_NO_FATAL_FAILURE(Run(top.empty()                        ? "tap challengeUnlockedPanel"
+                                  : top == "PopupRewardController" ? "tap PopupRewardController/btnClose"
+                                                                   : "close " + top));
+    }
+    EXPECT_TRUE(answered) << "the screens after the win did not end";
     // The notice a window shows when the record cannot be saved (headless runs say it on stderr).
     PopupNoticeController* notice = PopupNoticeController::instance();
     ASSERT_NE(notice, nullptr);
@@ -139,7 +156,7 @@ TEST_F(LanguageLayoutTest, EveryLanguageFitsTheHudTheWinPanelAndTheLongestNotice
     EXPECT_GE(DrawAndCheck(code + "_quit"), 3);
     ASSERT_NO_FATAL_FAILURE(Run("tap _buttonCancel\nsettle\ntap btnChallenge\nsettle"));
     EXPECT_GE(DrawAndCheck(code + "_challenges"), 5);
-    // The skin store and the garage.
+    // The skin store and the settings.
     ASSERT_NO_FATAL_FAILURE(Run("tap ChallengePanelController/OnCloseClicked\nsettle\ntap OnStoreClicked\nsettle"));
     EXPECT_GE(DrawAndCheck(code + "_store"), 2);
     ASSERT_NO_FATAL_FAILURE(Run("back\nsettle\ntap btnSetting\nsettle"));
