@@ -32,7 +32,8 @@ Result<std::string> GameLanguage::ParseCode(std::string_view code) {
   if (FindShippedLanguage(code)) return std::string(code);
   if (std::optional<std::string> language = LanguageForLocale(code)) return *language;
   std::string known;
-  for (const LanguageInfo& language : ShippedLanguages()) known += (known.empty() ? "" : ", ") + std::string(language.code);
+  for (const LanguageInfo& language : ShippedLanguages())
+    known += (known.empty() ? "" : ", ") + std::string(language.code);
   return Failure{"unknown language '" + std::string(code) + "': the game has " + known};
 }
 

@@ -32,7 +32,8 @@ class GameLanguage {
 
   // Which language to show; `forced` and `system_locale` may be empty. A stored choice that is no
   // shipped language is ignored.
-  static std::string Resolve(const PreferencesStore* preferences, std::string_view forced, std::string_view system_locale);
+  static std::string Resolve(const PreferencesStore* preferences, std::string_view forced,
+                             std::string_view system_locale);
 
   // Resolves and shows the language; remembers the preferences and the assets for Choose.
   // A language whose file does not load shows English (logged).

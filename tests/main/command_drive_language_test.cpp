@@ -29,8 +29,8 @@ TEST(CommandDriveLanguage, TheLanguageFlagShowsTheHomeScreenInThatLanguage) {
     const char* caption;
     const char* prompt;
   } cases[] = {
-      {"en", "LEVEL 1", "Tap to play"},     {"de", "LEVEL 1", "Tippen zum Spielen"},
-      {"fr", "NIVEAU 1", "Touche pour jouer"}, {"zh-CN", "第 1 关", "点击开始"},
+      {"en", "LEVEL 1", "Tap to play"},           {"de", "LEVEL 1", "Tippen zum Spielen"},
+      {"fr", "NIVEAU 1", "Touche pour jouer"},    {"zh-CN", "第 1 关", "点击开始"},
       {"ru", "УРОВЕНЬ 1", "Нажми, чтобы играть"},
   };
   for (const auto& test : cases) {

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "platform/services/format.h"
 #include "platform/services/language.h"
@@ -47,7 +47,8 @@ TEST(LanguageFilesCheckTest, TermsWithArgumentsShowTheirValuesInEveryLanguage) {
   };
   int formatted = 0;
   for (const LanguageInfo& language : ShippedLanguages()) {
-    Result<Localisation::Table> table = Localisation::ReadTable(Localisation::LanguageFile(GRIDLOT_ASSETS_DIR, language.code));
+    Result<Localisation::Table> table =
+        Localisation::ReadTable(Localisation::LanguageFile(GRIDLOT_ASSETS_DIR, language.code));
     ASSERT_TRUE(table) << table.ErrorMessage();
     for (const auto& test : cases) {
       SCOPED_TRACE(std::string(language.code) + " " + test.term);

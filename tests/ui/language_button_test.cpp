@@ -35,8 +35,9 @@ TEST_F(LanguageButtonTest, EachPressShowsTheNextLanguageAndTheCaptionsFollowAtOn
     const char* name;
     const char* caption;
   } presses[] = {
-      {"es", "Español", "Idioma"},   {"de", "Deutsch", "Sprache"}, {"fr", "Français", "Langue"},
-      {"pt-BR", "Português (Brasil)", "Idioma"}, {"ru", "Русский", "Язык"}, {"zh-CN", "简体中文", "语言"},
+      {"es", "Español", "Idioma"},   {"de", "Deutsch", "Sprache"},
+      {"fr", "Français", "Langue"},  {"pt-BR", "Português (Brasil)", "Idioma"},
+      {"ru", "Русский", "Язык"},     {"zh-CN", "简体中文", "语言"},
       {"en", "English", "Language"},
   };
   ASSERT_EQ(std::size(presses), ShippedLanguages().size());

@@ -6,11 +6,11 @@
 // box). Each screen is written under the build folder (tests/window/photos/) to look at.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -33,9 +33,7 @@ namespace {
 using testing_gl::GlTest;
 
 // The small phone the texts must fit first, and the window `gridlot play` opens.
-constexpr struct {
-  int width, height;
-} kSizes[] = {{360, 640}, {540, 960}};
+constexpr struct { int width, height; } kSizes[] = {{360, 640}, {540, 960}};
 
 struct LanguageLayoutTest : GlTest {
   std::filesystem::path data;
@@ -140,7 +138,7 @@ TEST_F(LanguageLayoutTest, EveryLanguageFitsTheHudTheWinPanelAndTheLongestNotice
       if (answered) break;
       EXPECT_GE(DrawAndCheck(code + "_after_win_" + std::to_string(step)), 1);
       const std::string top = popups.empty() ? "" : popups.back().get<std::string>();
-      ASSERT_NO_FATAL_FAILURE(Run(top.empty()                        ? "tap challengeUnlockedPanel"
+      ASSERT_NO_FATAL_FAILURE(Run(top.empty()                      ? "tap challengeUnlockedPanel"
                                   : top == "PopupRewardController" ? "tap PopupRewardController/btnClose"
                                                                    : "close " + top));
     }

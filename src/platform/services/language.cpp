@@ -61,7 +61,8 @@ std::optional<std::string> LanguageForLocale(std::string_view locale) {
   const std::string& language = parts[0];
   if (language == "pt") return "pt-BR";
   if (language == "zh") {
-    const bool traditional = Has(parts, "hant") || (!Has(parts, "hans") && (Has(parts, "tw") || Has(parts, "hk") || Has(parts, "mo")));
+    const bool traditional = Has(parts, "hant") ||
+                             (!Has(parts, "hans") && (Has(parts, "tw") || Has(parts, "hk") || Has(parts, "mo")));
     if (traditional) return std::nullopt;
     return "zh-CN";
   }

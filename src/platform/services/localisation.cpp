@@ -14,7 +14,8 @@ Localisation& Localisation::Instance() {
   return localisation;
 }
 
-std::filesystem::path Localisation::LanguageFile(const std::filesystem::path& assets_folder, std::string_view language) {
+std::filesystem::path Localisation::LanguageFile(const std::filesystem::path& assets_folder,
+                                                 std::string_view language) {
   return assets_folder / "localisation" / (std::string(language) + ".json");
 }
 

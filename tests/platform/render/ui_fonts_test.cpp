@@ -29,7 +29,8 @@ TEST(UiFontsTest, EveryTextOfEveryLanguageHasAPictureForEachCharacter) {
   EXPECT_EQ(MissingCharacters(fonts, "a\xee\x80\x80", true), 1);
   int fallback_texts = 0;
   for (const LanguageInfo& language : ShippedLanguages()) {
-    Result<Localisation::Table> table = Localisation::ReadTable(Localisation::LanguageFile(GRIDLOT_ASSETS_DIR, language.code));
+    Result<Localisation::Table> table =
+        Localisation::ReadTable(Localisation::LanguageFile(GRIDLOT_ASSETS_DIR, language.code));
     ASSERT_TRUE(table) << table.ErrorMessage();
     ASSERT_FALSE(table.Value().empty());
     for (const auto& [term, text] : table.Value()) {

@@ -17,14 +17,29 @@ TEST(LanguageTest, ALocaleOrTagNamesTheShippedLanguageItAsksFor) {
     const char* locale;
     std::optional<std::string> language;
   } cases[] = {
-      {"de_DE.UTF-8", "de"},       {"de_AT", "de"},          {"es_MX.UTF-8", "es"},
-      {"fr-CA", "fr"},             {"FR", "fr"},             {"en_GB.UTF-8@euro", "en"},
-      {"ru_RU.KOI8-R", "ru"},      {"pt_BR.UTF-8", "pt-BR"}, {"pt-PT", "pt-BR"},
-      {"pt", "pt-BR"},             {"zh_CN.UTF-8", "zh-CN"}, {"zh-Hans-SG", "zh-CN"},
-      {"zh", "zh-CN"},             {"zh-Hans-HK", "zh-CN"},  {"zh_TW.UTF-8", std::nullopt},
-      {"zh-Hant", std::nullopt},   {"zh-HK", std::nullopt},  {"ja_JP.UTF-8", std::nullopt},
-      {"C", std::nullopt},         {"POSIX", std::nullopt},  {"C.UTF-8", std::nullopt},
-      {"", std::nullopt},          {"_", std::nullopt},
+      {"de_DE.UTF-8", "de"},
+      {"de_AT", "de"},
+      {"es_MX.UTF-8", "es"},
+      {"fr-CA", "fr"},
+      {"FR", "fr"},
+      {"en_GB.UTF-8@euro", "en"},
+      {"ru_RU.KOI8-R", "ru"},
+      {"pt_BR.UTF-8", "pt-BR"},
+      {"pt-PT", "pt-BR"},
+      {"pt", "pt-BR"},
+      {"zh_CN.UTF-8", "zh-CN"},
+      {"zh-Hans-SG", "zh-CN"},
+      {"zh", "zh-CN"},
+      {"zh-Hans-HK", "zh-CN"},
+      {"zh_TW.UTF-8", std::nullopt},
+      {"zh-Hant", std::nullopt},
+      {"zh-HK", std::nullopt},
+      {"ja_JP.UTF-8", std::nullopt},
+      {"C", std::nullopt},
+      {"POSIX", std::nullopt},
+      {"C.UTF-8", std::nullopt},
+      {"", std::nullopt},
+      {"_", std::nullopt},
   };
   for (const auto& test : cases) {
     SCOPED_TRACE(test.locale);
