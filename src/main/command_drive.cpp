@@ -59,7 +59,8 @@ std::string FirstBadArgument(const std::vector<std::string>& arguments, const Co
     if (line.Has(flag) && line.Value(flag)->empty()) return std::string(flag) + " needs a folder";
   }
   if (std::optional<std::string> language = line.Value("--language")) {
-    if (Result<std::string> code = GameLanguage::ParseCode(*language); !code) return "--language: " + code.ErrorMessage();
+    if (Result<std::string> code = GameLanguage::ParseCode(*language); !code)
+      return "--language: " + code.ErrorMessage();
   }
   return "";
 }

@@ -209,8 +209,8 @@ int RunGame(const CommandLine& line, const PlayOptions& options) {
 int RunPlay(const std::vector<std::string>& arguments) {
   PlayOptions options;
   options.started = Clock::now();
-  const CommandLine line = CommandLine::Parse(
-      arguments, {"--window", "--data-dir", "--assets", "--frames", "--screenshot", "--samples", "--level", "--language"});
+  const CommandLine line = CommandLine::Parse(arguments, {"--window", "--data-dir", "--assets", "--frames",
+                                                          "--screenshot", "--samples", "--level", "--language"});
   if (!line.error().empty()) return Fail(line.error(), 2);
   if (!line.positionals().empty()) return Fail("unexpected argument '" + line.positionals().front() + "'", 2);
   if (auto size = line.Value("--window")) {

@@ -99,7 +99,7 @@ Result<std::unique_ptr<DesktopBootstrap>> DesktopBootstrap::Open(const DesktopBo
 
   GameContent::SetCurrent(bootstrap->content_.get());
   GameLanguage::Start(bootstrap->preferences_.get(), options.assetsFolder, options.language,
-                      options.systemLocale                           ? *options.systemLocale
+                      options.systemLocale                    ? *options.systemLocale
                       : options.mode == BootstrapMode::Window ? SystemLocale()
                                                               : std::string());
   FirebaseInit::SetDataFolder(bootstrap->dataFolder_);

@@ -73,8 +73,7 @@ ParkingLotEnvironment* BuildEnvironment(const EnvironmentSkinProduct* skin) {
   if (RectTransform* rect = shade->GetComponent<RectTransform>()) rect->Stretch();
   // The home screen says what to do: a caption low on the screen, breathing gently.
   Text* caption = UiBuilder(&start->transform())
-                      .MakeText("TapToPlay", Anchor::Bottom, {0, 430}, {900, 140},
-                                "", 84, Color::White());
+                      .MakeText("TapToPlay", Anchor::Bottom, {0, 430}, {900, 140}, "", 84, Color::White());
   LocalisedText::Attach(caption, "UI/Tap to play");
   caption->bold = true;
   // One line in every language: longer captions get smaller rather than wrap out of the box.

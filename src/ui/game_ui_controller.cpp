@@ -112,8 +112,8 @@ void GameUIController::LateUpdate() {
   if (!languageWatch_.Changed()) return;
   if (shown_.level) SetLevelText(shown_.gameMode, shown_.levelIndex);
   if (shown_.moves)
-    SetMoveUsed(shown_.haveLimitMove, shown_.moveUsed, shown_.maximumMove, shown_.ambulanceMoveLeft, shown_.haveAmbulance,
-                false);
+    SetMoveUsed(shown_.haveLimitMove, shown_.moveUsed, shown_.maximumMove, shown_.ambulanceMoveLeft,
+                shown_.haveAmbulance, false);
 }
 
 void GameUIController::SetLevelText(GameMode gameMode, int level) {
