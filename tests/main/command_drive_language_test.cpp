@@ -1,6 +1,6 @@
-// The game's language as a player meets it through `gridlot drive`: chosen with --language,
-// kept by a choice of the player's across restarts, and changed while the game runs without a
-// restart.
+// The game's language as a player meets it through `gridlot drive`: chosen with --language
+// (which `gridlot play` checks as well), kept by a choice of the player's across restarts, and
+// changed while the game runs without a restart.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,6 +12,7 @@
 #include "app/game_language.h"
 #include "drive_run.h"
 #include "main/command_run.h"
+#include "main/commands.h"
 #include "main/drive_session.h"
 
 namespace gridlot {
@@ -47,6 +48,15 @@ TEST(CommandDriveLanguage, TheLanguageFlagShowsTheHomeScreenInThatLanguage) {
   EXPECT_EQ(unknown.exitCode, 2);
   EXPECT_NE(unknown.err.find("--language: unknown language 'tlh': the game has en, es, de"), std::string::npos)
       << unknown.err;
+}
+
+TEST(CommandPlayLanguage, AnUnknownCodeOrOneWithThePreviewIsRefusedBeforeAWindowOpens) {
+  const CommandRun unknown = RunCommand(RunPlay, {"--language", "xx"});
+  EXPECT_EQ(unknown.exitCode, 2);
+  EXPECT_NE(unknown.err.find("gridlot play: --language: unknown language 'xx'"), std::string::npos) << unknown.err;
+  const CommandRun preview = RunCommand(RunPlay, {"--preview", "--language", "de"});
+  EXPECT_EQ(preview.exitCode, 2);
+  EXPECT_NE(preview.err.find("--language does not go with --preview"), std::string::npos) << preview.err;
 }
 
 // A choice made while the game runs shows on the screen that is up, in the frame after it, and
