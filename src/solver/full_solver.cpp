@@ -565,7 +565,7 @@ FullSolveResult Search::Run() {
   FullSolveResult unsolvable;
   unsolvable.solvable = Solvability::Unsolvable;
   std::vector<uint8_t> codes = puzzle_.StartCodes();
-  std::vector<uint8_t> key, childCodes, childKeys;
+  std::vector<uint8_t> key, childKeys;
   struct ChildSlide {
     int car = 0, side = 0;
     Slide slide;
@@ -621,13 +621,14 @@ FullSolveResult Search::Run() {
       for (int side = 0; side < 2; ++side) {
         const Slide slide = puzzle_.SlideCar(codes.data(), grid_, car, side ? c.Forward() : c.Backward(), move);
         if (slide.kind == Slide::Kind::None) continue;
-        childCodes = codes;
-        childCodes[size_t(car)] = slide.kind == Slide::Kind::Left ? kGone : uint8_t(c.CodeOf(slide.shift));
-        MakeKey(childCodes.data(), node.g + 1, key);
-        const uint64_t hash = table_.Hash(key.data());
+        // The key starts with the codes, so the child's codes are read from it later on.
+        const size_t start = childKeys.size();
+        MakeKey(codes.data(), node.g + 1, key);
+        key[size_t(car)] = slide.kind == Slide::Kind::Left ? kGone : uint8_t(c.CodeOf(slide.shift));
+        childKeys.insert(childKeys.end(), key.begin(), key.end());
+        const uint64_t hash = table_.Hash(childKeys.data() + start);
         table_.Prefetch(hash);
         children.push_back({car, side, slide, hash});
-        childKeys.insert(childKeys.end(), key.begin(), key.end());
       }
     }
     for (size_t at = 0; at < children.size(); ++at) {
@@ -637,15 +638,14 @@ FullSolveResult Search::Run() {
         const Slide slide = made.slide;
         const PuzzleCar& c = puzzle_.cars[size_t(car)];
         const CellRect from = c.RectAt(c.ShiftOf(codes[car]));
-        childCodes = codes;
+        const uint8_t* childCodes = childKeys.data() + at * table_.KeyLength();
         const bool freed = slide.kind == Slide::Kind::Left;
-        childCodes[size_t(car)] = freed ? kGone : uint8_t(c.CodeOf(slide.shift));
         Node child;
         child.parent = index;
         child.car = uint16_t(car);
         child.forward = uint8_t(side);
         child.g = uint16_t(node.g + 1);
-        const auto [childIndex, added] = table_.Insert(childKeys.data() + at * table_.KeyLength(), made.hash);
+        const auto [childIndex, added] = table_.Insert(childCodes, made.hash);
         if (added) {
           nodes_.push_back(child);
         } else {
@@ -659,7 +659,7 @@ FullSolveResult Search::Run() {
         reached.forward = child.forward;
         reached.g = child.g;
         const ChildMove childMove{car, from, freed ? CellRect{} : c.RectAt(slide.shift)};
-        if (!Estimate(childCodes.data(), reached, &nodes_[index], freed, &childMove)) {
+        if (!Estimate(childCodes, reached, &nodes_[index], freed, &childMove)) {
           reached.h = UINT16_MAX / 2;  // out of reach in time: kept so that it is not met again
           continue;
         }
