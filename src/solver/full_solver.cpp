@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstring>
+#include <memory>
 
 #include "solver/exit_closure.h"
 
@@ -47,7 +48,9 @@ class StateTable {
 
   size_t size() const { return count_; }
   size_t KeyLength() const { return keyLength_; }
-  const uint8_t* Key(uint32_t index) const { return keys_.data() + size_t(index) * keyLength_; }
+  const uint8_t* Key(uint32_t index) const {
+    return keys_[index >> kChunkBits].get() + size_t(index & (kChunkKeys - 1)) * keyLength_;
+  }
 
   uint64_t Hash(const uint8_t* key) const { return HashKey(key, keyLength_); }
   // Starts loading the slot where a key of this hash is looked for first.
@@ -61,7 +64,8 @@ class StateTable {
     for (size_t slot = size_t(tag >> 32) & mask;; slot = (slot + 1) & mask) {
       const uint64_t entry = slots_[slot];
       if (entry == 0) {
-        keys_.insert(keys_.end(), key, key + keyLength_);
+        if ((count_ & (kChunkKeys - 1)) == 0) keys_.push_back(std::make_unique_for_overwrite<uint8_t[]>(kChunkKeys * keyLength_));
+        std::memcpy(keys_.back().get() + (count_ & (kChunkKeys - 1)) * keyLength_, key, keyLength_);
         slots_[slot] = tag | uint64_t(count_ + 1);
         return {uint32_t(count_++), true};
       }
@@ -85,8 +89,32 @@ class StateTable {
 
   size_t keyLength_;
   size_t count_ = 0;
-  std::vector<uint8_t> keys_;
+  // Keys in chunks of kChunkKeys: the arena grows without copying (and touching) what it holds.
+  static constexpr int kChunkBits = 14;
+  static constexpr size_t kChunkKeys = size_t(1) << kChunkBits;
+  std::vector<std::unique_ptr<uint8_t[]>> keys_;
   std::vector<uint64_t> slots_;
+};
+
+// A growing array in fixed chunks: growing copies nothing and touches no page twice, and an
+// element stays where it is.
+template <typename T>
+class ChunkedArray {
+ public:
+  T& operator[](size_t index) { return chunks_[index >> kChunkBits][index & (kChunk - 1)]; }
+  const T& operator[](size_t index) const { return chunks_[index >> kChunkBits][index & (kChunk - 1)]; }
+  bool empty() const { return size_ == 0; }
+  void push_back(const T& value) {
+    if ((size_ & (kChunk - 1)) == 0) chunks_.push_back(std::make_unique<T[]>(kChunk));
+    chunks_.back()[size_ & (kChunk - 1)] = value;
+    ++size_;
+  }
+
+ private:
+  static constexpr int kChunkBits = 14;
+  static constexpr size_t kChunk = size_t(1) << kChunkBits;
+  std::vector<std::unique_ptr<T[]>> chunks_;
+  size_t size_ = 0;
 };
 
 // The estimate h = needed + max(waiting, extra): `needed` swipes that free the cars the goal
@@ -210,7 +238,7 @@ class Search {
   StateTable table_;
   OpenList open_;
   ExitClosure closure_;
-  std::vector<Node> nodes_;
+  ChunkedArray<Node> nodes_;
   bool hasAmbulance_ = false;
   size_t expanded_ = 0;
   struct AmbulanceLanes {
