@@ -660,52 +660,50 @@ FullSolveResult Search::Run() {
       }
     }
     for (size_t at = 0; at < children.size(); ++at) {
-      {
-        const ChildSlide& made = children[at];
-        const int car = made.car, side = made.side;
-        const Slide slide = made.slide;
-        const PuzzleCar& c = puzzle_.cars[size_t(car)];
-        const CellRect from = c.RectAt(c.ShiftOf(codes[car]));
-        const uint8_t* childCodes = childKeys.data() + at * table_.KeyLength();
-        const bool freed = slide.kind == Slide::Kind::Left;
-        Node child;
-        child.parent = index;
-        child.car = uint16_t(car);
-        child.forward = uint8_t(side);
-        child.g = uint16_t(node.g + 1);
-        const auto [childIndex, added] = table_.Insert(childCodes, made.hash);
-        if (added) {
-          nodes_.push_back(child);
-        } else {
-          // Met again: only a shorter way in matters (then it is reopened with it).
-          if (child.g >= nodes_[childIndex].g) continue;
-        }
-        Node& reached = nodes_[childIndex];
-        const Node before = reached;
-        reached.parent = child.parent;
-        reached.car = child.car;
-        reached.forward = child.forward;
-        reached.g = child.g;
-        const ChildMove childMove{car, from, freed ? CellRect{} : c.RectAt(slide.shift)};
-        if (!Estimate(childCodes, reached, &nodes_[index], freed, &childMove)) {
-          reached.h = UINT16_MAX / 2;  // out of reach in time: kept so that it is not met again
-          continue;
-        }
-        if (!added && before.extra > reached.extra) {  // both are bounds: keep the larger
-          reached.extraKnown = reached.extraKnown || before.extraKnown;
-          reached.extraRefined = reached.extraRefined || before.extraRefined;
-          reached.SetExtra(before.extra);
-        }
-        if (reached.h == 0 && reached.g == f) return Solved(childIndex, {});
-        open_.Push(reached.g + reached.h, reached.h, childIndex);
-        if (table_.size() > options_.stateBudget) {
-          FullSolveResult unknown;
-          unknown.solvable = Solvability::Unknown;
-          unknown.statesStored = table_.size();
-          unknown.statesExpanded = expanded_;
-          unknown.rootEstimate = nodes_[0].h;
-          return unknown;
-        }
+      const ChildSlide& made = children[at];
+      const int car = made.car, side = made.side;
+      const Slide slide = made.slide;
+      const PuzzleCar& c = puzzle_.cars[size_t(car)];
+      const CellRect from = c.RectAt(c.ShiftOf(codes[car]));
+      const uint8_t* childCodes = childKeys.data() + at * table_.KeyLength();
+      const bool freed = slide.kind == Slide::Kind::Left;
+      Node child;
+      child.parent = index;
+      child.car = uint16_t(car);
+      child.forward = uint8_t(side);
+      child.g = uint16_t(node.g + 1);
+      const auto [childIndex, added] = table_.Insert(childCodes, made.hash);
+      if (added) {
+        nodes_.push_back(child);
+      } else {
+        // Met again: only a shorter way in matters (then it is reopened with it).
+        if (child.g >= nodes_[childIndex].g) continue;
+      }
+      Node& reached = nodes_[childIndex];
+      const Node before = reached;
+      reached.parent = child.parent;
+      reached.car = child.car;
+      reached.forward = child.forward;
+      reached.g = child.g;
+      const ChildMove childMove{car, from, freed ? CellRect{} : c.RectAt(slide.shift)};
+      if (!Estimate(childCodes, reached, &nodes_[index], freed, &childMove)) {
+        reached.h = UINT16_MAX / 2;  // out of reach in time: kept so that it is not met again
+        continue;
+      }
+      if (!added && before.extra > reached.extra) {  // both are bounds: keep the larger
+        reached.extraKnown = reached.extraKnown || before.extraKnown;
+        reached.extraRefined = reached.extraRefined || before.extraRefined;
+        reached.SetExtra(before.extra);
+      }
+      if (reached.h == 0 && reached.g == f) return Solved(childIndex, {});
+      open_.Push(reached.g + reached.h, reached.h, childIndex);
+      if (table_.size() > options_.stateBudget) {
+        FullSolveResult unknown;
+        unknown.solvable = Solvability::Unknown;
+        unknown.statesStored = table_.size();
+        unknown.statesExpanded = expanded_;
+        unknown.rootEstimate = nodes_[0].h;
+        return unknown;
       }
     }
   }
