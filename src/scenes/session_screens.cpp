@@ -14,6 +14,7 @@
 #include "scenes/screens/screen_widgets.h"
 #include "scenes/screens/service_popups_layout.h"
 #include "scenes/visuals/lighting_visual.h"
+#include "scenes/visuals/pointing_hand_visual.h"
 #include "session/game_controller.h"
 #include "session/hand_pointer_controller.h"
 #include "session/hint_controller.h"
@@ -70,6 +71,7 @@ HandPointerController* MakeHand(const std::string& name) {
   GameObject* hand = GameObject::Create(name);
   HandPointerController* pointer = hand->AddComponent<HandPointerController>();
   hand->SetActive(false);
+  PointingHandVisual::Create(name + "Hand", hand);
   return pointer;
 }
 
@@ -111,6 +113,8 @@ TutorialController* BuildTutorialOverlay(const Content& content) {
                                                "icon_hand");
   pointer->raycastTarget = false;
   pointer->color.a = 0;
+  // The pointer is placed by its fingertip (top of the hand drawing, a little left of centre).
+  RectOf(pointer)->pivot = {0.44f, 0.96f};
   tutorial->pointerTransform = RectOf(pointer);
   tutorial->pointerImage = pointer;
   canvas->gameObject()->SetActive(false);
@@ -226,6 +230,7 @@ SessionScreens BuildSessionScreens(GameController& game, const Content& content)
   GameObject* marker = GameObject::Create("HintMarker");
   marker->transform().SetPosition(HintController::kParkedPosition);
   built.hintMarker = marker->AddComponent<HintController>();
+  PointingHandVisual::Create("HintMarkerHand", marker);
 
   GameObject* solverObject = GameObject::Create("Solver2");
   built.solver = solverObject->AddComponent<Solver2>();
