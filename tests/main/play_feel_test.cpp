@@ -7,8 +7,12 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "content/level.h"
 #include "field/level_objects_spawner.h"
+#include "field/obstacle_controller.h"
+#include "field/session_calls.h"
 #include "field/movable_controller.h"
 #include "main/drive_screen.h"
 #include "main/drive_session.h"
@@ -81,6 +85,79 @@ TEST_P(TutorialHand, StartsItsRunOnTheCarItShows) {
 INSTANTIATE_TEST_SUITE_P(WindowSizes, TutorialHand,
                          testing::Values(HandCase{1, 1080, 1920}, HandCase{2, 1080, 1920}, HandCase{2, 540, 960},
                                          HandCase{2, 720, 1600}, HandCase{1, 1280, 720}));
+
+// The three ways to lose a level, each ending on its continue panel.
+enum class Loss { Time, Moves, Robot };
+struct LossCase {
+  const char* name;
+  int level;
+  Loss loss;
+  const char* panel;
+};
+
+class LossPanel : public testing::TestWithParam<LossCase> {};
+
+TEST_P(LossPanel, TheBackKeyGivesUpAndTheLevelPlaysOnFromItsStart) {
+  const LossCase c = GetParam();
+  TemporaryFolder data;
+  std::unique_ptr<DriveSession> session = OpenGameAt(data, c.level);
+  ASSERT_TRUE(session);
+  StartLevel(*session);
+  ASSERT_TRUE(session->RunLines("settle").IsOk());
+  GameController* game = GameController::instance;
+  ASSERT_NE(game, nullptr);
+  HeadlessPlay& play = session->play();
+  const std::string panel = c.panel;
+  auto panelUp = [&] {
+    const std::vector<std::string> popups = ScreenReading(play.engine()).PopupClasses();
+    return std::find(popups.begin(), popups.end(), panel) != popups.end();
+  };
+  switch (c.loss) {
+    case Loss::Time:
+      ASSERT_GT(game->level()->time, 0);
+      break;
+    case Loss::Moves: {
+      ASSERT_LT(game->level()->maximumMove, 100);
+      game->counters.moveUsed = game->level()->maximumMove;
+      // Swipes refused for want of moves, until one asks for a car that could drive.
+      const std::vector<MovableController*> cars = LevelObjectsSpawner::movables;
+      ASSERT_FALSE(cars.empty());
+      for (MovableController* car : cars) {
+        const Vector2 ahead = play.ScreenPoint(car->ForwardPosition()) - play.ScreenPoint(car->Position());
+        for (float sign : {1.0f, -1.0f}) {
+          if (!panelUp()) play.Drag(car->Data.position, ahead * (sign * 80.0f / ahead.magnitude()));
+        }
+      }
+      break;
+    }
+    case Loss::Robot: {
+      const std::vector<ObstacleController*> robots = LevelObjectsSpawner::GetAllRobots();
+      ASSERT_FALSE(robots.empty());
+      MovableController* car = LevelObjectsSpawner::movables.at(0);
+      car->StartRoutine(GameControllerCalls::Instance()->HitRobotLose(car, robots[0]));
+      break;
+    }
+  }
+  ASSERT_TRUE(play.RunUntil(panelUp, 80)) << c.name << ": the " << panel << " opens";
+  ASSERT_TRUE(session->RunLines("wait 0.5\nback\nwait 0.5").IsOk());
+  EXPECT_FALSE(panelUp()) << c.name;
+  EXPECT_EQ(game->counters.moveUsed, 0) << c.name << ": given up, the level starts again";
+  if (c.loss == Loss::Time) {
+    const std::vector<std::string> texts = ScreenReading(play.engine()).Texts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "01:05"), texts.end()) << "the timer shows the time to come";
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), "00:00"), texts.end()) << "no stale timer";
+  }
+  const Status won = session->RunLines("settle\nwin");
+  ASSERT_TRUE(won.IsOk()) << c.name << ": " << won.ErrorMessage();
+  EXPECT_TRUE(game->counters.isGameEnded) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ThreeLosses, LossPanel,
+    testing::Values(LossCase{"time", 17, Loss::Time, "OutOfTimePanelController"},
+                    LossCase{"moves", 9, Loss::Moves, "OutOfMovePanelController"},
+                    LossCase{"robot", 56, Loss::Robot, "HitRobotPanelController"}),
+    [](const testing::TestParamInfo<LossCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace gridlot
