@@ -258,11 +258,15 @@ void GameController::AddComboFromCar(MovableController* car) {
   MissionProgress::Instance().AddValueToMission(MissionType::CollectStar, combo + 1);
   if (GameUIController* hud = screens_.gameUI.get()) hud->RefreshMissionRedDot();
   counters.star += combo + 1;
+  // The counter counts them as they land.
+  counters.starsFlying += combo + 1;
   Ref<GameController> self = this;
   const Vector2 from = car ? ScreenToGameCanvas(car->Position()) : Vector2{0, 0};
   const float scale = kStarFlightScale;
-  ShowEffectStarFlying(combo + 1, from, Vector3{scale, scale, scale}, 0, [self] {
-    if (self) self->RefreshUI(false);
+  ShowEffectStarFlying(combo + 1, from, Vector3{scale, scale, scale}, 0, [self, landed = combo + 1] {
+    if (!self) return;
+    self->counters.starsFlying = std::max(0, self->counters.starsFlying - landed);
+    self->RefreshUI(false);
   });
 }
 
@@ -457,7 +461,7 @@ Routine GameController::HitRobotLose(MovableController* carHit, ObstacleControll
 // The HUD.
 
 void GameController::RefreshUI(bool animateMoveLeft) {
-  if (Text* text = screens_.starText.get()) text->text = std::to_string(counters.star);
+  if (Text* text = screens_.starText.get()) text->text = std::to_string(counters.StarsLanded());
   if (Text* text = screens_.txtCombo.get()) {
     const int combo = counters.currentCombo;
     text->text = combo > 0 ? Localisation::Instance().Get("UI/Combo") + " x" + std::to_string(combo) : "";

@@ -19,6 +19,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/screen.h"
 #include "platform/ui/image.h"
+#include "platform/ui/text.h"
 #include "platform/ui/rect_transform.h"
 #include "scenes/headless_play.h"
 #include "progress/data_manager.h"
@@ -85,6 +86,44 @@ TEST_P(TutorialHand, StartsItsRunOnTheCarItShows) {
 INSTANTIATE_TEST_SUITE_P(WindowSizes, TutorialHand,
                          testing::Values(HandCase{1, 1080, 1920}, HandCase{2, 1080, 1920}, HandCase{2, 540, 960},
                                          HandCase{2, 720, 1600}, HandCase{1, 1280, 720}));
+
+// Level 1 played swipe by swipe, frame by frame: the combo caption pops inside the screen, and
+// the star counter counts the stars once they have flown to it.
+TEST(PlayFeel, TheComboPopsOnScreenAndTheStarCounterWaitsForItsStars) {
+  TemporaryFolder data;
+  std::unique_ptr<DriveSession> session = OpenGameAt(data, 1);
+  ASSERT_TRUE(session);
+  HeadlessPlay& play = session->play();
+  GameController* game = GameController::instance;
+  ASSERT_NE(game, nullptr);
+  Text* stars = game->screens().starText.get();
+  Text* combo = game->screens().txtCombo.get();
+  ASSERT_TRUE(stars && combo);
+  float comboLeft = 1e9f, comboRight = -1e9f;
+  int framesWithStarsFlying = 0, framesCountingFlyingStars = 0, framesWithCombo = 0;
+  for (const char* swipe : {"swipe 3,4:down", "swipe 1,4:right", "swipe 1,1:up"}) {
+    ASSERT_TRUE(session->RunLines(swipe).IsOk()) << swipe;
+    for (int frame = 0; frame < 150; ++frame) {
+      play.Frame();
+      const ScreenReading screen(play.engine());
+      if (!screen.VisibleNamed("FlyingIcon").empty()) {
+        ++framesWithStarsFlying;
+        if (std::to_string(game->counters.star) == stars->text) ++framesCountingFlyingStars;
+      }
+      if (combo->text.empty() || screen.VisibleNamed("ComboText").empty()) continue;
+      ++framesWithCombo;
+      const Rect shown = screen.ScreenRectOf(*combo->gameObject());
+      comboLeft = std::min(comboLeft, shown.x);
+      comboRight = std::max(comboRight, shown.x + shown.width);
+    }
+  }
+  EXPECT_GT(framesWithCombo, 0) << "the combo caption showed";
+  EXPECT_GE(comboLeft, 0.0f);
+  EXPECT_LE(comboRight, float(Screen::width()));
+  EXPECT_GT(framesWithStarsFlying, 10);
+  EXPECT_EQ(framesCountingFlyingStars, 0) << "the counter waits until the stars have landed";
+  EXPECT_EQ(stars->text, std::to_string(game->counters.star)) << "all landed";
+}
 
 // The three ways to lose a level, each ending on its continue panel.
 enum class Loss { Time, Moves, Robot };
