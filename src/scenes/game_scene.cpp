@@ -10,6 +10,7 @@
 #include "scenes/car_template_builder.h"
 #include "scenes/environment_builder.h"
 #include "scenes/obstacle_template_builder.h"
+#include "scenes/visuals/car_paint.h"
 #include "session/game_controller.h"
 #include "session/level_controller.h"
 #include "progress/skin_store.h"
@@ -40,6 +41,7 @@ GameScene BuildGameScene(const GameSceneSetup& setup) {
   scene.pools = lifecycle->AddComponent<LevelPoolHandler>();
   scene.pools->levelDatabase = &content.levelDatabase;
   scene.pools->movableFactory = MakeCarFactory(car_skin);
+  LevelObjectsSpawner::onCarsPlaced = CarPaint::PaintApart;
   scene.pools->obstacleFactory = MakeObstacleFactory(content.levelDatabase, environment_skin);
 
   GameObject* magnet = GameObject::Create("Magnet");

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "content/content.h"
 #include "content/level.h"
+#include "content/movable_object.h"
 #include "field/level_objects_spawner.h"
 #include "field/obstacle_controller.h"
 #include "field/session_calls.h"
@@ -17,6 +19,8 @@
 #include "main/drive_screen.h"
 #include "main/drive_session.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/material.h"
+#include "platform/engine/mesh_renderer.h"
 #include "platform/engine/screen.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -24,7 +28,9 @@
 #include "scenes/headless_play.h"
 #include "progress/data_manager.h"
 #include "session/game_controller.h"
+#include "scenes/visuals/car_paint.h"
 #include "session/tutorial_controller.h"
+#include "support/game_harness.h"
 #include "support/drive_game.h"
 
 namespace gridlot {
@@ -123,6 +129,52 @@ TEST(PlayFeel, TheComboPopsOnScreenAndTheStarCounterWaitsForItsStars) {
   EXPECT_GT(framesWithStarsFlying, 10);
   EXPECT_EQ(framesCountingFlyingStars, 0) << "the counter waits until the stars have landed";
   EXPECT_EQ(stars->text, std::to_string(game->counters.star)) << "all landed";
+}
+
+// Touching cars (side by side, end to end or corner to corner) wear different colours on the
+// first shipped levels, also where the level lists them far apart.
+TEST(PlayLooksOfCars, TouchingCarsWearDifferentColours) {
+  const std::shared_ptr<const Content> content = GameHarness::ShippedContent();
+  int touchingPairs = 0;
+  for (int index = 0; index < 30; ++index) {
+    const Level* level = content->levelDatabase.GetLevel(index);
+    ASSERT_NE(level, nullptr) << index;
+    GameHarness game;
+    game.Play(*level);
+    const std::vector<MovableController*>& cars = LevelObjectsSpawner::movables;
+    ASSERT_FALSE(cars.empty()) << level->name;
+    for (size_t i = 0; i < cars.size(); ++i) {
+      for (size_t j = i + 1; j < cars.size(); ++j) {
+        if (!CarPaint::Touch(*cars[i], *cars[j])) continue;
+        ++touchingPairs;
+        const Color a = cars[i]->movableRenderer->material()->color();
+        const Color b = cars[j]->movableRenderer->material()->color();
+        const bool same = std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b) < 0.03f;
+        const bool onePalette = !cars[i]->Kind()->isVIP && !cars[i]->Kind()->isAmbulance &&
+                                !cars[j]->Kind()->isVIP && !cars[j]->Kind()->isAmbulance;
+        EXPECT_FALSE(same && onePalette) << level->name << ": cars " << i << " and " << j << " touch";
+      }
+    }
+  }
+  EXPECT_GT(touchingPairs, 30);
+}
+
+TEST(PlayLooksOfCars, CarsTouchByEdgeOrCornerButNotAcrossAnEmptyCell) {
+  struct Case {
+    Vector2Int other;
+    int angle;
+    bool touch;
+  } cases[] = {{{3, 3}, 0, true}, {{2, 5}, 0, true}, {{3, 5}, 0, true}, {{4, 3}, 0, false}, {{2, 6}, 0, false},
+               {{3, 2}, 90, true}, {{5, 2}, 90, false}};
+  for (const Case& c : cases) {
+    GameHarness game;
+    game.Play(game.Keep(LevelBuilder({8, 8}).Car("Car1x2", {2, 3}, 0).Car("Car1x2", c.other, c.angle).Build()));
+    MovableController* a = game.Car({2, 3});
+    MovableController* b = game.Car(c.other);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(CarPaint::Touch(*a, *b), c.touch) << c.other.x << "," << c.other.y << " at " << c.angle;
+    EXPECT_EQ(CarPaint::Touch(*b, *a), c.touch);
+  }
 }
 
 // The three ways to lose a level, each ending on its continue panel.
