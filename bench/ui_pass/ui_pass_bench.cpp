@@ -73,6 +73,32 @@ void BM_HudSteadyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_HudSteadyFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The challenge list open over the HUD: 60 rows in a scroll list, of which about six show.
+void BM_ChallengeListSteadyFrame(benchmark::State& state) {
+  Gl* gl = OpenGl();
+  if (!gl) return state.SkipWithError("no OpenGL display");
+  Screen::SetSize(540, 960);
+  bench_screens::SetUpServices();
+  Engine engine;
+  BuildPreviewScene();
+  bench_screens::BuildChallengeList();
+  for (int frame = 0; frame < 30; ++frame) engine.Tick(0.02f);  // the popup has grown
+  gl->renderer->RenderFrame(engine);
+  glFinish();
+  double ui_total = 0;
+  for (auto _ : state) {
+    gl->renderer->RenderFrame(engine);
+    glFinish();
+    ui_total += gl->renderer->ui().stats().cpuMilliseconds;
+  }
+  const UiPassStats& ui = gl->renderer->ui().stats();
+  state.counters["ui_draw_calls"] = ui.drawCalls;
+  state.counters["ui_widgets"] = ui.items;
+  state.counters["ui_cpu_ms"] = ui_total / double(state.iterations());
+  Screen::ResetToHeadless();
+}
+BENCHMARK(BM_ChallengeListSteadyFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The HUD alone (no field) so the GPU share of the pass shows.
 void BM_HudAloneFrame(benchmark::State& state) {
   Gl* gl = OpenGl();
@@ -152,6 +178,7 @@ void WriteSnapshots(const std::filesystem::path& folder) {
     Snapshot(*gl, width, height, folder / ("win_" + size + ".png"), bench_screens::BuildWinPopup, true);
     Snapshot(*gl, width, height, folder / ("out_of_moves_" + size + ".png"), bench_screens::BuildOutOfMovesAndToast, true);
     Snapshot(*gl, width, height, folder / ("notice_" + size + ".png"), bench_screens::BuildNotice, true);
+    Snapshot(*gl, width, height, folder / ("challenge_list_" + size + ".png"), bench_screens::BuildChallengeList, true);
   }
   const std::vector<std::string> names = gl->renderer->ui().sprites().Names();
   static std::vector<std::string> sheet_names;

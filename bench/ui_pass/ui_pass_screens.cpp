@@ -4,14 +4,18 @@
 
 #include "app/app_services.h"
 #include "content/game_information.h"
+#include "content/level.h"
+#include "content/level_database.h"
 #include "platform/engine/game_object.h"
 #include "platform/services/localisation.h"
 #include "ui/localised_text.h"
 #include "platform/services/preferences_store.h"
 #include "platform/ui/ui_builder.h"
 #include "progress/data_manager.h"
+#include "scenes/screens/challenge_screens_layout.h"
 #include "scenes/screens/end_of_level_panels_layout.h"
 #include "scenes/screens/hud_layout.h"
+#include "ui/challenge_panel_controller.h"
 #include "ui/game_ui_controller.h"
 #include "ui/out_of_move_panel_controller.h"
 #include "ui/popup_notice_controller.h"
@@ -57,6 +61,24 @@ void SetUpServices() {
 }
 
 void BuildPlayingHud() { MakeHud(); }
+
+void BuildChallengeList() {
+  MakeHud();
+  static Level challenge;
+  challenge.maximumMove = 20;
+  static LevelDatabase database;
+  database.challenges.assign(60, &challenge);
+  database.challengeEasys.assign(60, &challenge);
+  static GameInformation catalogue;
+  DataManager& record = DataManager::Instance();
+  record.CurrentLevelId = 25;
+  record.challengeDatas.assign(60, {});
+  record.challengeEasyDatas.assign(60, {});
+  record.challengeDatas[0] = {14, true};
+  record.challengeDatas[1] = {19, true};
+  record.challengeDatas[2].playedForFirstTime = true;
+  BuildChallengeScreens(&database, &catalogue).panel->Show();
+}
 
 void BuildWinPopup() {
   MakeHud();

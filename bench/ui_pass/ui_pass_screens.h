@@ -16,6 +16,8 @@ void BuildWinPopup();
 void BuildOutOfMovesAndToast();
 // A yes/no notice over the HUD.
 void BuildNotice();
+// The challenge list open over the HUD on two lists of 60 challenges, the first ones cleared.
+void BuildChallengeList();
 // Every sprite name on a grid of labelled cells (for looking at the art).
 void BuildSpriteSheet(const std::vector<std::string>& names, int first, int count);
 

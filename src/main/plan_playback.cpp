@@ -118,7 +118,8 @@ std::string PlayOutcome(const GameScene& scene) {
   }
   if (screens.outOfTime && screens.outOfTime->IsShowing()) return "out_of_time";
   if (screens.hitRobot && screens.hitRobot->IsShowing()) return "hit_robot";
-  if (GameEnded() && screens.win && screens.win->IsShowing()) return "won";
+  // A won challenge may skip the win popup and run the after-win flow at once.
+  if (GameEnded() && ((screens.win && screens.win->IsShowing()) || GameController::WinStage)) return "won";
   return "playing";
 }
 

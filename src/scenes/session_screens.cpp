@@ -9,6 +9,7 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/ui_builder.h"
 #include "progress/skin_store.h"
+#include "scenes/screens/challenge_screens_layout.h"
 #include "scenes/screens/end_of_level_panels_layout.h"
 #include "scenes/screens/hud_layout.h"
 #include "scenes/screens/screen_widgets.h"
@@ -23,10 +24,13 @@
 #include "session/tutorial_controller.h"
 #include "session/ui_touch_handler.h"
 #include "solver/solver2.h"
+#include "ui/challenge_panel_controller.h"
 #include "ui/game_ui_controller.h"
 #include "ui/hit_robot_panel_controller.h"
 #include "ui/out_of_move_panel_controller.h"
 #include "ui/out_of_time_panel_controller.h"
+#include "ui/popup_ask_to_play_challenge.h"
+#include "ui/popup_challenge_win_controller.h"
 #include "ui/popup_win_controller.h"
 #include "ui/press_back_key_controller.h"
 #include "ui/toast_game_play_controller.h"
@@ -173,6 +177,21 @@ GameObject* BuildConfetti() {
   return canvas->gameObject();
 }
 
+// The challenge panel opens from the HUD; the invitation and the coin popup put themselves in
+// use as they are made, and the coin popup's coins fly with the session's coin effect.
+ChallengeScreens BindChallengeScreens(GameController& game, const Content& content, GameUIController* gameUI,
+                                      GameScreenRefs& refs) {
+  ChallengeScreens challenges = BuildChallengeScreens(&content.levelDatabase, &content.gameInformation);
+  Ref<GameController> controller = &game;
+  challenges.win->flyCoins = [controller](int count, RectTransform* from, std::function<void()> landed) {
+    if (!controller) return;
+    controller->ShowEffectCoinFlying(count, from->CanvasPosition(), Vector3{0, 0, 0}, 0, std::move(landed));
+  };
+  gameUI->challengePanelController = challenges.panel;
+  refs.popupChallengeWinController = challenges.win;
+  return challenges;
+}
+
 }  // namespace
 
 SessionScreens BuildSessionScreens(GameController& game, const Content& content) {
@@ -226,6 +245,8 @@ SessionScreens BuildSessionScreens(GameController& game, const Content& content)
   built.outOfMove = panels.outOfMove;
   built.outOfTime = panels.outOfTime;
   built.hitRobot = panels.hitRobot;
+
+  built.challenges = BindChallengeScreens(game, content, hud.gameUI, refs);
 
   GameObject* marker = GameObject::Create("HintMarker");
   marker->transform().SetPosition(HintController::kParkedPosition);

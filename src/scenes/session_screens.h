@@ -1,9 +1,11 @@
 #pragma once
 // The game session's side of the game scene, as authored content: the HUD with its power-up
-// panel, the end-of-level popups, the service popups, the hint marker and the solver, the
-// scripted-tutorial overlay, the first-time feature panels with their two hands, the
-// challenge-unlocked panel, the confetti and the dark overlay; all wired to the game controller
-// before its first frame.
+// panel, the end-of-level popups, the challenge screens, the service popups, the hint marker and
+// the solver, the scripted-tutorial overlay, the first-time feature panels with their two hands,
+// the challenge-unlocked panel, the confetti and the dark overlay; all wired to the game
+// controller before its first frame.
+#include "scenes/screens/challenge_screens_layout.h"
+
 namespace gridlot {
 
 struct Content;
@@ -28,6 +30,7 @@ struct SessionScreens {
   HintController* hintMarker = nullptr;
   Solver2* solver = nullptr;
   TutorialController* tutorial = nullptr;
+  ChallengeScreens challenges;
 };
 
 SessionScreens BuildSessionScreens(GameController& game, const Content& content);

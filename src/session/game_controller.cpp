@@ -28,6 +28,7 @@
 #include "platform/services/network_reachability.h"
 #include "progress/data_manager.h"
 #include "progress/date_time.h"
+#include "progress/heart_catalogue.h"
 #include "progress/mission_progress.h"
 #include "progress/skin_store.h"
 #include "progress/record_counts.h"
@@ -150,6 +151,7 @@ void GameController::OnDestroy() {
   if (instance != this) return;
   PlaySessionCalls::Unregister(&ScreenSessionCalls::Shared());
   instance = nullptr;
+  SetRunningHeartCatalogue(std::nullopt);
   gameMode = GameMode::NormalLevel;
   currentChallengeId = 0;
   StartStage = false;
@@ -158,6 +160,10 @@ void GameController::OnDestroy() {
 
 void GameController::Start() {
   instance = this;
+  // The hearts follow the catalogue while the game runs.
+  if (const GameInformation* information = content_.gameInformation) {
+    SetRunningHeartCatalogue(HeartCatalogue{information->maxHeart, information->timeFor1Heart});
+  }
   MissionProgress::Instance().CheckAndGenerateMissions();
   if (ToastGamePlayController* toast = screens_.gamePlayToast.get()) ToastGamePlayController::Instance = toast;
   GameUIController::AttachInteractableSwitch(screens_.gameUI.get());

@@ -12,6 +12,7 @@
 #include "session/game_controller.h"
 #include "ui/reward_popups.h"
 #include "session/session_feedback.h"
+#include "ui/popup_challenge_win_controller.h"
 
 namespace gridlot {
 
@@ -32,6 +33,10 @@ Vector2 GameController::ScreenToGameCanvas(Vector3 world) const {
 
 RectTransform* GameController::FlightParent() const {
   if (RewardPopup::Instance().IsShown() && screens_.rewardPopupCanvas) return screens_.rewardPopupCanvas.get();
+  // Over the coin popup of a challenge, whose coins they are.
+  if (PopupChallengeWinController* popup = screens_.popupChallengeWinController.get(); popup && popup->IsShowing()) {
+    if (Canvas* canvas = popup->gameObject()->GetComponent<RectTransform>()->canvas()) return RectOf(canvas);
+  }
   return screens_.theCanvas.get();
 }
 

@@ -15,6 +15,7 @@ class Image;
 class MovingSpotLightController;
 class OutOfMovePanelController;
 class OutOfTimePanelController;
+class PopupChallengeWinController;
 class PopupWinController;
 class PowerUpPannelController;
 class RectTransform;
@@ -26,6 +27,7 @@ struct GameScreenRefs {
   Ref<GameUIController> gameUI;
   Ref<ToastGamePlayController> gamePlayToast;
   Ref<PopupWinController> popupWinController;
+  Ref<PopupChallengeWinController> popupChallengeWinController;
   Ref<OutOfMovePanelController> outOfMovePanelController;
   Ref<OutOfTimePanelController> outOfTimePanelController;
   Ref<HitRobotPanelController> hitRobotPanelController;

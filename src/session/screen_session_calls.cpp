@@ -34,4 +34,8 @@ void ScreenSessionCalls::OnChallengeListClosed() {
   }
 }
 
+void ScreenSessionCalls::SwitchToChallengeMode(int challengeIndex, bool isChallengeEasy) {
+  if (GameController::instance) GameController::instance->SwitchToChallengeMode(challengeIndex, isChallengeEasy);
+}
+
 }  // namespace gridlot

@@ -1,7 +1,7 @@
 #pragma once
 // The session's answers to what the screens ask of it (ui/play_session_calls.h): the game
 // controller's mode, challenge, counters and level database, and what closing the challenge
-// list does. It keeps no state, so one instance serves every scene.
+// list and choosing a challenge in it do. It keeps no state, so one instance serves every scene.
 #include "ui/play_session_calls.h"
 
 namespace gridlot {
@@ -18,6 +18,7 @@ class ScreenSessionCalls final : public PlaySessionCalls {
   bool thisLevelHaveAmbulance() const override;
   const LevelDatabase* levelDatabase() const override;
   void OnChallengeListClosed() override;
+  void SwitchToChallengeMode(int challengeIndex, bool isChallengeEasy) override;
 };
 
 }  // namespace gridlot

@@ -238,19 +238,19 @@ void GameUIController::OnChallengeClicked() {
   UiAudio::PlayButtonSound();
   RefreshUINormalOrChallengeMode();
   if (hideChallengeUnlockedPanel) hideChallengeUnlockedPanel();
-  PopupBaseController* panel = challengePanelController.get();
+  ChallengePanelController* panel = challengePanelController.get();
   if (!panel) {
     Log::Warning("GameUIController: no challenge panel to open");
     return;
   }
-  panel->Show(nullptr);
+  panel->Show();
   panel->onCloseClicked = [this] { LeaveChallengeListClosed(); };
 }
 
 void GameUIController::LeaveChallengeListClosed() {
   if (PlaySessionCalls* session = PlaySessionCalls::Instance()) session->OnChallengeListClosed();
   RefreshUINormalOrChallengeMode();
-  if (PopupBaseController* panel = challengePanelController.get()) panel->onCloseClicked = nullptr;
+  if (ChallengePanelController* panel = challengePanelController.get()) panel->onCloseClicked = nullptr;
 }
 
 void GameUIController::ShowPopupGarage(std::function<void()> onPopupGarageClosed) {

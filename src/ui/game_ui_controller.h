@@ -25,6 +25,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "ui/challenge_panel_controller.h"
 #include "ui/popup_base_controller.h"
 
 namespace gridlot {
@@ -39,7 +40,7 @@ class GameUIController : public Component {
   static constexpr float kGarageFadeOutSeconds = 0.3f;
   static constexpr float kGarageFadeInSeconds = 0.2f;
 
-  Ref<PopupBaseController> challengePanelController;
+  Ref<ChallengePanelController> challengePanelController;
   Ref<PopupBaseController> popupSettingController;
   Ref<PopupBaseController> storePanelController;
   Ref<CanvasGroup> canvasGroup;  // the whole HUD

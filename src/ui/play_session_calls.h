@@ -5,7 +5,8 @@
 // keeps it for the play field.
 //
 // Without a registration the screens still work: a normal level, challenge 0, no move made,
-// no star, no ambulance, no level database, and closing the challenge list changes nothing.
+// no star, no ambulance, no level database, and closing the challenge list or choosing a
+// challenge in it changes nothing.
 #include "content/game_mode.h"
 
 namespace gridlot {
@@ -30,6 +31,8 @@ class PlaySessionCalls {
   virtual const LevelDatabase* levelDatabase() const = 0;
   // The HUD's challenge list was closed: the session decides whether a new normal level starts.
   virtual void OnChallengeListClosed() = 0;
+  // A challenge of the list was chosen: the session leaves the level on the field and plays it.
+  virtual void SwitchToChallengeMode(int challengeIndex, bool isChallengeEasy) = 0;
 };
 
 // The registered session's answers, or the defaults above when none is registered.

@@ -19,6 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "drive_run.h"
 #include "main/command_run.h"
 #include "main/drive_script.h"
 #include "main/drive_session.h"
@@ -31,15 +32,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-
-struct TemporaryFolder {
-  fs::path path;
-  TemporaryFolder() {
-    std::string pattern = (fs::temp_directory_path() / "gridlot-drive-test-XXXXXX").string();
-    path = mkdtemp(pattern.data());
-  }
-  ~TemporaryFolder() { fs::remove_all(path); }
-};
+using testing_drive::Contains;
+using testing_drive::Drive;
+using testing_drive::DriveRun;
+using testing_drive::SavedRecord;
+using testing_drive::TemporaryFolder;
 
 // Level 1 as its tutorial shows it, then the win popup counting the stars.
 constexpr const char* kLevelOneBySwipes =
@@ -47,44 +44,6 @@ constexpr const char* kLevelOneBySwipes =
     "swipe 1,4:right\n"
     "swipe 1,1:up\n"
     "wait 2\n";
-
-struct DriveRun : CommandRun {
-  std::vector<json> states;
-};
-
-DriveRun Drive(const TemporaryFolder& data, const std::string& script, std::vector<std::string> extra = {}) {
-  const fs::path file = data.path / "script.txt";
-  std::ofstream(file) << script;
-  std::vector<std::string> arguments = {file.string(), "--data-dir", data.path.string(), "--assets", GRIDLOT_ASSETS_DIR};
-  arguments.insert(arguments.end(), extra.begin(), extra.end());
-  DriveRun run;
-  static_cast<CommandRun&>(run) = RunCommand(RunDrive, arguments);
-  std::istringstream lines(run.out);
-  for (std::string line; std::getline(lines, line);) {
-    json state = json::parse(line, nullptr, false);
-    EXPECT_FALSE(state.is_discarded()) << "not a JSON line: " << line;
-    if (!state.is_discarded()) run.states.push_back(std::move(state));
-  }
-  return run;
-}
-
-// The record in the folder's store, as a restarted game reads it.
-DataManager SavedRecord(const fs::path& folder) {
-  auto store = SqlitePreferencesStore::Open(folder);
-  EXPECT_TRUE(store.IsOk()) << store.ErrorMessage();
-  if (!store) return {};
-  DataManager::RegisterJsonImporter();
-  Result<DataManager> record = DataManager::FromJson(store.Value()->GetString(DataManager::kPreferencesKey));
-  EXPECT_TRUE(record.IsOk()) << record.ErrorMessage();
-  return record ? std::move(record).Value() : DataManager{};
-}
-
-bool Contains(const json& list, const std::string& text) {
-  for (const json& item : list) {
-    if (item == text) return true;
-  }
-  return false;
-}
 
 TEST(DriveScript, ReadsEachCommandAndNamesWhatIsWrongWithABadLine) {
   const Result<std::vector<DriveCommand>> script = ParseDriveScript(

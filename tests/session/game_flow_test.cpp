@@ -18,7 +18,10 @@
 #include "session/level_controller.h"
 #include "session_fixture.h"
 #include "support/recorded_meta_game.h"
+#include "ui/challenge_panel_controller.h"
 #include "ui/game_ui_controller.h"
+#include "ui/popup_ask_to_play_challenge.h"
+#include "ui/popup_challenge_win_controller.h"
 #include "ui/popup_win_controller.h"
 
 namespace gridlot {
@@ -308,9 +311,16 @@ TEST(GameFlow, AFirstChallengeClearPaysItsCoinsOnceAndTwiceWithTheVideo) {
         recorded::RewardsInUse().OnOkayClicked();
       }
     } else {
-      EXPECT_EQ(recorded::ChallengeWinsInUse().shows, 1);
+      PopupChallengeWinController* popup = session.screens().challenges.win;
+      ChallengePanelController* panel = session.screens().challenges.panel;
+      EXPECT_TRUE(popup->IsShowing());
+      EXPECT_EQ(popup->txtGold->text, "+50");
+      ASSERT_TRUE(session.game.RunUntil([panel] { return panel->IsShowing(); }, 10))
+          << "the challenge list opens again once the coins have landed";
+      EXPECT_FALSE(popup->IsShowing());
     }
     EXPECT_EQ(session.record().coin, test.coins);
+    EXPECT_TRUE(session.screens().challenges.panel->IsShowing()) << "the challenge list is back once the coins are taken";
     std::vector<std::string> locations;
     for (const auto& event : session.Events("gold_earned")) locations.push_back(Parameter(event, "location"));
     EXPECT_EQ(locations, test.goldLocations);
@@ -326,7 +336,8 @@ TEST(GameFlow, ClearingAChallengeAgainPaysNothing) {
   ASSERT_TRUE(session.game.RunUntil([] { return GameController::WinStage; }, 5));
   EXPECT_EQ(session.record().coin, 0);
   EXPECT_TRUE(session.Events("gold_earned").empty());
-  EXPECT_EQ(recorded::ChallengeWinsInUse().shows, 0);
+  EXPECT_FALSE(session.screens().challenges.win->IsShowing());
+  EXPECT_TRUE(session.screens().challenges.panel->IsShowing()) << "straight back to the challenge list";
   EXPECT_EQ(session.record().challengeDatas[0].moveUsed, 1) << "the record keeps the moves of the last win";
 }
 
@@ -356,15 +367,14 @@ TEST_F(SessionTest, AtAnOfferLevelTheAskToPlayPopupCanSwitchToTheFirstOpenChalle
   record().ActualLevelId = unlock + 4;
   record().didShowChallengeTutorial = true;
   ApplicationController::Instance()->levelShowPopupAskForChallenges = {unlock + 5};
-  recorded::InvitationsInUse().holdForPlayer = true;
   Play(OneCar());
   ASSERT_TRUE(SwipeAndSettle({2, 5}, Direction::up));
-  ASSERT_TRUE(game.RunUntil([] { return recorded::InvitationsInUse().shown; }, 5));
-  const auto& request = recorded::InvitationsInUse().requests.back();
-  EXPECT_EQ(request.levelIndex, unlock + 5);
-  EXPECT_EQ(request.challengeIndex, 0);
-  EXPECT_FALSE(request.useChallengeEasy);
-  recorded::InvitationsInUse().OnPlayChallengeClicked();
+  PopupAskToPlayChallenge* ask = screens().challenges.askToPlay;
+  ASSERT_TRUE(game.RunUntil([ask] { return ask->IsAsking(); }, 5));
+  EXPECT_EQ(ask->levelIndex, unlock + 5);
+  EXPECT_EQ(ask->challengeIndex, 0);
+  EXPECT_FALSE(ask->useChallengeEasy);
+  ask->OnPlayChallengeClicked();
   EXPECT_EQ(GameController::gameMode, GameMode::Challenge);
   EXPECT_EQ(GameController::currentChallengeId, 0);
 }

@@ -115,7 +115,7 @@ TEST_F(SessionTest, AHintOnTheLiveFieldMarksTheCarThatCanLeaveAndSpendsOneItem) 
   EXPECT_EQ(toast->txtToast->text, "I'm thinking...");
   ASSERT_EQ(Events("hint_used").size(), 1u);
   EXPECT_EQ(Parameter(Events("hint_used")[0], "level"), "0");
-  ASSERT_TRUE(game.RunUntil([&] { return !screens().solver->IsSolving(); }, 5)) << "the solver answers";
+  ASSERT_TRUE(game.RunUntilRealtime([&] { return !screens().solver->IsSolving(); })) << "the solver answers";
   game.Frame();
 
   EXPECT_EQ(record().hintItemCount, 1);
@@ -142,7 +142,7 @@ TEST_F(SessionTest, AHintThatFindsNothingKeepsTheItemAndSurrenders) {
   record().hintItemCount = 1;
   Play(LevelBuilder({6, 8}).Car("Car1x2", {1, 4}, 0).Obstacle("Cone1x1", {1, 3}, 0).Obstacle("Cone1x1", {1, 6}, 0).Build());
   screens().powerUps->OnClickItemHint();
-  ASSERT_TRUE(game.RunUntil([&] { return !screens().solver->IsSolving(); }, 5));
+  ASSERT_TRUE(game.RunUntilRealtime([&] { return !screens().solver->IsSolving(); }));
   game.Frame();
   EXPECT_EQ(record().hintItemCount, 1);
   EXPECT_EQ(controller().counters.hintUsed, 0);

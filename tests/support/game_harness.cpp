@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 #include "content/content.h"
 #include "content/content_loader.h"
@@ -108,6 +110,16 @@ void GameHarness::Play(const Level& level, const GameConfigurations* tuning) {
   ASSERT_TRUE(play_->StartPlay()) << "the level's objects did not settle after the first touch";
   feedback_.sounds.clear();
   feedback_.vibrations = 0;
+}
+
+bool GameHarness::RunUntilRealtime(const std::function<bool()>& done, double maxWallSeconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(maxWallSeconds);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    Frame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
 }
 
 void GameHarness::RunUntilQuiet(double maxSeconds) {

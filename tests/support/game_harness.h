@@ -92,6 +92,9 @@ class GameHarness {
   void Frame() { play_->Frame(); }
   void Advance(double seconds) { play_->Advance(seconds); }
   bool RunUntil(const std::function<bool()>& done, double maxSeconds = 30) { return play_->RunUntil(done, maxSeconds); }
+  // Runs frames until `done`, bounded by wall time rather than game time: work on another
+  // thread (the hint solver) takes real time, and a loaded machine fits many frames into it.
+  bool RunUntilRealtime(const std::function<bool()>& done, double maxWallSeconds = 30);
   // Runs until the field is quiet; fails the calling test after `maxSeconds` of game time.
   void RunUntilQuiet(double maxSeconds = 30);
   bool IsQuiet() const { return play_->IsQuiet(); }
@@ -104,7 +107,7 @@ class GameHarness {
   int Turn() const { return play_->Turn(); }
   int FreedCount() const { return play_->FreedCount(); }
   double GameTime() const { return play_->GameTime(); }
-  // Progress the field added to a mission kind (the missions stand-in).
+  // Progress the field added to a mission kind (through the recording mission progress).
   int MissionValue(MissionType type) const;
 
   FieldFeedbackRecorder& feedback() { return feedback_; }

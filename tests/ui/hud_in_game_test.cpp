@@ -3,12 +3,15 @@
 #include "field/level_objects_spawner.h"
 #include "platform/engine/game_object.h"
 #include "platform/ui/input.h"
+#include "content/content.h"
+#include "scenes/screens/challenge_screens_layout.h"
 #include "scenes/screens/hud_layout.h"
 #include "scenes/screens/screen_widgets.h"
 #include "scenes/screens/service_popups_layout.h"
 #include "session/game_controller.h"
 #include "session/level_controller.h"
 #include "support/game_harness.h"
+#include "ui/challenge_panel_controller.h"
 #include "ui/game_ui_controller.h"
 #include "ui/popup_base_controller.h"
 
@@ -22,12 +25,14 @@ struct HudInGameTest : testing::Test {
 
   GameHudLayout hud;
   PopupBaseController* popup = nullptr;
+  ChallengePanelController* challengeList = nullptr;
 
   void BuildScreens() {
     BuildServicePopups();
     hud = BuildGameHud();
     Canvas* popups = UiBuilder::MakeCanvas("Popups", 20);
     popup = screens::AttachPopup<PopupBaseController>(screens::MakePopupFrame(UiBuilder(popups), "List", {800, 900}));
+    challengeList = BuildChallengeScreens(&game.content().levelDatabase, &game.content().gameInformation).panel;
   }
   void Tap(Vector2 screen) {
     Input::InjectPointerDown(screen.x, screen.y);
@@ -67,7 +72,7 @@ TEST_F(HudInGameTest, APressOnAButtonLeavesTheHomeScreenUpAndOneOnTheLotStartsTh
 TEST_F(HudInGameTest, ClosingTheChallengeListDuringANormalLevelWithCarsKeepsTheLevel) {
   game.Play(level);
   BuildScreens();
-  hud.gameUI->challengePanelController = popup;
+  hud.gameUI->challengePanelController = challengeList;
   ASSERT_TRUE(game.Swipe({2, 5}, Direction::up)) << "a swipe on a car reaches it under the HUD";
   game.RunUntilQuiet();
   ASSERT_EQ(game.FreedCount(), 1);
@@ -75,25 +80,25 @@ TEST_F(HudInGameTest, ClosingTheChallengeListDuringANormalLevelWithCarsKeepsTheL
   ASSERT_EQ(LevelObjectsSpawner::MovablesCount(), 1);
 
   Tap(CentreOf(hud.gameUI->btnChallenge.get()));
-  EXPECT_TRUE(popup->IsShowing());
+  EXPECT_TRUE(challengeList->IsShowing());
   game.Advance(0.4);
   BackKey();
   game.Advance(1.0);
-  EXPECT_FALSE(popup->IsShowing());
+  EXPECT_FALSE(challengeList->IsShowing());
   EXPECT_FALSE(LevelController::isFinishingLevel);
   EXPECT_EQ(game.Turn(), turn);
   EXPECT_NE(game.Car({4, 5}), nullptr) << "the level goes on unchanged";
-  EXPECT_FALSE(popup->onCloseClicked) << "the close action clears itself";
+  EXPECT_FALSE(challengeList->onCloseClicked) << "the close action clears itself";
 }
 
 TEST_F(HudInGameTest, ClosingTheChallengeListInAChallengeReturnsToNormalLevelsAtOnce) {
   game.Play(level);
   BuildScreens();
-  hud.gameUI->challengePanelController = popup;
+  hud.gameUI->challengePanelController = challengeList;
   GameController::gameMode = GameMode::Challenge;
   hud.gameUI->RefreshUINormalOrChallengeMode();
   Tap(CentreOf(hud.gameUI->backOfChallengeMode.get()));
-  ASSERT_TRUE(popup->IsShowing());
+  ASSERT_TRUE(challengeList->IsShowing());
   game.Advance(0.4);
   BackKey();
   EXPECT_EQ(GameController::gameMode, GameMode::NormalLevel);

@@ -165,6 +165,7 @@ void AddIconDesigns(SpriteDesigns& designs) {
   designs["badge_collect"] = Icon(Collect, {110, 52});
   designs["backdrop"] = Icon(Backdrop);
   AddRewardIconDesigns(designs);
+  AddChallengeIconDesigns(designs);
 }
 
 }  // namespace gridlot

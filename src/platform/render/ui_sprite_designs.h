@@ -43,8 +43,9 @@ struct SpriteDesign {
 using SpriteDesigns = std::unordered_map<std::string, SpriteDesign>;
 
 void AddPanelDesigns(SpriteDesigns& designs);
-void AddIconDesigns(SpriteDesigns& designs);        // buttons and badges (adds the reward icons too)
+void AddIconDesigns(SpriteDesigns& designs);        // buttons and badges (adds the reward and challenge icons too)
 void AddRewardIconDesigns(SpriteDesigns& designs);  // stars, coins, hearts, power-ups, chest, ...
+void AddChallengeIconDesigns(SpriteDesigns& designs);  // padlock, tick, close cross
 void AddCarIconDesigns(SpriteDesigns& designs);
 
 // Colours and strokes the designs share.

@@ -9,6 +9,25 @@
 
 namespace gridlot {
 
+namespace {
+// A web page without shared memory has no threads: every task runs at once on its caller.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kTasksRunInline = true;
+#else
+constexpr bool kTasksRunInline = false;
+#endif
+
+void RunCaught(const std::function<void()>& task) {
+  try {
+    task();
+  } catch (const std::exception& error) {
+    Log::Error("ThreadPool: a task threw: {}", error.what());
+  } catch (...) {
+    Log::Error("ThreadPool: a task threw a non-standard exception");
+  }
+}
+}  // namespace
+
 ThreadPool& ThreadPool::Instance() {
   static ThreadPool pool(std::clamp(std::thread::hardware_concurrency(), 2u, 5u) - 1);
   return pool;
@@ -16,6 +35,7 @@ ThreadPool& ThreadPool::Instance() {
 
 ThreadPool::ThreadPool(unsigned threads) {
   assert(threads > 0 && "ThreadPool needs at least one worker");
+  if (kTasksRunInline) return;
   threads = std::max(threads, 1u);
   workers_.reserve(threads);
   for (unsigned i = 0; i < threads; ++i) workers_.emplace_back([this] { WorkerLoop(); });
@@ -32,6 +52,10 @@ ThreadPool::~ThreadPool() {
 
 void ThreadPool::Run(std::function<void()> task) {
   if (!task) return;
+  if (kTasksRunInline) {
+    RunCaught(task);
+    return;
+  }
   {
     std::lock_guard lock(mutex_);
     queue_.push_back(std::move(task));
@@ -53,13 +77,7 @@ void ThreadPool::WorkerLoop() {
     queue_.pop_front();
     ++running_;
     lock.unlock();
-    try {
-      task();
-    } catch (const std::exception& error) {
-      Log::Error("ThreadPool: a task threw: {}", error.what());
-    } catch (...) {
-      Log::Error("ThreadPool: a task threw a non-standard exception");
-    }
+    RunCaught(task);
     task = nullptr;  // captured state is released before the pool reports idle
     lock.lock();
     --running_;
