@@ -6,6 +6,8 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/headless_driver.h"
+#include "platform/engine/material.h"
+#include "platform/engine/mesh_renderer.h"
 #include "scenes/visuals/car_visual.h"
 #include "scenes/visuals/lot_visual.h"
 #include "scenes/visuals/obstacle_visual.h"
@@ -13,6 +15,8 @@
 
 namespace gridlot {
 namespace {
+
+using KindCaseList = std::vector<std::pair<CarVisualKind, Vector2Int>>;
 
 struct VisualsTest : testing::Test {
   Engine engine;
@@ -67,6 +71,33 @@ TEST_F(VisualsTest, HeadlightsSitAtTheFrontSoTheHeadingReads) {
   }
   EXPECT_GT(headlights, 0);
   EXPECT_GT(tails, 0);
+}
+
+TEST_F(VisualsTest, EveryCarLiesOnAContactShadowAndTheBusShowsWindowsDownBothSides) {
+  const KindCaseList kinds = {{CarVisualKind::Car1x2, {1, 2}}, {CarVisualKind::Bus2x3, {2, 3}},
+                              {CarVisualKind::VIP1x2, {1, 2}}};
+  for (const auto& [kind, size] : kinds) {
+    const CarModel model = DefaultCarModel(kind);
+    const CarVisual car = BuildCarVisual(parent, model, PickBodyColor(model, 0), size);
+    Transform* shadow = car.root->transform().Find("ContactShadow");
+    ASSERT_NE(shadow, nullptr) << model.name;
+    EXPECT_EQ(shadow->gameObject()->GetComponent<MeshRenderer>()->sharedMaterial()->kind(), ShaderKind::ShadowBlob);
+    const Vector3 spread = shadow->localScale();
+    EXPECT_GT(spread.x, car.body->mesh()->bounds().size().x) << model.name << ": wider than the body";
+    EXPECT_GT(spread.z, car.body->mesh()->bounds().size().z) << model.name << ": longer than the body";
+  }
+  const CarModel bus = DefaultCarModel(CarVisualKind::Bus2x3);
+  const CarVisual built = BuildCarVisual(parent, bus, PickBodyColor(bus, 0), {2, 3});
+  const Mesh& details = *built.details->mesh();
+  const float side = built.body->mesh()->bounds().extents.x;
+  int left = 0, right = 0;
+  for (size_t i = 0; i < details.vertexCount(); ++i) {
+    if (details.colors[i] != bus.cabinColor) continue;
+    if (details.positions[i].x > side) ++right;
+    if (details.positions[i].x < -side) ++left;
+  }
+  EXPECT_GT(left, 8) << "window panes on the left side";
+  EXPECT_GT(right, 8) << "window panes on the right side";
 }
 
 TEST_F(VisualsTest, CarsOfAKindShareMeshesButEachKeepsItsOwnColour) {
