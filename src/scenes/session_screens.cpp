@@ -10,6 +10,7 @@
 #include "platform/ui/ui_builder.h"
 #include "progress/skin_store.h"
 #include "scenes/screens/challenge_screens_layout.h"
+#include "scenes/screens/confetti_shower.h"
 #include "scenes/screens/end_of_level_panels_layout.h"
 #include "scenes/screens/hud_layout.h"
 #include "scenes/screens/screen_widgets.h"
@@ -165,13 +166,26 @@ CanvasGroup* BuildChallengeUnlockedPanel() {
 GameObject* BuildConfetti() {
   Canvas* canvas = UiBuilder::MakeCanvas("Confetti", kConfettiOrder);
   UiBuilder confetti(canvas);
+  ConfettiShower* shower = canvas->gameObject()->AddComponent<ConfettiShower>();
   const Color colours[] = {Color::FromHex(0xe53935), Color::FromHex(0xffc107), Color::FromHex(0x43a047),
-                           Color::FromHex(0x1e88e5), Color::FromHex(0x8e24aa)};
-  for (int piece = 0; piece < 24; ++piece) {
-    const float x = -480.0f + float((piece * 173) % 960);
-    const float y = -200.0f - float((piece * 97) % 900);
-    Image* bit = confetti.MakePanel("Piece", Anchor::Top, {x, y}, {26, 40}, colours[piece % 5]);
+                           Color::FromHex(0x1e88e5), Color::FromHex(0x8e24aa), Color::FromHex(0xff7043)};
+  constexpr int kPieces = 60;
+  for (int piece = 0; piece < kPieces; ++piece) {
+    // A fixed scatter (the same shower each win): spread over the width, staggered above the top.
+    const float x = -520.0f + float((piece * 173) % 1040);
+    const float y = 40.0f + float((piece * 97) % 700);
+    const Vector2 size = piece % 3 == 0 ? Vector2{30, 30} : Vector2{22, 40};
+    Image* bit = confetti.MakePanel("Piece", Anchor::Top, {x, y}, size, colours[piece % 6]);
     bit->raycastTarget = false;
+    ConfettiShower::Piece moving;
+    moving.image = bit;
+    moving.rect = bit->gameObject()->GetComponent<RectTransform>();
+    moving.start = {x, y};
+    moving.velocity = {float((piece * 37) % 120) - 60.0f, -250.0f - float((piece * 53) % 350)};
+    moving.swayPhase = float(piece) * 0.7f;
+    moving.swaySpeed = 2.0f + float(piece % 5) * 0.6f;
+    moving.flipSpeed = 4.0f + float(piece % 7) * 0.9f;
+    shower->pieces.push_back(moving);
   }
   canvas->gameObject()->SetActive(false);
   return canvas->gameObject();

@@ -28,6 +28,7 @@
 #include "scenes/headless_play.h"
 #include "progress/data_manager.h"
 #include "session/game_controller.h"
+#include "scenes/screens/confetti_shower.h"
 #include "scenes/visuals/car_paint.h"
 #include "session/tutorial_controller.h"
 #include "support/game_harness.h"
@@ -129,6 +130,38 @@ TEST(PlayFeel, TheComboPopsOnScreenAndTheStarCounterWaitsForItsStars) {
   EXPECT_GT(framesWithStarsFlying, 10);
   EXPECT_EQ(framesCountingFlyingStars, 0) << "the counter waits until the stars have landed";
   EXPECT_EQ(stars->text, std::to_string(game->counters.star)) << "all landed";
+}
+
+// The win's confetti falls from above the screen and has faded out before the game puts it away.
+TEST(PlayFeel, TheWinsConfettiFallsAndFadesOut) {
+  TemporaryFolder data;
+  std::unique_ptr<DriveSession> session = OpenGameAt(data, 1);
+  ASSERT_TRUE(session);
+  ASSERT_TRUE(session->RunLines("swipe 3,4:down\nswipe 1,4:right\nswipe 1,1:up").IsOk());
+  HeadlessPlay& play = session->play();
+  GameObject* canvas = GameController::instance->screens().confettiCanvas.get();
+  ASSERT_NE(canvas, nullptr);
+  ASSERT_TRUE(play.RunUntil([canvas] { return canvas->activeInHierarchy(); }, 5)) << "the win shows confetti";
+  ConfettiShower* shower = canvas->GetComponent<ConfettiShower>();
+  ASSERT_TRUE(shower && !shower->pieces.empty());
+  auto meanHeight = [shower] {
+    float sum = 0;
+    for (const ConfettiShower::Piece& piece : shower->pieces) sum += piece.rect->CanvasPosition().y;
+    return sum / float(shower->pieces.size());
+  };
+  auto maxAlpha = [shower] {
+    float most = 0;
+    for (const ConfettiShower::Piece& piece : shower->pieces) most = std::max(most, piece.image->color.a);
+    return most;
+  };
+  const float start = meanHeight();
+  EXPECT_GT(start, float(Screen::height()) * 0.9f) << "it starts at the top";
+  EXPECT_FLOAT_EQ(maxAlpha(), 1.0f);
+  play.Advance(1.0);
+  EXPECT_LT(meanHeight(), start - 400) << "it falls";
+  EXPECT_FLOAT_EQ(maxAlpha(), 1.0f);
+  play.Advance(1.9);
+  EXPECT_TRUE(!canvas->activeInHierarchy() || maxAlpha() < 0.05f) << "faded out by the time it is put away";
 }
 
 // Touching cars (side by side, end to end or corner to corner) wear different colours on the
