@@ -2,9 +2,11 @@
 // over the hinted car.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <thread>
 
 #include "field/level_objects_spawner.h"
 #include "field/movable_controller.h"
@@ -35,7 +37,13 @@ TEST(PlayLooks, TheHintDrawsAHandOnTheHintedCar) {
   HeadlessPlay& play = session->play();
   HintController* marker = HintController::Instance;
   ASSERT_NE(marker, nullptr);
-  ASSERT_TRUE(play.RunUntil([marker] { return marker->IsShowing(); }, 5)) << "the solver found a move";
+  // The solver thinks on a worker thread: wait for it in real time, as a busy machine may be slow.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!marker->IsShowing() && std::chrono::steady_clock::now() < deadline) {
+    play.Frame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(marker->IsShowing()) << "the solver found a move";
   EXPECT_EQ(DataManager::Instance().hintItemCount, 1);
   // The marker loops along the swipe through the car: catch it over the car's middle.
   const MovableController* car = nullptr;
