@@ -17,6 +17,8 @@
 #include "platform/services/log.h"
 #include "platform/services/preferences_store.h"
 #include "progress/data_manager.h"
+#include "content/product_database.h"
+#include "progress/store_module.h"
 #include "progress/store_save_data.h"
 
 namespace gridlot {
@@ -187,6 +189,20 @@ void ApplicationController::ClearSave() {
   }
   DataManager::ResetToDefault();
   if (!AppServices::Current().dataFolder.empty()) StoreSaveData::ClearSaveData(AppServices::Current().dataFolder);
+  StoreModule::ClearSaveData();
+}
+
+void ApplicationController::UnlockAllCars() {
+  const ProductDatabase* database = StoreModule::Database();
+  if (!database) return;
+  for (const auto& product : database->products) {
+    if (product->Type == StoreProductType::CharacterSkin && !StoreModule::IsProductUnlocked(product->ID))
+      StoreModule::UnlockProduct(product->ID);
+  }
+}
+
+void ApplicationController::OnApplicationFocus(bool focused) {
+  if (!focused) (void)StoreModule::Save();
 }
 
 void ApplicationController::OnApplicationPause(bool pauseStatus) {

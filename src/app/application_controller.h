@@ -47,6 +47,8 @@ class ApplicationController : public Component {
   void Start() override;
   void OnDestroy() override;
   void OnApplicationPause(bool pauseStatus) override;
+  // The skin store writes its record whenever the application loses focus.
+  void OnApplicationFocus(bool focused) override;
 
   void LogEvent(const std::string& eventName);
   void LogEvent(const std::string& eventName, const std::optional<AnalyticsParameters>& eventParams,
@@ -54,6 +56,8 @@ class ApplicationController : public Component {
   void LogAdsImpression(const std::string& adUnitName, double value);
   void ClearAdsImpressionData();
   void ClearSave();
+  // Owns every car skin of the store that is not owned yet (maintenance controls).
+  void UnlockAllCars();
   void QuitPrompt();
   void ScheduleNotifications();
 

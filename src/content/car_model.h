@@ -21,6 +21,14 @@ struct CarModel {
   bool hasLightBar = false;        // ambulance: a light bar on the cabin roof
   bool hasCross = false;           // ambulance: a red cross on the sides and roof
   bool hasCrown = false;           // VIP: a crown on the roof
+  // What sets a skin's cars apart beyond their paint.
+  Color roofColor = Color::Clear();  // alpha 0: the roof wears the body colour; else a two-tone roof
+  float bodyRoundness = 0.15f;       // corner radius of the body, as a share of its width (0 … 0.5)
+  bool hasSirenBar = false;          // a blue and red light bar across the roof
+  bool hasRoofSign = false;          // a lit sign on the roof and a chequered band along the sides
+  bool hasSpoiler = false;           // a rear wing and twin stripes over bonnet and roof (accent)
+  bool hasUnderglow = false;         // a glowing plate under the car and glowing sills (accent)
+  bool hasChromeTrim = false;        // deep chrome bumpers and round lamps
   float acceleration = 40.0f;      // speed gained per second of physics time while driving
   float maxSpeed = 18.0f;          // top speed, cells per second
 };

@@ -31,7 +31,9 @@ bool ReadVector3(const JsonObjectReader& reader, std::string_view key, Vector3& 
 
 void ReadCarModel(const JsonObjectReader& reader, CarModel& model) {
   reader.RejectUnknown({"bodyPalette", "cabinColor", "accentColor", "bodyHeight", "cabinHeight", "cabinLength",
-                        "cabinShift", "inset", "hasLightBar", "hasCross", "hasCrown", "acceleration", "maxSpeed"});
+                        "cabinShift", "inset", "hasLightBar", "hasCross", "hasCrown", "roofColor", "bodyRoundness",
+                        "hasSirenBar", "hasRoofSign", "hasSpoiler", "hasUnderglow", "hasChromeTrim", "acceleration",
+                        "maxSpeed"});
   if (const nlohmann::json* palette = reader.Array("bodyPalette", Presence::Required)) {
     if (palette->empty()) reader.Error("bodyPalette", "needs at least one colour");
     for (size_t i = 0; i < palette->size(); ++i) {
@@ -51,11 +53,19 @@ void ReadCarModel(const JsonObjectReader& reader, CarModel& model) {
   reader.Bool("hasLightBar", model.hasLightBar, Presence::Optional);
   reader.Bool("hasCross", model.hasCross, Presence::Optional);
   reader.Bool("hasCrown", model.hasCrown, Presence::Optional);
+  reader.ColorValue("roofColor", model.roofColor, Presence::Optional);
+  reader.Float("bodyRoundness", model.bodyRoundness, Presence::Optional);
+  reader.Bool("hasSirenBar", model.hasSirenBar, Presence::Optional);
+  reader.Bool("hasRoofSign", model.hasRoofSign, Presence::Optional);
+  reader.Bool("hasSpoiler", model.hasSpoiler, Presence::Optional);
+  reader.Bool("hasUnderglow", model.hasUnderglow, Presence::Optional);
+  reader.Bool("hasChromeTrim", model.hasChromeTrim, Presence::Optional);
   reader.Float("acceleration", model.acceleration, Presence::Required);
   reader.Float("maxSpeed", model.maxSpeed, Presence::Required);
   if (model.bodyHeight <= 0) reader.Error("bodyHeight", "must be positive");
   if (model.cabinLength < 0 || model.cabinLength > 1) reader.Error("cabinLength", "must be a fraction 0 to 1");
   if (model.inset < 0 || model.inset >= 0.5f) reader.Error("inset", "must be at least 0 and below 0.5");
+  if (model.bodyRoundness < 0 || model.bodyRoundness > 0.5f) reader.Error("bodyRoundness", "must be from 0 to 0.5");
   if (model.acceleration <= 0) reader.Error("acceleration", "must be positive");
   if (model.maxSpeed <= 0) reader.Error("maxSpeed", "must be positive");
 }

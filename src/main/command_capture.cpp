@@ -15,6 +15,10 @@
 #include "content/level.h"
 #include "main/commands.h"
 #include "main/progress_bar.h"
+#include "content/car_skin_product.h"
+#include "content/product_database.h"
+#include "progress/data_manager.h"
+#include "progress/store_module.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/screen.h"
@@ -66,7 +70,8 @@ void StageLevel(HeadlessPlay& play, const Level& level) {
 }  // namespace
 
 int RunCapture(const std::vector<std::string>& arguments) {
-  const CommandLine line = CommandLine::Parse(arguments, {"--out", "--list", "--assets", "--window", "--samples"});
+  const CommandLine line =
+      CommandLine::Parse(arguments, {"--out", "--list", "--assets", "--window", "--samples", "--skin"});
   if (!line.error().empty()) return BadArguments(line.error());
   if (!line.positionals().empty()) return BadArguments("unexpected argument '" + line.positionals().front() + "'");
   const std::optional<std::string> out = line.Value("--out");
@@ -89,6 +94,12 @@ int RunCapture(const std::vector<std::string>& arguments) {
     if (!ParseInt(*text, samples) || samples < 0 || samples > 16)
       return BadArguments("--samples needs a whole number from 0 to 16 (got '" + *text + "')");
   }
+  std::optional<int> skin;
+  if (auto text = line.Value("--skin")) {
+    int id = 0;
+    if (!ParseInt(*text, id)) return BadArguments("--skin needs the id of a car skin (got '" + *text + "')");
+    skin = id;
+  }
   std::error_code error;
   const std::filesystem::path folder(*out);
   std::filesystem::create_directories(folder, error);
@@ -101,6 +112,20 @@ int RunCapture(const std::vector<std::string>& arguments) {
   auto booted = DesktopBootstrap::Open(bootstrap_options);
   if (!booted) return BadArguments(booted.ErrorMessage());
   std::unique_ptr<DesktopBootstrap> bootstrap = std::move(booted).Value();
+  if (skin) {
+    // Worn for every shot; the store keeps its record in memory, so nothing is saved.
+    const Content& content = *bootstrap->content();
+    if (!content.productDatabase.GetCarSkin(*skin)) {
+      std::string ids;
+      for (const CarSkinProduct* known : content.productDatabase.CarSkins())
+        ids += (ids.empty() ? "" : ", ") + std::to_string(known->ID);
+      return BadArguments("--skin " + std::to_string(*skin) + " is not a car skin of the content (they are " + ids + ")");
+    }
+    DataManager::Instance();  // made first: a fresh player record starts a fresh garage
+    StoreModule::Use({&content.productDatabase, &content.gameInformation, {}});
+    StoreModule::Data().UnlockProduct(*skin);
+    StoreModule::TryToSelectProduct(*skin);
+  }
   const std::vector<const Level*>& levels = bootstrap->content()->levelDatabase.LevelsOfMode(mode);
 
   auto opened = Window::Open(window_options);

@@ -27,7 +27,7 @@ constexpr Command kCommands[] = {
     {"solve", gridlot::RunSolve, "solve LEVEL.json [--turn N]            fewest swipes that empty the lot, as JSON"},
     {"sim", gridlot::RunSim, "sim LEVEL.json --swipe X,Y:DIR ...     plays swipes headless with real physics"},
     {"check", gridlot::RunCheck, "check [--no-replay] [--jobs N]         validates all content and proves every level in the game"},
-    {"capture", gridlot::RunCapture, "capture --out DIR [--list normal|challenge|easy]  one screenshot per level"},
+    {"capture", gridlot::RunCapture, "capture --out DIR [--list normal|challenge|easy] [--skin ID]  one screenshot per level"},
     {"generate", gridlot::RunGenerate, "generate ...                           makes levels with the content generator"},
 };
 

@@ -9,6 +9,7 @@
 #include "progress/record_json_conversions.h"
 #include "progress/record_json_mapping.h"
 #include "progress/rescue_name.h"
+#include "progress/store_module.h"
 #include "progress/store_save_data.h"
 
 namespace gridlot {
@@ -143,6 +144,7 @@ void DataManager::ResetToDefault() {
   (void)SaveProgress();
   // A fresh record always starts with a fresh garage.
   if (!State().services.dataFolder.empty()) StoreSaveData::ClearSaveData(State().services.dataFolder);
+  StoreModule::ClearSaveData();
 }
 
 Status DataManager::Save() {
@@ -194,6 +196,7 @@ void DataManager::ClearStatics() {
   State().fallback_preferences.reset();
   State().save_failure_listener = nullptr;
   RecordJsonConversions::ClearRegistered();
+  StoreModule::ClearStatics();  // the store's record belongs with the player's
 }
 
 Result<std::string> DataManager::ToJson() const { return WriteRecordText(*this); }

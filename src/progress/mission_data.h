@@ -1,13 +1,18 @@
 #pragma once
-// The missions sub-record of the player record, as it is saved. The mission rules (adding
-// progress, generating the list of the current skin) belong to the missions component.
+// The missions sub-record of the player record: the current skin's missions, one per piece of
+// the skin being assembled, with the rules that add progress and move the list on to the next
+// skin. The mission definitions come from the skin store's catalogue (StoreModule::Information);
+// without one no mission has an Info, so none counts up or completes.
 #include <cstdint>
 #include <optional>
 #include <vector>
 
+#include "content/mission_type.h"
 #include "progress/date_time.h"
 
 namespace gridlot {
+
+struct MissionInfo;
 
 struct MissionDataItem {
   static constexpr const char* kJsonTypeName = "MissionDataItem";
@@ -18,6 +23,10 @@ struct MissionDataItem {
 
   MissionDataItem() = default;
   explicit MissionDataItem(int32_t mission_index) : index(mission_index) {}
+
+  // missionInfos[index]; null for an index outside the catalogue (an authoring error).
+  const MissionInfo* Info() const;
+  bool IsCompleted() const;
 
   template <typename Self, typename Visit>
   static void JsonFields(Self& self, Visit&& visit) {
@@ -35,6 +44,16 @@ struct MissionData {
   std::optional<MissionDataItem> currentMission;
   DateTime timeReset;  // kept in the record; nothing reads it
   std::optional<std::vector<MissionDataItem>> missions;  // the current skin's, in piece order
+
+  // Adds to every mission of that type, claimed or not, clamped at its target.
+  void AddValueToMission(MissionType type, int value);
+  // Replaces the list by the missions of the first piece-built skin that is neither owned nor
+  // complete, once every mission of the list has been claimed.
+  void CheckAndGenerateMissions();
+  // Claimed missions of the list: the pieces collected of the skin being assembled.
+  int ClaimedCount() const;
+  // Some mission is completed and its piece not yet claimed (the garage button's red dot).
+  bool HasCompletedNotReceived() const;
 
   template <typename Self, typename Visit>
   static void JsonFields(Self& self, Visit&& visit) {

@@ -1,5 +1,7 @@
 #include "progress/mission_progress.h"
 
+#include "progress/data_manager.h"
+
 namespace gridlot {
 
 namespace {
@@ -7,10 +9,24 @@ MissionProgress* g_mission_progress = nullptr;
 }  // namespace
 
 MissionProgress& MissionProgress::Instance() {
-  static NoMissionProgress none;
-  return g_mission_progress ? *g_mission_progress : none;
+  static RecordMissionProgress record;
+  return g_mission_progress ? *g_mission_progress : record;
 }
 
 void MissionProgress::Use(MissionProgress* progress) { g_mission_progress = progress; }
+
+namespace {
+MissionData& RecordMissions() {
+  DataManager& record = DataManager::Instance();
+  if (!record.missionData) record.missionData.emplace();
+  return *record.missionData;
+}
+}  // namespace
+
+void RecordMissionProgress::AddValueToMission(MissionType type, int value) {
+  RecordMissions().AddValueToMission(type, value);
+}
+
+void RecordMissionProgress::CheckAndGenerateMissions() { RecordMissions().CheckAndGenerateMissions(); }
 
 }  // namespace gridlot

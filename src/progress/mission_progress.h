@@ -1,7 +1,7 @@
 #pragma once
 // Where the game reports what the missions count (wins, stars through the combo, freed cars,
 // bumps) and asks for the mission list to be checked once a play scene starts. One instance
-// is in use at a time; Use(nullptr) puts the default back.
+// is in use at a time; Use(nullptr) puts the default back: the player record's missions.
 #include "content/mission_type.h"
 
 namespace gridlot {
@@ -17,11 +17,11 @@ class MissionProgress {
   virtual void CheckAndGenerateMissions() = 0;
 };
 
-// Counts nothing: the player record's missions are left as they are.
-class NoMissionProgress final : public MissionProgress {
+// The missions of the player record (DataManager's missionData, created when missing).
+class RecordMissionProgress final : public MissionProgress {
  public:
-  void AddValueToMission(MissionType, int) override {}
-  void CheckAndGenerateMissions() override {}
+  void AddValueToMission(MissionType type, int value) override;
+  void CheckAndGenerateMissions() override;
 };
 
 }  // namespace gridlot

@@ -5,6 +5,7 @@
 
 #include "content/game_information.h"
 #include "content/product_database.h"
+#include "progress/store_module.h"
 
 namespace gridlot {
 
@@ -22,63 +23,35 @@ const Skin* DefaultOrFirst(const std::vector<const Skin*>& skins) {
 
 }  // namespace
 
-DefaultSkinsStore& DefaultSkinStore() {
-  static DefaultSkinsStore store;
-  return store;
+SkinStore& SkinStore::Instance() {
+  static StoreModuleSkinStore saved;
+  return g_skin_store ? *g_skin_store : saved;
 }
-
-SkinStore& SkinStore::Instance() { return g_skin_store ? *g_skin_store : DefaultSkinStore(); }
 
 void SkinStore::Use(SkinStore* store) { g_skin_store = store; }
 
-void DefaultSkinsStore::UseProducts(const ProductDatabase* products) {
-  products_ = products;
-  record_.reset();
-}
-
-StoreSaveData& DefaultSkinsStore::Record() {
-  if (record_) return *record_;
-  record_.emplace();
-  if (!products_) return *record_;
-  for (const auto& product : products_->products) {
-    if (!product->IsDefault) continue;
-    record_->UnlockProduct(product->ID);
-    std::erase(record_->notSelectedProductIds, product->ID);
-    if (product->Type == StoreProductType::CharacterSkin) {
-      record_->selectedCharacterSkinId = product->ID;
-    } else {
-      record_->selectedEnvironmentSkinId = product->ID;
-    }
-  }
-  return *record_;
-}
-
-const CarSkinProduct* DefaultSkinsStore::SelectedCarSkin(const ProductDatabase& products) {
+const CarSkinProduct* StoreModuleSkinStore::SelectedCarSkin(const ProductDatabase& products) {
+  if (const CarSkinProduct* skin = products.GetCarSkin(StoreModule::GetSelectedProductSkinID(StoreProductType::CharacterSkin)))
+    return skin;
   return DefaultOrFirst(products.CarSkins());
 }
 
-const EnvironmentSkinProduct* DefaultSkinsStore::SelectedEnvironmentSkin(const ProductDatabase& products) {
+const EnvironmentSkinProduct* StoreModuleSkinStore::SelectedEnvironmentSkin(const ProductDatabase& products) {
+  const int id = StoreModule::GetSelectedProductSkinID(StoreProductType::EnvironmentSkin);
+  if (const EnvironmentSkinProduct* skin = products.GetEnvironmentSkin(id)) return skin;
   return DefaultOrFirst(products.EnvironmentSkins());
 }
 
-int DefaultSkinsStore::SelectedCarSkinId() { return int(Record().selectedCharacterSkinId); }
-
-int DefaultSkinsStore::GetCurrentSkinPrice(const GameInformation& information) {
-  const std::vector<int>& prices = information.skinPrices;
-  if (prices.empty()) return 0;
-  const int owned = int(Record().unlockedProductsIds.size());
-  const int index = std::clamp(owned - 1, 0, int(prices.size()) - 1);
-  return prices[size_t(index)];
+int StoreModuleSkinStore::SelectedCarSkinId() {
+  return StoreModule::GetSelectedProductSkinID(StoreProductType::CharacterSkin);
 }
 
-bool DefaultSkinsStore::HasLockedPieceBuiltCarSkin() {
-  if (!products_) return false;
-  for (const CarSkinProduct* skin : products_->PieceBuiltCarSkins()) {
-    if (!Record().IsProductUnlocked(skin->ID)) return true;
-  }
-  return false;
+int StoreModuleSkinStore::GetCurrentSkinPrice(const GameInformation& information) {
+  return StoreModule::PriceForOwned(information.skinPrices);
 }
 
-bool DefaultSkinsStore::HasNotSelectedProduct() { return !Record().notSelectedProductIds.empty(); }
+bool StoreModuleSkinStore::HasLockedPieceBuiltCarSkin() { return StoreModule::HasLockedPieceBuiltCarSkin(); }
+
+bool StoreModuleSkinStore::HasNotSelectedProduct() { return !StoreModule::Data().notSelectedProductIds.empty(); }
 
 }  // namespace gridlot

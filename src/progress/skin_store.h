@@ -2,10 +2,7 @@
 // The skin store as the rest of the game asks it: which skins are worn, what the next skin
 // costs, and whether anything is still to be unlocked or looked at (the HUD's store button,
 // its red dot and the garage button). One instance is in use at a time; Use(nullptr) puts the
-// default back.
-#include <optional>
-
-#include "progress/store_save_data.h"
+// default back: the store module (store_module.h) with its saved record.
 
 namespace gridlot {
 
@@ -25,7 +22,7 @@ class SkinStore {
   virtual const CarSkinProduct* SelectedCarSkin(const ProductDatabase& products) = 0;
   virtual const EnvironmentSkinProduct* SelectedEnvironmentSkin(const ProductDatabase& products) = 0;
   virtual int SelectedCarSkinId() = 0;
-  // skinPrices[min(owned − 1, entries − 1)]; 0 without prices.
+  // skinPrices[min(owned car skins − 1, entries − 1)]; 0 without prices.
   virtual int GetCurrentSkinPrice(const GameInformation& information) = 0;
   // A skin built from pieces that is still locked.
   virtual bool HasLockedPieceBuiltCarSkin() = 0;
@@ -33,28 +30,16 @@ class SkinStore {
   virtual bool HasNotSelectedProduct() = 0;
 };
 
-// A store that owns and wears only the default skins of its product database, kept in memory;
-// nothing is bought or saved. Without a product database it owns nothing.
-class DefaultSkinsStore final : public SkinStore {
+// The answers of the store module: what the player owns and wears as saved in StoreData.dat.
+// A selection the given product database lacks falls back to its default skin.
+class StoreModuleSkinStore final : public SkinStore {
  public:
-  // The product database the store reads; setting it starts the record afresh.
-  void UseProducts(const ProductDatabase* products);
-
   const CarSkinProduct* SelectedCarSkin(const ProductDatabase& products) override;
   const EnvironmentSkinProduct* SelectedEnvironmentSkin(const ProductDatabase& products) override;
   int SelectedCarSkinId() override;
   int GetCurrentSkinPrice(const GameInformation& information) override;
   bool HasLockedPieceBuiltCarSkin() override;
   bool HasNotSelectedProduct() override;
-
- private:
-  StoreSaveData& Record();
-
-  const ProductDatabase* products_ = nullptr;
-  std::optional<StoreSaveData> record_;
 };
-
-// The store used when none is set: one DefaultSkinsStore for the whole program.
-DefaultSkinsStore& DefaultSkinStore();
 
 }  // namespace gridlot

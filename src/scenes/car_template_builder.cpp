@@ -96,11 +96,12 @@ MovableController* BuildCarTemplate(const MovableObject& kind, const CarModel* m
   return car;
 }
 
-LevelPoolHandler::MovableFactory MakeCarFactory(const CarSkinProduct* skin) {
+LevelPoolHandler::MovableFactory MakeCarFactory(SelectedCarSkin selectedSkin) {
   // One count over every kind: counting per kind painted the first car of each kind alike,
   // so a fresh level's first cars (made in placement order) all came out the same colour.
   auto made = std::make_shared<int>(0);
-  return [skin, made](const MovableObject& kind) {
+  return [selectedSkin = std::move(selectedSkin), made](const MovableObject& kind) {
+    const CarSkinProduct* skin = selectedSkin ? selectedSkin() : nullptr;
     const CarModel* model = skin ? kind.ModelTemplate(*skin) : nullptr;
     return BuildCarTemplate(kind, model, (*made)++);
   };

@@ -3,6 +3,8 @@
 // settings, a dynamic body with every axis locked and no gravity, one box collider on the cars'
 // layer a little smaller than the car's cells, the collidable part holding the body visual,
 // the exhaust and hit particles, the outline, and for an ambulance its move counter.
+#include <functional>
+
 #include "field/level_pool_handler.h"
 
 namespace gridlot {
@@ -20,7 +22,10 @@ inline constexpr float kCarColliderLift = 0.03f;
 // A new switched-on car of the kind. `paletteIndex` picks the body colour from the model.
 MovableController* BuildCarTemplate(const MovableObject& kind, const CarModel* model, int paletteIndex);
 
-// The pools' factory for the given skin: every new instance of a kind takes the next colour.
-LevelPoolHandler::MovableFactory MakeCarFactory(const CarSkinProduct* skin);
+// The pools' factory: every new instance is built from the model of the skin `selectedSkin`
+// names at that moment (so pools made again after a skin change wear the new skin), and takes
+// the next colour of it.
+using SelectedCarSkin = std::function<const CarSkinProduct*()>;
+LevelPoolHandler::MovableFactory MakeCarFactory(SelectedCarSkin selectedSkin);
 
 }  // namespace gridlot

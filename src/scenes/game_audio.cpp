@@ -22,7 +22,14 @@ GameSound SoundOf(SessionSound sound) {
   return sound == SessionSound::Fireworks ? GameSound::Fireworks : GameSound::Finish;
 }
 
-GameSound SoundOf(UiSound sound) { return sound == UiSound::Finish ? GameSound::Finish : GameSound::Button; }
+GameSound SoundOf(UiSound sound) {
+  switch (sound) {
+    case UiSound::Finish: return GameSound::Finish;
+    case UiSound::Fireworks: return GameSound::Fireworks;
+    case UiSound::Button: break;
+  }
+  return GameSound::Button;
+}
 
 }  // namespace
 

@@ -1,11 +1,14 @@
 #include "scenes/game_scene.h"
 
+#include "app/app_services.h"
 #include "content/content.h"
 #include "field/camera_controller.h"
 #include "field/level_objects_spawner.h"
 #include "field/level_pool_handler.h"
 #include "platform/engine/game_object.h"
 #include "platform/ui/event_system.h"
+#include "progress/skin_store.h"
+#include "progress/store_module.h"
 #include "scenes/camera_rig_builder.h"
 #include "scenes/car_template_builder.h"
 #include "scenes/environment_builder.h"
@@ -13,17 +16,27 @@
 #include "scenes/visuals/car_paint.h"
 #include "session/game_controller.h"
 #include "session/level_controller.h"
-#include "progress/skin_store.h"
 #include "session/ui_touch_handler.h"
 
 namespace gridlot {
 
+namespace {
+
+// The skin store on this content, loaded once per run from the data folder (in memory when the
+// run has none); a second scene keeps the record already loaded.
+void UseSkinStore(const Content& content) {
+  if (StoreModule::IsUsing(&content.productDatabase)) return;
+  StoreModule::Use({&content.productDatabase, &content.gameInformation, AppServices::Current().dataFolder});
+}
+
+}  // namespace
+
 GameScene BuildGameScene(const GameSceneSetup& setup) {
   GameScene scene;
   const Content& content = *setup.content;
-  const CarSkinProduct* car_skin = SkinStore::Instance().SelectedCarSkin(content.productDatabase);
-  const EnvironmentSkinProduct* environment_skin =
-      SkinStore::Instance().SelectedEnvironmentSkin(content.productDatabase);
+  UseSkinStore(content);
+  const ProductDatabase* products = &content.productDatabase;
+  const EnvironmentSkinProduct* environment_skin = SkinStore::Instance().SelectedEnvironmentSkin(*products);
 
   scene.camera = BuildCameraRig();
 
@@ -40,7 +53,7 @@ GameScene BuildGameScene(const GameSceneSetup& setup) {
   lifecycle->AddComponent<LevelObjectsSpawner>();
   scene.pools = lifecycle->AddComponent<LevelPoolHandler>();
   scene.pools->levelDatabase = &content.levelDatabase;
-  scene.pools->movableFactory = MakeCarFactory(car_skin);
+  scene.pools->movableFactory = MakeCarFactory([products] { return SkinStore::Instance().SelectedCarSkin(*products); });
   LevelObjectsSpawner::onCarsPlaced = CarPaint::PaintApart;
   scene.pools->obstacleFactory = MakeObstacleFactory(content.levelDatabase, environment_skin);
 

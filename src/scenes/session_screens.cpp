@@ -12,9 +12,11 @@
 #include "scenes/screens/challenge_screens_layout.h"
 #include "scenes/screens/confetti_shower.h"
 #include "scenes/screens/end_of_level_panels_layout.h"
+#include "scenes/screens/garage_layout.h"
 #include "scenes/screens/hud_layout.h"
 #include "scenes/screens/screen_widgets.h"
 #include "scenes/screens/service_popups_layout.h"
+#include "scenes/screens/store_layout.h"
 #include "scenes/visuals/lighting_visual.h"
 #include "scenes/visuals/pointing_hand_visual.h"
 #include "session/game_controller.h"
@@ -210,7 +212,6 @@ ChallengeScreens BindChallengeScreens(GameController& game, const Content& conte
 
 SessionScreens BuildSessionScreens(GameController& game, const Content& content) {
   SessionScreens built;
-  DefaultSkinStore().UseProducts(&content.productDatabase);
   // The service popups live across scenes: the desktop bootstrap may have made them already.
   if (!PressBackKeyController::instance()) BuildServicePopups();
 
@@ -225,6 +226,12 @@ SessionScreens BuildSessionScreens(GameController& game, const Content& content)
     if (!controller) return;
     if (CanvasGroup* panel = controller->screens().challengeUnlockedPanel.get()) panel->gameObject()->SetActive(false);
   };
+  GarageLayout garage = BuildGarage();
+  StoreLayout store = BuildStore();
+  hud.gameUI->popupGarageController = garage.garage;
+  hud.gameUI->storePanelController = store.store;
+  built.garage = garage.garage;
+  built.store = store.store;
   if (Button* replay = hud.gameUI->replayButton.get()) {
     replay->onClick.AddListener([controller] {
       if (controller) controller->ReplayLevel();

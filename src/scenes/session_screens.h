@@ -1,9 +1,9 @@
 #pragma once
 // The game session's side of the game scene, as authored content: the HUD with its power-up
-// panel, the end-of-level popups, the challenge screens, the service popups, the hint marker and
-// the solver, the scripted-tutorial overlay, the first-time feature panels with their two hands,
-// the challenge-unlocked panel, the confetti and the dark overlay; all wired to the game
-// controller before its first frame.
+// panel, the end-of-level popups, the challenge screens, the service popups, the garage and the
+// skin store, the hint marker and the solver, the scripted-tutorial overlay, the first-time
+// feature panels with their two hands, the challenge-unlocked panel, the confetti and the dark
+// overlay; all wired to the game controller before its first frame.
 #include "scenes/screens/challenge_screens_layout.h"
 
 namespace gridlot {
@@ -16,8 +16,10 @@ class PopupWinController;
 class HitRobotPanelController;
 class OutOfMovePanelController;
 class OutOfTimePanelController;
+class PopupGarageController;
 class PowerUpPannelController;
 class Solver2;
+class StorePanelController;
 class TutorialController;
 
 struct SessionScreens {
@@ -30,6 +32,8 @@ struct SessionScreens {
   HintController* hintMarker = nullptr;
   Solver2* solver = nullptr;
   TutorialController* tutorial = nullptr;
+  PopupGarageController* garage = nullptr;
+  StorePanelController* store = nullptr;
   ChallengeScreens challenges;
 };
 

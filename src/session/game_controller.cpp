@@ -36,6 +36,7 @@
 #include "session/level_controller.h"
 #include "session/level_environment.h"
 #include "session/screen_session_calls.h"
+#include "session/skin_change_session_calls.h"
 #include "session/session_feedback.h"
 #include "ui/game_ui_controller.h"
 #include "ui/challenge_popups.h"
@@ -145,11 +146,13 @@ const Level* GameController::CheckedNormalLevel() {
 void GameController::Awake() {
   instance = this;
   PlaySessionCalls::Register(&ScreenSessionCalls::Shared());
+  SkinScreenCalls::Register(&SkinChangeSessionCalls::Shared());
 }
 
 void GameController::OnDestroy() {
   if (instance != this) return;
   PlaySessionCalls::Unregister(&ScreenSessionCalls::Shared());
+  SkinScreenCalls::Unregister(&SkinChangeSessionCalls::Shared());
   instance = nullptr;
   SetRunningHeartCatalogue(std::nullopt);
   gameMode = GameMode::NormalLevel;
@@ -531,11 +534,7 @@ void GameController::CheckRedDotChallenge() {
 }
 
 void GameController::CheckRedDotStoreButton() {
-  GameUIController* hud = screens_.gameUI.get();
-  if (!hud) return;
-  const int price = content_.gameInformation ? SkinStore::Instance().GetCurrentSkinPrice(*content_.gameInformation) : 0;
-  const bool affordable = price > 0 && DataManager::Instance().coin >= price;
-  hud->SetRedDotStoreButton(affordable || SkinStore::Instance().HasNotSelectedProduct());
+  if (GameUIController* hud = screens_.gameUI.get()) hud->RefreshRedDotStoreButton();
 }
 
 }  // namespace gridlot

@@ -14,6 +14,7 @@
 #include "platform/services/format.h"
 #include "platform/services/log.h"
 #include "progress/data_manager.h"
+#include "progress/skin_store.h"
 #include "ui/localised_text.h"
 #include "ui/play_session_calls.h"
 #include "ui/ui_audio.h"
@@ -199,6 +200,13 @@ void GameUIController::SetRedDotChallenge(bool active) { SetShown(redDotChalleng
 
 void GameUIController::SetRedDotStoreButton(bool active) { SetShown(redDotStoreButton, active); }
 
+void GameUIController::RefreshRedDotStoreButton() {
+  SkinStore& store = SkinStore::Instance();
+  const int price = gameInformation ? store.GetCurrentSkinPrice(*gameInformation) : 0;
+  const bool affordable = price > 0 && DataManager::Instance().coin >= price;
+  SetRedDotStoreButton(affordable || store.HasNotSelectedProduct());
+}
+
 void GameUIController::ShowToastNewChallenge() {
   GameObject* toast = newChallengeToast.get();
   if (!toast) return;
@@ -254,7 +262,7 @@ void GameUIController::LeaveChallengeListClosed() {
 }
 
 void GameUIController::ShowPopupGarage(std::function<void()> onPopupGarageClosed) {
-  PopupBaseController* garage = popupGarageController.get();
+  PopupGarageController* garage = popupGarageController.get();
   if (!garage) {
     Log::Warning("GameUIController: no garage to open");
     return;
@@ -264,7 +272,7 @@ void GameUIController::ShowPopupGarage(std::function<void()> onPopupGarageClosed
     hud->interactable = false;
     hud->blocksRaycasts = false;
   }
-  garage->Show(nullptr);
+  garage->Show();
   Ref<CanvasGroup> hudGroup = canvasGroup.get();
   garage->onClosed = [this, hudGroup, onPopupGarageClosed = std::move(onPopupGarageClosed)] {
     if (CanvasGroup* hud = hudGroup.get()) {
@@ -273,7 +281,8 @@ void GameUIController::ShowPopupGarage(std::function<void()> onPopupGarageClosed
       FadeGroup(hud, 1.0f, kGarageFadeInSeconds);
     }
     if (onPopupGarageClosed) onPopupGarageClosed();
-    RefreshMissionRedDot();
+    RefreshMission();  // the button goes once every skin built from pieces is owned; then the red dot
+    RefreshRedDotStoreButton();  // coins may have gone on an unlock
   };
 }
 
@@ -286,7 +295,10 @@ void GameUIController::OnSettingClicked() {
 
 void GameUIController::OnStoreClicked() {
   UiAudio::PlayButtonSound();
-  if (PopupBaseController* store = storePanelController.get()) store->Show(nullptr);
+  if (StorePanelController* store = storePanelController.get()) {
+    store->Show();
+    store->onClosed = [this] { RefreshRedDotStoreButton(); };
+  }
 }
 
 void GameUIController::OnBuildCarClicked() {

@@ -27,6 +27,8 @@
 #include "platform/ui/text.h"
 #include "ui/challenge_panel_controller.h"
 #include "ui/popup_base_controller.h"
+#include "ui/popup_garage_controller.h"
+#include "ui/store_panel_controller.h"
 
 namespace gridlot {
 
@@ -42,9 +44,9 @@ class GameUIController : public Component {
 
   Ref<ChallengePanelController> challengePanelController;
   Ref<PopupBaseController> popupSettingController;
-  Ref<PopupBaseController> storePanelController;
+  Ref<StorePanelController> storePanelController;
   Ref<CanvasGroup> canvasGroup;  // the whole HUD
-  Ref<PopupBaseController> popupGarageController;
+  Ref<PopupGarageController> popupGarageController;
   Ref<RectTransform> safeAreaPanel;
   Ref<Button> replayButton;
   Ref<Button> backOfChallengeMode;
@@ -91,6 +93,8 @@ class GameUIController : public Component {
   void RefreshMissionRedDot();
   void SetRedDotChallenge(bool active);
   void SetRedDotStoreButton(bool active);
+  // The store's red dot: the next skin is affordable, or an owned skin has not been looked at.
+  void RefreshRedDotStoreButton();
   void ShowToastNewChallenge();
   void RefreshUINormalOrChallengeMode();
   void OnChallengeClicked();

@@ -6,6 +6,7 @@ namespace gridlot {
 enum class UiSound {
   Button,  // a button press that opens or closes something
   Finish,  // a reward is handed over
+  Fireworks,  // a garage piece is claimed
 };
 
 class UiAudio {

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <set>
 
+#include "content/car_skin_product.h"
+#include "content/content.h"
+#include "content/content_loader.h"
+#include "content/movable_object.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/headless_driver.h"
@@ -115,6 +119,51 @@ TEST_F(VisualsTest, CarsOfAKindShareMeshesButEachKeepsItsOwnColour) {
   const CarVisual vip = BuildCarVisual(parent, DefaultCarModel(CarVisualKind::VIP1x2), Color::FromHex(0xD4AF37), {1, 2});
   EXPECT_NE(vip.details->mesh(), red.details->mesh());
   EXPECT_GT(vip.details->bounds().max().y, red.details->bounds().max().y) << "the crown stands on the roof";
+}
+
+// Positions only: two cars that differ here differ in shape or in the parts they carry, not
+// just in colour.
+std::vector<Vector3> Geometry(const CarVisual& car) {
+  std::vector<Vector3> points = car.body->mesh()->positions;
+  const std::vector<Vector3>& details = car.details->mesh()->positions;
+  points.insert(points.end(), details.begin(), details.end());
+  return points;
+}
+
+bool SameGeometry(const std::vector<Vector3>& a, const std::vector<Vector3>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if ((a[i] - b[i]).sqrMagnitude() > 1e-8f) return false;
+  }
+  return true;
+}
+
+TEST_F(VisualsTest, EveryShippedSkinShapesItsOrdinaryCarsItsOwnWayAndKeepsThemOnTheirCells) {
+  ContentLoadResult content = ContentLoader::LoadAll(GRIDLOT_ASSETS_DIR);
+  ASSERT_TRUE(content) << content.ErrorMessage();
+  const std::vector<const CarSkinProduct*> skins = content.Value()->productDatabase.CarSkins();
+  ASSERT_GE(skins.size(), 7u);
+  for (const char* kindName : {"Car1x2", "Car1x3", "Bus2x3"}) {
+    const MovableObject* kind = content.Value()->levelDatabase.FindMovableObject(kindName);
+    ASSERT_NE(kind, nullptr) << kindName;
+    std::vector<std::pair<int, std::vector<Vector3>>> shapes;
+    for (const CarSkinProduct* skin : skins) {
+      const CarModel* model = kind->ModelTemplate(*skin);
+      ASSERT_NE(model, nullptr) << skin->ProductName << " has no " << kindName;
+      const CarVisual car = BuildCarVisual(parent, *model, PickBodyColor(*model, 0), kind->size);
+      const Bounds bounds = Around({car.body, car.details});
+      EXPECT_LE(bounds.size().x, float(kind->size.x)) << model->name;
+      EXPECT_LE(bounds.size().z, float(kind->size.y)) << model->name;
+      EXPECT_LT(bounds.max().y, 1.3f) << model->name;
+      shapes.emplace_back(skin->ID, Geometry(car));
+    }
+    for (size_t a = 0; a < shapes.size(); ++a) {
+      for (size_t b = a + 1; b < shapes.size(); ++b) {
+        EXPECT_FALSE(SameGeometry(shapes[a].second, shapes[b].second))
+            << kindName << " of skins " << shapes[a].first << " and " << shapes[b].first << " differ only in colour";
+      }
+    }
+  }
 }
 
 TEST_F(VisualsTest, BollardPostsSinkOutOfSightAndGreenDiffersFromRedInShape) {

@@ -10,6 +10,12 @@ namespace gridlot::recorded {
 void Missions::AddValueToMission(MissionType type, int value) {
   const int index = int(type);
   if (index >= 0 && index < kMissionTypeCount) values[size_t(index)] += value;
+  record_.AddValueToMission(type, value);
+}
+
+void Missions::CheckAndGenerateMissions() {
+  ++generationChecks;
+  record_.CheckAndGenerateMissions();
 }
 
 int Missions::ValueOf(MissionType type) const {

@@ -20,14 +20,18 @@
 
 namespace gridlot::recorded {
 
+// Records what is reported and passes it on to the player record's missions.
 class Missions final : public MissionProgress {
  public:
   void AddValueToMission(MissionType type, int value) override;
-  void CheckAndGenerateMissions() override { ++generationChecks; }
+  void CheckAndGenerateMissions() override;
   int ValueOf(MissionType type) const;  // everything added since Install
 
   std::array<int, kMissionTypeCount> values{};
   int generationChecks = 0;
+
+ private:
+  RecordMissionProgress record_;
 };
 
 class Rating final : public RatePrompt {

@@ -281,7 +281,7 @@ TEST_F(GameHudTest, TheRedDotsFollowTheirSwitches) {
 }
 
 TEST_F(GameHudTest, TheGarageFadesTheHudOutAndGivesItBackWhenClosed) {
-  PopupBaseController* garage = MakePopup("Garage");
+  auto* garage = screens::AttachPopup<PopupGarageController>(screens::MakePopupFrame(ui(), "Garage", {800, 600}));
   hud->popupGarageController = garage;
   int closedCalls = 0;
   Tap(CentreOf(hud->btnBuildCar.get()));  // hidden: nothing happens, the field gets the press

@@ -124,6 +124,8 @@ TEST_F(CaptureTest, BadArgumentsAreNamedAndExitWithTwo) {
       {out + "--window 540", "--window needs WIDTHxHEIGHT"},
       {out + "--samples many", "--samples needs a whole number"},
       {out + "levels", "unexpected argument 'levels'"},
+      {out + "--skin taxi", "--skin needs the id of a car skin (got 'taxi')"},
+      {out + "--skin 101", "--skin 101 is not a car skin of the content (they are 1, 2, 3, 4, 5, 6, 7)"},
       {out + "--assets '" + (folder / "nowhere").string() + "'", "assets folder not found"},
   };
   for (const auto& test : cases) {
@@ -131,6 +133,28 @@ TEST_F(CaptureTest, BadArgumentsAreNamedAndExitWithTwo) {
     EXPECT_NE(Errors().find(test.message), std::string::npos) << test.arguments << "\n" << Errors();
   }
   EXPECT_FALSE(fs::exists(folder / "never" / "level_0001.png"));
+}
+
+// The first fixture level is all cars: worn in another skin, much of the picture changes.
+TEST_F(CaptureTest, TheCarsWearTheSkinAsked) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display: the test script runs the window tests inside Xvfb";
+  const fs::path classic = folder / "classic", taxi = folder / "taxi";
+  ASSERT_EQ(Capture("--out '" + classic.string() + "' --assets '" + assets.string() + "'"), 0) << Errors();
+  ASSERT_EQ(Capture("--skin 6 --out '" + taxi.string() + "' --assets '" + assets.string() + "'"), 0) << Errors();
+  const std::optional<Picture> a = LoadPng(classic / "level_0001.png");
+  const std::optional<Picture> b = LoadPng(taxi / "level_0001.png");
+  ASSERT_TRUE(a && b);
+  int lot = 0, changed = 0;
+  for (int y = 0; y < a->height(); y += 2) {
+    for (int x = 0; x < a->width(); x += 2) {
+      const Rgba8 p = a->At(x, y), q = b->At(x, y);
+      if (p.a == 0) continue;
+      ++lot;
+      if (std::abs(int(p.r) - int(q.r)) + std::abs(int(p.g) - int(q.g)) + std::abs(int(p.b) - int(q.b)) > 60) ++changed;
+    }
+  }
+  ASSERT_GT(lot, 1000);
+  EXPECT_GT(double(changed) / lot, 0.08) << changed << " of " << lot << " lot pixels changed";
 }
 
 }  // namespace

@@ -23,4 +23,17 @@ struct HudCaption {
 // The HUD's level caption of the running game.
 HudCaption FindHudLevelCaption();
 
+// The screens a skin test presses, by their objects (the popup roots are on while shown).
+struct SkinScreens {
+  GameObject* hud = nullptr;
+  GameObject* garage = nullptr;
+  GameObject* store = nullptr;
+  GameObject* skinReward = nullptr;
+};
+SkinScreens FindSkinScreens();
+// The `nth` switched-on object of that name under `root`, in tree order; null when none.
+GameObject* FindShown(GameObject* root, const std::string& name, int nth = 0);
+// Where a widget is on the screen (pixels, y up).
+Rect ScreenRectOf(GameObject* widget);
+
 }  // namespace gridlot::testing_window

@@ -34,6 +34,9 @@ class Camera final : public Component {
   float farClipPlane = 1000.0f;
   bool orthographic = false;
   float orthographicSize = 5.0f;  // half the view's height in world units
+  // Drawn after the widget tree, over it, on a cleared depth and without the sky: a 3D model
+  // shown inside a screen (the garage's turning car). Never the main camera.
+  bool drawOverInterface = false;
 
   int pixelWidth() const;
   int pixelHeight() const;

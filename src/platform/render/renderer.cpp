@@ -96,8 +96,13 @@ void Renderer::RenderFrame(const Engine& engine) {
   gl.Collect(engine);
   const FrameLights lights = gl.Lights(lighting_);
   bool first_camera = true;
+  std::vector<Camera*> over_interface;
   for (Camera* camera : Camera::allCameras()) {
     if (&camera->gameObject()->engine() != &engine) continue;
+    if (camera->drawOverInterface) {
+      over_interface.push_back(camera);
+      continue;
+    }
     if (!first_camera) glClear(GL_DEPTH_BUFFER_BIT);
     const Color sky[2] = {backgroundTop_, backgroundBottom_};
     gl.DrawCamera(*camera, lights, shadows_, first_camera && !transparentBackground_ ? sky : nullptr, stats);
@@ -110,6 +115,11 @@ void Renderer::RenderFrame(const Engine& engine) {
     stats.uiDrawCalls = ui_->stats().drawCalls;
     stats.uiMilliseconds = ui_->stats().cpuMilliseconds;
     stats.drawCalls += stats.uiDrawCalls;
+  }
+  for (Camera* camera : over_interface) {
+    glClear(GL_DEPTH_BUFFER_BIT);
+    gl.DrawCamera(*camera, lights, shadows_, nullptr, stats);
+    ++stats.cameras;
   }
   gl.targets.Resolve();
   if (presentWidth_ > 0 && presentHeight_ > 0) gl.targets.Present(presentWidth_, presentHeight_);

@@ -10,7 +10,7 @@
 //  [x] transparent pass, farthest first; the dark overlay with its round lit hole
 //  [x] CPU particles as camera-facing quads
 //  [x] read-back, PNG screenshots, transparent background (alpha 0 where nothing was drawn)
-//  [x] the widget tree over the scene (UiPass)
+//  [x] the widget tree over the scene (UiPass); cameras marked drawOverInterface after it
 #include <memory>
 #include <vector>
 

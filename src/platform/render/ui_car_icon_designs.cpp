@@ -1,6 +1,8 @@
 // A top view of each car kind facing right, in each skin's colours: body with a darker rim,
 // dark glass round a lighter roof, wheels at the sides, head and tail lights; the VIP wears a
-// crown, the ambulance a red cross and a light bar, the bus rows of windows.
+// crown, the ambulance a red cross and a light bar, the bus rows of windows; and the skin's
+// marks as on the field (a two-tone roof, a siren bar, chrome ends, stripes and a wing, a roof
+// sign, an underglow).
 // Names: "icons/<skin>/<kind>" (the content's icon names), "previews/<skin>" (the skin's car),
 // "icon_ambulance" (the classic ambulance); the environment skins' "previews/day" and "previews/night".
 #include <string>
@@ -16,24 +18,29 @@ using namespace sprite_style;
 
 enum class CarKind { Car, LongCar, Bus, Vip, Ambulance };
 
+// What a skin's ordinary cars carry besides their paint, as on the field.
+enum class SkinMark { None, PinkRoof, SirenBar, ChromeTrim, SpoilerStripes, RoofSign, Underglow };
+
 struct CarLook {
   Color body, cabin, accent;
+  SkinMark mark = SkinMark::None;
 };
 
 struct SkinLook {
   const char* name;
   uint32_t body, cabin, accent, vip, ambulance;
+  SkinMark mark;
 };
 
-// The shipped skins' first body colour, cabin, accent, VIP and ambulance bodies.
+// The shipped skins' first body colour, cabin, accent, VIP and ambulance bodies and marks.
 constexpr SkinLook kSkins[] = {
-    {"classic", 0xe84a3c, 0x2b3440, 0xfff4d6, 0xd4af37, 0xf8f8f8},
-    {"candy", 0xff8fb1, 0x3a3050, 0xffffff, 0xd4af37, 0xf8f8f8},
-    {"police", 0x1f3a93, 0x1b2631, 0xe74c3c, 0xd4af37, 0xf8f8f8},
-    {"retro", 0xd35400, 0x3e2723, 0xecf0f1, 0xd4af37, 0xf8f8f8},
-    {"sport", 0xe10600, 0x101418, 0xf2f2f2, 0xc9a227, 0xf8f8f8},
-    {"taxi", 0xf7c600, 0x1c1c1c, 0xfff6c2, 0xd4af37, 0xf8f8f8},
-    {"neon", 0xff2e97, 0x0b0a1a, 0xffffff, 0xffe45c, 0xe8f7ff},
+    {"classic", 0xe84a3c, 0x2b3440, 0xfff4d6, 0xd4af37, 0xf8f8f8, SkinMark::None},
+    {"candy", 0xff8fb1, 0x3a3050, 0xffffff, 0xd4af37, 0xf8f8f8, SkinMark::PinkRoof},
+    {"police", 0x1f3a93, 0x1b2631, 0xe74c3c, 0xd4af37, 0xf8f8f8, SkinMark::SirenBar},
+    {"retro", 0xd35400, 0x3e2723, 0xecf0f1, 0xd4af37, 0xf8f8f8, SkinMark::ChromeTrim},
+    {"sport", 0xe10600, 0x101418, 0xf2f2f2, 0xc9a227, 0xf8f8f8, SkinMark::SpoilerStripes},
+    {"taxi", 0xf7c600, 0x1c1c1c, 0xfff6c2, 0xd4af37, 0xf8f8f8, SkinMark::RoofSign},
+    {"neon", 0xff2e97, 0x0b0a1a, 0x39ffea, 0xffe45c, 0xe8f7ff, SkinMark::Underglow},
 };
 
 constexpr float kMargin = 6;
@@ -51,6 +58,7 @@ void PaintCar(SpritePainter& p, CarKind kind, CarLook look) {
   const float x0 = kMargin, y0 = kMargin, x1 = size.x - kMargin, y1 = size.y - kMargin;
   const float length = x1 - x0, width = y1 - y0;
   const Shape body = RoundedBox(x0, y0, x1, y1, kind == CarKind::Bus ? 0.18f * width : 0.3f * width);
+  if (look.mark == SkinMark::Underglow) p.Fill(Grow(body, 4), Color{look.accent.r, look.accent.g, look.accent.b, 0.75f});
   Drop(p, body, 0.3f, 3, 2.5f);
   const Color tyre = Color::FromHex(0x1e232b);
   for (float axle : {x0 + 0.2f * length, x1 - 0.2f * length}) {
@@ -67,7 +75,10 @@ void PaintCar(SpritePainter& p, CarKind kind, CarLook look) {
   const float inset = kind == CarKind::Bus ? 0.1f : 0.13f;
   const float gx0 = x0 + glass_from * length, gx1 = x0 + glass_to * length;
   p.Fill(RoundedBox(gx0, y0 + inset * width, gx1, y1 - inset * width, 0.2f * width), look.cabin);
-  const Color roof = Shade(look.body, 1.1f);
+  Color roof = Shade(look.body, 1.1f);
+  if (look.mark == SkinMark::PinkRoof) roof = Color::FromHex(0xff5fa2);
+  if (look.mark == SkinMark::SirenBar) roof = Color::FromHex(0xf5f5f5);
+  if (look.mark == SkinMark::ChromeTrim) roof = Color::FromHex(0xf3ebd8);
   float roof_from, roof_to;
   if (kind == CarKind::Bus) {
     roof_from = gx0 + 10, roof_to = gx1 - 4;
@@ -92,6 +103,31 @@ void PaintCar(SpritePainter& p, CarKind kind, CarLook look) {
   p.Fill(RoundedBox(x0 + 1.5f, y1 - 0.28f * width, x0 + 4, y1 - 0.12f * width, 1.2f), Color::FromHex(0xd32f2f));
 
   const float cx = (roof_from + roof_to) * 0.5f, cy = (y0 + y1) * 0.5f;
+  switch (look.mark) {
+    case SkinMark::SirenBar:
+      p.Fill(RoundedBox(cx - 3, y0 + 0.16f * width, cx + 3, cy - 0.5f, 1.5f), Color::FromHex(0x2f7bff));
+      p.Fill(RoundedBox(cx - 3, cy + 0.5f, cx + 3, y1 - 0.16f * width, 1.5f), Red());
+      break;
+    case SkinMark::ChromeTrim: {
+      const Color chrome = Color::FromHex(0xd9dee6);
+      p.Fill(RoundedBox(x1 - 3, y0 + 2, x1 + 1, y1 - 2, 1.5f), chrome);
+      p.Fill(RoundedBox(x0 - 1, y0 + 2, x0 + 3, y1 - 2, 1.5f), chrome);
+      break;
+    }
+    case SkinMark::SpoilerStripes:
+      for (float side : {-1.0f, 1.0f}) {
+        const float y = cy + side * 0.11f * width;
+        p.Fill(RoundedBox(x0 + 4, y - 0.045f * width, x1 - 4, y + 0.045f * width, 1), look.accent);
+      }
+      p.Fill(RoundedBox(x0 - 1, y0 - 1, x0 + 5, y1 + 1, 1.5f), Color::FromHex(0x1a1d22));
+      break;
+    case SkinMark::RoofSign: {
+      const Shape sign = RoundedBox(cx - 5, cy - 0.22f * width, cx + 5, cy + 0.22f * width, 2);
+      Toon(p, sign, Color::FromHex(0xfff6c8), Color::FromHex(0x1c1c1c), 1.5f);
+      break;
+    }
+    default: break;
+  }
   if (kind == CarKind::Vip) {
     Shape crown = Grow(Polygon({{cx - 10, cy + 7}, {cx - 11, cy - 6}, {cx - 4.5f, cy - 1}, {cx, cy - 9},
                                 {cx + 4.5f, cy - 1}, {cx + 11, cy - 6}, {cx + 10, cy + 7}}),
@@ -144,7 +180,9 @@ void AddCarIconDesigns(SpriteDesigns& designs) {
   for (const SkinLook& skin : kSkins) {
     for (const auto& [kind_name, kind] : kinds) {
       const uint32_t body = kind == CarKind::Vip ? skin.vip : kind == CarKind::Ambulance ? skin.ambulance : skin.body;
-      const CarLook look{Color::FromHex(body), Color::FromHex(skin.cabin), Color::FromHex(skin.accent)};
+      const bool ordinary = kind == CarKind::Car || kind == CarKind::LongCar || kind == CarKind::Bus;
+      const SkinMark mark = ordinary || skin.mark == SkinMark::Underglow ? skin.mark : SkinMark::None;
+      const CarLook look{Color::FromHex(body), Color::FromHex(skin.cabin), Color::FromHex(skin.accent), mark};
       designs[std::string("icons/") + skin.name + "/" + kind_name] = CarIcon(kind, look);
     }
     designs[std::string("previews/") + skin.name] = designs[std::string("icons/") + skin.name + "/car1x2"];

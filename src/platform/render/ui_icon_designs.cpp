@@ -147,6 +147,32 @@ void Backdrop(SpritePainter& p) {
   p.Shadow(Subtract(RoundedBox(-60, -60, 160, 160, 0), Circle({50, 50}, 45)), Color::FromHex(0xffffff, 0.6f), 30, {0, 0});
 }
 
+// A padlock: gold body with a keyhole under a grey shackle.
+void Lock(SpritePainter& p) {
+  Shape shackle = Arc({50, 40}, 19, 6, 180, 360);
+  shackle = Union(shackle, Union(RoundedBox(25, 38, 37, 52, 2), RoundedBox(63, 38, 75, 52, 2)));
+  Shape body = RoundedBox(18, 46, 82, 90, 12);
+  Drop(p, body, 0.25f, 3, 3);
+  Toon(p, shackle, Color::FromHex(0xb8c1cc), Ink(), 3);
+  Toon(p, body, Gold(), GoldDark(), 4);
+  p.Fill(Union(Circle({50, 62}, 7), RoundedBox(46.5f, 62, 53.5f, 78, 3)), Color::FromHex(0x7a4414));
+}
+
+// A white tick on a green disc: a claimed mission.
+void Check(SpritePainter& p) {
+  Shape disc = Circle({50, 50}, 42);
+  Drop(p, disc, 0.2f, 3, 3);
+  Toon(p, disc, Green(), GreenDark(), 4);
+  p.Fill(Union(Capsule({28, 52}, {44, 68}, 8), Capsule({44, 68}, {74, 34}, 8)), Color::White());
+}
+
+// A bold cross for the close buttons.
+void Close(SpritePainter& p) {
+  Shape cross = Union(Capsule({28, 28}, {72, 72}, 10), Capsule({72, 28}, {28, 72}, 10));
+  Drop(p, cross, 0.18f, 3, 3);
+  p.Fill(cross, Ink());
+}
+
 }  // namespace
 
 void AddIconDesigns(SpriteDesigns& designs) {
@@ -164,6 +190,9 @@ void AddIconDesigns(SpriteDesigns& designs) {
   designs["badge_plus"] = Icon(Plus);
   designs["badge_collect"] = Icon(Collect, {110, 52});
   designs["backdrop"] = Icon(Backdrop);
+  designs["icon_lock"] = Icon(Lock);
+  designs["icon_check"] = Icon(Check);
+  designs["icon_close"] = Icon(Close);
   AddRewardIconDesigns(designs);
   AddChallengeIconDesigns(designs);
 }

@@ -23,6 +23,9 @@ const Color kCrossRed = Color::FromHex(0xE53935);
 const Color kSirenBlue = Color::FromHex(0x2F7BFF);
 const Color kBumper = Color::FromHex(0x3A3F47);
 const Color kStripe = Color::FromHex(0x2A1E4A);
+const Color kChrome = Color::FromHex(0xD9DEE6);
+const Color kSignLight = Color::FromHex(0xFFF6C8);
+const Color kChequerDark = Color::FromHex(0x1C1C1C);
 
 // The measures every part is placed from.
 struct CarFrame {
@@ -52,13 +55,22 @@ Vector2 CabinTop(const CarFrame& f) {
   return {std::max(0.1f, f.width - 0.3f), std::max(0.1f, f.cabinLength - std::min(0.3f, f.cabinLength * 0.35f))};
 }
 
-Mesh PaintMesh(const CarFrame& f) {
-  Mesh paint;
-  const float radius = std::min(0.12f, f.width * 0.15f);
-  paint.Append(Mesh::RoundedBox({f.width, f.bodyHeight, f.length}, radius, 2), Vector3{0, kClearance + f.bodyHeight / 2, 0});
-  // The roof over the glass, a little wider than the cabin's top.
+bool HasTwoToneRoof(const CarModel& model) { return model.roofColor.a > 0; }
+
+// The roof over the glass, a little wider than the cabin's top.
+Mesh RoofMesh(const CarFrame& f, Color color) {
   const Vector2 top = CabinTop(f);
-  paint.Append(Mesh::RoundedBox({top.x + 0.04f, 0.07f, top.y + 0.04f}, 0.035f, 2), Vector3{0, f.cabinTop + 0.02f, f.cabinCentre});
+  Mesh roof;
+  roof.Append(Mesh::RoundedBox({top.x + 0.04f, 0.07f, top.y + 0.04f}, 0.035f, 2, color),
+              Vector3{0, f.cabinTop + 0.02f, f.cabinCentre});
+  return roof;
+}
+
+Mesh PaintMesh(const CarFrame& f, const CarModel& model) {
+  Mesh paint;
+  const float radius = std::min({f.bodyHeight * 0.48f, f.width * 0.45f, std::max(0.02f, f.width * model.bodyRoundness)});
+  paint.Append(Mesh::RoundedBox({f.width, f.bodyHeight, f.length}, radius, 3), Vector3{0, kClearance + f.bodyHeight / 2, 0});
+  if (!HasTwoToneRoof(model)) paint.Append(RoofMesh(f, Color::White()));
   return paint;
 }
 
@@ -152,8 +164,75 @@ void AddAmbulanceMarks(Mesh& details, const CarFrame& f, const CarModel& model) 
   details.Append(Mesh::RoundedBox({f.width * 0.24f, 0.07f, 0.09f}, 0.03f, 2, kSirenBlue), Vector3{f.width * 0.14f, roof + 0.07f, bar_z});
 }
 
+void AddSirenBar(Mesh& details, const CarFrame& f) {
+  const float roof = f.cabinTop + 0.06f;
+  details.Append(Mesh::RoundedBox({f.width * 0.7f, 0.05f, 0.14f}, 0.02f, 1, Color::FromHex(0x2A2F38)),
+                 Vector3{0, roof + 0.02f, f.cabinCentre});
+  details.Append(Mesh::RoundedBox({f.width * 0.32f, 0.09f, 0.12f}, 0.035f, 2, kSirenBlue),
+                 Vector3{-f.width * 0.18f, roof + 0.08f, f.cabinCentre});
+  details.Append(Mesh::RoundedBox({f.width * 0.32f, 0.09f, 0.12f}, 0.035f, 2, kCrossRed),
+                 Vector3{f.width * 0.18f, roof + 0.08f, f.cabinCentre});
+}
+
+void AddRoofSign(Mesh& details, const CarFrame& f) {
+  const float roof = f.cabinTop + 0.06f;
+  details.Append(Mesh::Box({f.width * 0.5f, 0.04f, 0.2f}, kChequerDark), Vector3{0, roof + 0.02f, f.cabinCentre});
+  details.Append(Mesh::TaperedBox({f.width * 0.46f, 0.18f}, {f.width * 0.4f, 0.12f}, 0.1f, kSignLight),
+                 Vector3{0, roof + 0.09f, f.cabinCentre});
+  // A chequered band along both sides, two rows of alternating squares.
+  const float square = 0.09f, y = kClearance + f.bodyHeight * 0.62f;
+  const int count = std::max(4, int(f.length / square) - 2);
+  const float start = -square * float(count - 1) / 2;
+  for (int side = -1; side <= 1; side += 2) {
+    for (int i = 0; i < count; ++i) {
+      for (int row = 0; row < 2; ++row) {
+        if ((i + row) % 2 != 0) continue;
+        details.Append(Mesh::Box({0.012f, square, square}, kChequerDark),
+                       Vector3{float(side) * (f.width / 2 + 0.004f), y + (float(row) - 0.5f) * square, start + float(i) * square});
+      }
+    }
+  }
+}
+
+void AddSpoilerAndStripes(Mesh& details, const CarFrame& f, const CarModel& model) {
+  const float back = -f.length / 2 + 0.1f;
+  for (float side : {-1.0f, 1.0f}) {
+    details.Append(Mesh::Box({0.05f, 0.16f, 0.07f}, Color::FromHex(0x1A1D22)),
+                   Vector3{side * f.width * 0.3f, f.bodyTop + 0.08f, back});
+    // Twin stripes from bonnet to boot over the roof.
+    const float x = side * f.width * 0.11f;
+    details.Append(Mesh::Box({f.width * 0.09f, 0.012f, f.length * 0.96f}, model.accentColor),
+                   Vector3{x, f.bodyTop + 0.004f, 0});
+    const Vector2 top = CabinTop(f);
+    details.Append(Mesh::Box({f.width * 0.09f, 0.012f, top.y + 0.04f}, model.accentColor),
+                   Vector3{x, f.cabinTop + 0.062f, f.cabinCentre});
+  }
+  details.Append(Mesh::RoundedBox({f.width * 1.02f, 0.05f, 0.24f}, 0.02f, 1, Color::FromHex(0x1A1D22)),
+                 Vector3{0, f.bodyTop + 0.18f, back - 0.02f});
+}
+
+void AddUnderglow(Mesh& details, const CarFrame& f, const CarModel& model) {
+  details.Append(Mesh::RoundedBox({f.width + 0.14f, 0.02f, f.length + 0.14f}, 0.07f, 2, model.accentColor),
+                 Vector3{0, 0.015f, 0});
+  for (float side : {-1.0f, 1.0f})
+    details.Append(Mesh::Box({0.02f, 0.035f, f.length * 0.9f}, model.accentColor),
+                   Vector3{side * (f.width / 2 + 0.006f), kClearance + 0.05f, 0});
+}
+
+void AddChromeTrim(Mesh& details, const CarFrame& f) {
+  const float front = f.length / 2;
+  const Mesh bumper = Mesh::RoundedBox({f.width * 1.02f, 0.12f, 0.1f}, 0.04f, 2, kChrome);
+  details.Append(bumper, Vector3{0, kClearance + 0.05f, front + 0.02f});
+  details.Append(bumper, Vector3{0, kClearance + 0.05f, -front - 0.02f});
+  const Mesh lamp = Mesh::Cylinder(0.075f, 0.04f, 12, kHeadlight, Shading::Flat);
+  const Quaternion facing = Quaternion::Euler(90, 0, 0);
+  for (float side : {-1.0f, 1.0f})
+    details.Append(lamp, Vector3{side * f.width * 0.32f, kClearance + f.bodyHeight * 0.7f, front + 0.01f}, facing);
+}
+
 Mesh DetailMesh(const CarFrame& f, const CarModel& model, Vector2Int size) {
   Mesh details;
+  if (HasTwoToneRoof(model)) details.Append(RoofMesh(f, model.roofColor));
   details.Append(Mesh::TaperedBox(CabinBottom(f), CabinTop(f), f.cabinHeight + 0.02f, model.cabinColor),
                  Vector3{0, f.bodyTop + f.cabinHeight / 2 - 0.01f, f.cabinCentre});
   AddWheels(details, f, size);
@@ -161,11 +240,16 @@ Mesh DetailMesh(const CarFrame& f, const CarModel& model, Vector2Int size) {
   if (size.x >= 2) AddBusWindows(details, f, model);
   if (model.hasCrown) AddCrown(details, f);
   if (model.hasCross || model.hasLightBar) AddAmbulanceMarks(details, f, model);
+  if (model.hasSirenBar) AddSirenBar(details, f);
+  if (model.hasRoofSign) AddRoofSign(details, f);
+  if (model.hasSpoiler) AddSpoilerAndStripes(details, f, model);
+  if (model.hasUnderglow) AddUnderglow(details, f, model);
+  if (model.hasChromeTrim) AddChromeTrim(details, f);
   return details;
 }
 
 // Meshes depend on the shape and the fixed colours, never on the body colour.
-using CarMeshKey = std::tuple<int, int, float, float, float, float, float, bool, bool, bool, uint32_t, uint32_t>;
+using CarMeshKey = std::tuple<int, int, float, float, float, float, float, uint32_t, uint32_t, uint32_t, uint32_t, float>;
 
 uint32_t Packed(Color c) {
   auto byte = [](float v) { return uint32_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
@@ -174,13 +258,17 @@ uint32_t Packed(Color c) {
 
 std::pair<SharedMesh, SharedMesh> CarMeshes(const CarModel& model, Vector2Int size) {
   static std::map<CarMeshKey, std::pair<SharedMesh, SharedMesh>> cache;
+  const uint32_t marks = uint32_t(model.hasCrown) | uint32_t(model.hasCross) << 1 | uint32_t(model.hasLightBar) << 2 |
+                        uint32_t(model.hasSirenBar) << 3 | uint32_t(model.hasRoofSign) << 4 |
+                        uint32_t(model.hasSpoiler) << 5 | uint32_t(model.hasUnderglow) << 6 |
+                        uint32_t(model.hasChromeTrim) << 7;
   const CarMeshKey key{size.x, size.y, model.bodyHeight, model.cabinHeight, model.cabinLength, model.cabinShift,
-                       model.inset, model.hasCrown, model.hasCross, model.hasLightBar, Packed(model.cabinColor),
-                       Packed(model.accentColor)};
+                       model.inset, marks, Packed(model.cabinColor), Packed(model.accentColor), Packed(model.roofColor),
+                       model.bodyRoundness};
   auto found = cache.find(key);
   if (found != cache.end()) return found->second;
   const CarFrame frame = FrameFor(model, size);
-  auto meshes = std::make_pair(Share(PaintMesh(frame)), Share(DetailMesh(frame, model, size)));
+  auto meshes = std::make_pair(Share(PaintMesh(frame, model)), Share(DetailMesh(frame, model, size)));
   cache.emplace(key, meshes);
   return meshes;
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The low-poly car: a rounded body block and roof in the car's colour, a cabin of dark glass,
-// four dark wheels, headlights at the front (+z) so the heading reads at a glance, and the
-// kind's marks (a crown for the VIP car; a red cross and light bar for the ambulance).
+// four dark wheels, headlights at the front (+z) so the heading reads at a glance, the kind's
+// marks (a crown for the VIP car; a red cross and light bar for the ambulance) and the skin's
+// (a two-tone roof, a siren bar, a roof sign with a chequered band, a spoiler with stripes, an
+// underglow, chrome trim; a rounder or lower body).
 //
 // The visual is built under `parent` with its origin at the car's centre on the ground; the
 // car faces +z of the parent. Meshes are shared by every car of the same size and model, so
