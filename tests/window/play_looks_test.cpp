@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -13,6 +15,8 @@
 #include "main/drive_session.h"
 #include "png_file.h"
 #include "progress/data_manager.h"
+#include "content/level.h"
+#include "session/game_controller.h"
 #include "session/hint_controller.h"
 #include "support/drive_game.h"
 
@@ -69,6 +73,32 @@ TEST(PlayLooks, TheHintDrawsAHandOnTheHintedCar) {
   const Color finger = after->MeanAround(x, y, 3);
   EXPECT_LT(ColourDistance(finger, Color::White()), 0.15f) << "the hand's white finger over the car";
   EXPECT_GT(ColourDistance(before->MeanAround(x, y, 3), Color::White()), 0.3f) << "no hand before the hint";
+}
+
+// Outside the sweeping light a dark level is near black-blue: the road beside the lot, which a
+// lit level shows as grey asphalt.
+TEST(PlayLooks, ADarkLevelIsNearBlackOutsideItsLight) {
+  TemporaryFolder data;
+  std::unique_ptr<DriveSession> session = OpenGameAt(data, 72);
+  ASSERT_TRUE(session);
+  StartLevel(*session);
+  const std::filesystem::path shot = data.path / "dark.png";
+  ASSERT_TRUE(session->RunLines("settle\nwait 1\nshot " + shot.string()).IsOk());
+  ASSERT_TRUE(GameController::instance && GameController::instance->level()->darkMode);
+  const std::optional<Picture> picture = LoadPng(shot);
+  ASSERT_TRUE(picture);
+  // The road and pavement down both sides of the screen: the light lies over one part of the
+  // lot at a time, so most of them are far from it.
+  int dark = 0, points = 0;
+  for (const float across : {0.03f, 0.97f}) {
+    for (float height = 0.2f; height < 0.85f; height += 0.1f) {
+      const Color seen =
+          picture->MeanAround(int(float(picture->width()) * across), int(float(picture->height()) * height), 4);
+      ++points;
+      if (std::max({seen.r, seen.g, seen.b}) < 0.1f) ++dark;
+    }
+  }
+  EXPECT_GE(dark * 2, points) << dark << " of " << points << " points beside the lot are near black";
 }
 
 }  // namespace
