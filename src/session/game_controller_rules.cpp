@@ -60,6 +60,13 @@ int CarsOfKindStillOnTheLot(int kindIndex) {
                            }));
 }
 
+const MovableObject* VipKindOf(const Level& level) {
+  for (const MovableObjectData& placement : level.movableObjects) {
+    if (placement.movableObject && placement.movableObject->isVIP) return placement.movableObject;
+  }
+  return nullptr;
+}
+
 int PlacementsOfKind(const Level& level, int kindIndex) { return int(level.GetMovableObjWithIndex(kindIndex).size()); }
 
 }  // namespace
@@ -476,6 +483,9 @@ void GameController::RefreshUI(bool animateMoveLeft) {
       const int kind = level_->specificCarTypeIndex;
       hud->SetSpecificCarTypeCount(kind, PlacementsOfKind(*level_, kind), CarsOfKindStillOnTheLot(kind),
                                    level_->specificCarTypeCount);
+      // A VIP level's goal is its VIP car.
+      if (const MovableObject* vip = level_->specificCarTypeCount > 0 ? nullptr : VipKindOf(*level_))
+        hud->ShowGoal(*vip, VipCarStillOnTheLot() ? 1 : 0, 1);
     }
   }
   if (PowerUpPannelController* powerUps = screens_.powerUpPannelController.get()) {

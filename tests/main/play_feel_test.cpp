@@ -132,6 +132,31 @@ TEST(PlayFeel, TheComboPopsOnScreenAndTheStarCounterWaitsForItsStars) {
   EXPECT_EQ(stars->text, std::to_string(game->counters.star)) << "all landed";
 }
 
+// The goal pill names what the level asks to free: the target kind of a kind level, the VIP
+// car of a VIP level, with the cars still to free.
+TEST(PlayFeel, TheGoalPillShowsTheRealTarget) {
+  struct Case {
+    int level;
+    const char* name;
+    const char* count;
+    const char* icon;
+  } cases[] = {{48, "Long Car", "2/2", "icons/classic/car1x3"}, {32, "VIP Car", "1/1", "icons/classic/vip1x2"}};
+  for (const Case& c : cases) {
+    TemporaryFolder data;
+    std::unique_ptr<DriveSession> session = OpenGameAt(data, c.level);
+    ASSERT_TRUE(session);
+    StartLevel(*session);
+    ASSERT_TRUE(session->RunLines("settle").IsOk());
+    const ScreenReading screen(session->play().engine());
+    const std::vector<std::string> texts = screen.Texts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), c.name), texts.end()) << c.level;
+    EXPECT_NE(std::find(texts.begin(), texts.end(), c.count), texts.end()) << c.level;
+    const std::vector<GameObject*> icons = screen.VisibleNamed("CarIcon");
+    ASSERT_EQ(icons.size(), 1u) << c.level;
+    EXPECT_EQ(icons[0]->GetComponent<Image>()->sprite, c.icon) << c.level;
+  }
+}
+
 // The win's confetti falls from above the screen and has faded out before the game puts it away.
 TEST(PlayFeel, TheWinsConfettiFallsAndFadesOut) {
   TemporaryFolder data;

@@ -127,6 +127,10 @@ void BuildCounters(const UiBuilder& area, GameUIController* ui) {
   ui->specificCarTypeIcon = MakeIcon(UiBuilder(goal), "CarIcon", Anchor::Left, {16, 0}, {110, 80}, "");
   ui->specificCarTypeText = MakeCounterText(UiBuilder(goal), "Count", Anchor::Right, {-24, 0}, {130, 80}, 52,
                                             TextDark());
+  // The kind's name under the pill, in the caption style over the field.
+  ui->specificCarTypeName = MakeCounterText(UiBuilder(goal), "KindName", Anchor::Bottom, {0, -44}, {360, 50}, 36,
+                                            TextLight());
+  ui->specificCarTypeName->outline = true;
   ui->specificCarType = goal->gameObject();
   goal->gameObject()->SetActive(false);
 }
