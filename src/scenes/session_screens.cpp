@@ -28,6 +28,7 @@
 #include "session/ui_touch_handler.h"
 #include "solver/solver2.h"
 #include "ui/challenge_panel_controller.h"
+#include "ui/disabled_button_notice.h"
 #include "ui/game_ui_controller.h"
 #include "ui/hit_robot_panel_controller.h"
 #include "ui/out_of_move_panel_controller.h"
@@ -97,6 +98,8 @@ void BindPowerUps(PowerUpPannelController* powerUps, const GameHudLayout& hud, U
   hud.destroyCar.button->onClick.AddListener([panel] {
     if (panel) panel->OnClickItemDestroyCar();
   });
+  // Switched off while an ambulance is on the lot; a press says why.
+  DisabledButtonNotice::Attach(hud.destroyCar.button, "UI/Destroy Car Ambulance");
 
   Image* overlay = UiBuilder(hud.canvas).MakePanel("selectCarToDestroyPanel", Anchor::Stretch, {0, 0}, {0, 0},
                                                    Color::FromHex(0x000000, 0.25f));

@@ -22,7 +22,10 @@
 #include "platform/engine/material.h"
 #include "platform/engine/mesh_renderer.h"
 #include "platform/engine/screen.h"
+#include "platform/services/localisation.h"
+#include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "platform/ui/input.h"
 #include "platform/ui/text.h"
 #include "platform/ui/rect_transform.h"
 #include "scenes/headless_play.h"
@@ -30,6 +33,7 @@
 #include "session/game_controller.h"
 #include "scenes/screens/confetti_shower.h"
 #include "scenes/visuals/car_paint.h"
+#include "session/power_up_pannel_controller.h"
 #include "session/tutorial_controller.h"
 #include "support/game_harness.h"
 #include "support/drive_game.h"
@@ -155,6 +159,30 @@ TEST(PlayFeel, TheGoalPillShowsTheRealTarget) {
     ASSERT_EQ(icons.size(), 1u) << c.level;
     EXPECT_EQ(icons[0]->GetComponent<Image>()->sprite, c.icon) << c.level;
   }
+}
+
+// On an ambulance level the destroy-car button is off; a press on it says why and spends nothing.
+TEST(PlayFeel, TheDestroyCarButtonSaysWhyItIsOffOnAnAmbulanceLevel) {
+  TemporaryFolder data;
+  std::unique_ptr<DriveSession> session = OpenGameAt(data, 24);
+  ASSERT_TRUE(session);
+  StartLevel(*session);
+  ASSERT_TRUE(session->RunLines("settle\nset destroyCarItemCount 2\nwait 3").IsOk());
+  HeadlessPlay& play = session->play();
+  ASSERT_TRUE(GameController::instance->level()->HaveAmbulance());
+  const std::vector<GameObject*> buttons = ScreenReading(play.engine()).VisibleNamed("btnDestroyCar");
+  ASSERT_EQ(buttons.size(), 1u);
+  ASSERT_FALSE(buttons[0]->GetComponent<Button>()->interactable);
+  const Vector2 centre = ScreenReading(play.engine()).ScreenRectOf(*buttons[0]).center();
+  Input::InjectPointerDown(centre.x, centre.y);
+  play.Frame();
+  Input::InjectPointerUp(centre.x, centre.y);
+  play.Advance(0.5);
+  const std::vector<std::string> texts = ScreenReading(play.engine()).Texts();
+  const std::string reason = Localisation::Instance().Get("UI/Destroy Car Ambulance");
+  EXPECT_NE(std::find(texts.begin(), texts.end(), reason), texts.end()) << "the toast gives the reason";
+  EXPECT_EQ(DataManager::Instance().destroyCarItemCount, 2);
+  EXPECT_FALSE(GameController::instance->screens().powerUpPannelController->isUsingDestroyCar);
 }
 
 // The win's confetti falls from above the screen and has faded out before the game puts it away.
