@@ -136,6 +136,25 @@ TEST(PlayFeel, TheComboPopsOnScreenAndTheStarCounterWaitsForItsStars) {
   EXPECT_EQ(stars->text, std::to_string(game->counters.star)) << "all landed";
 }
 
+// The home screen shows the game's title and a green play pill; the first touch takes both away.
+TEST(PlayFeel, TheHomeScreenShowsTheTitleAndAPlayPillUntilTheFirstTouch) {
+  TemporaryFolder data;
+  std::unique_ptr<DriveSession> session = OpenGameAt(data, 1);
+  ASSERT_TRUE(session);
+  ASSERT_TRUE(session->RunLines("wait 1").IsOk());
+  auto shown = [&session](const std::string& name) {
+    return !ScreenReading(session->play().engine()).VisibleNamed(name).empty();
+  };
+  const std::vector<std::string> texts = ScreenReading(session->play().engine()).Texts();
+  EXPECT_NE(std::find(texts.begin(), texts.end(), Localisation::Instance().Get("UI/Game Title")), texts.end());
+  EXPECT_NE(std::find(texts.begin(), texts.end(), Localisation::Instance().Get("UI/Tap to play")), texts.end());
+  EXPECT_TRUE(shown("PlayPill"));
+  StartLevel(*session);
+  ASSERT_TRUE(session->RunLines("wait 2").IsOk());
+  EXPECT_FALSE(shown("PlayPill"));
+  EXPECT_FALSE(shown("Title"));
+}
+
 // The goal pill names what the level asks to free: the target kind of a kind level, the VIP
 // car of a VIP level, with the cars still to free.
 TEST(PlayFeel, TheGoalPillShowsTheRealTarget) {
