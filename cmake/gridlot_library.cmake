@@ -39,7 +39,7 @@ function(gridlot_test name)
     GRIDLOT_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets"
     GRIDLOT_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures"
     GRIDLOT_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 ${ARG_PROPERTIES})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${GRIDLOT_TEST_TIMEOUT} ${ARG_PROPERTIES})
 endfunction()
 
 # gridlot_benchmark(NAME SOURCES ... LINKS ...): a Google Benchmark program in bench/.

@@ -56,6 +56,9 @@ void SolveOne(benchmark::State& state, const Puzzle& puzzle) {
   state.counters["swipes"] = result.swipes;
   state.counters["states"] = double(result.statesStored);
   state.counters["expanded"] = double(result.statesExpanded);
+  // Stored states per second of one core, over every solve of the run.
+  state.counters["states_per_second"] =
+      benchmark::Counter(double(result.statesStored) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void BM_HardestShippedLevel(benchmark::State& state) {

@@ -22,6 +22,8 @@
 #include "scenes/game_world.h"
 #include "scenes/headless_play.h"
 
+#include "../support/allocation_counter.h"
+
 namespace gridlot {
 namespace {
 
@@ -91,7 +93,7 @@ void BM_GameTimeToFirstFrame(benchmark::State& state) {
 BENCHMARK(BM_GameTimeToFirstFrame)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Frames of the largest level standing still after its start; `draw` off measures the game alone.
-void RunLargestLevel(benchmark::State& state, bool draw) {
+void RunLargestLevel(benchmark::State& state, bool draw, bool edgeFilter = false) {
   std::unique_ptr<Window> window = OpenHiddenWindow();
   if (!window) {
     state.SkipWithError("no OpenGL display");
@@ -105,6 +107,7 @@ void RunLargestLevel(benchmark::State& state, bool draw) {
   const Level* level = LargestLevel(*bootstrap.Value()->content());
   auto renderer = Renderer::Create(window->flavor());
   renderer.Value()->SetSamples(int(state.range(0)));
+  renderer.Value()->SetEdgeFilter(edgeFilter);
   renderer.Value()->SetPresentSize(kWidth, kHeight);
   {
     HeadlessPlay play(bootstrap.Value()->content());
@@ -123,6 +126,7 @@ void RunLargestLevel(benchmark::State& state, bool draw) {
       glFinish();
     }
     double main_thread_ms = 0;
+    const long allocations_before = g_allocations.load(std::memory_order_relaxed);
     for (auto _ : state) {
       const double cpu_before = ThreadCpuMilliseconds();
       play.Frame();
@@ -133,6 +137,9 @@ void RunLargestLevel(benchmark::State& state, bool draw) {
       main_thread_ms += ThreadCpuMilliseconds() - cpu_before;
     }
     state.counters["main_thread_cpu_ms"] = main_thread_ms / double(state.iterations());
+    // Every heap allocation in the measured frames, the driver's included (target 0).
+    state.counters["allocations_per_frame"] =
+        double(g_allocations.load(std::memory_order_relaxed) - allocations_before) / double(state.iterations());
     if (draw) {
       state.counters["draw_calls"] = renderer.Value()->stats().drawCalls;
       state.counters["triangles"] = renderer.Value()->stats().triangles;
@@ -148,7 +155,11 @@ void RunLargestLevel(benchmark::State& state, bool draw) {
 }
 
 void BM_LargestLevelFrame(benchmark::State& state) { RunLargestLevel(state, true); }
-BENCHMARK(BM_LargestLevelFrame)->Arg(4)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LargestLevelFrame)->Arg(4)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// No samples, the edges smoothed by the filter on the way to the window (a software renderer's choice).
+void BM_LargestLevelFrameEdgeFilter(benchmark::State& state) { RunLargestLevel(state, true, true); }
+BENCHMARK(BM_LargestLevelFrameEdgeFilter)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_LargestLevelGameOnly(benchmark::State& state) { RunLargestLevel(state, false); }
 BENCHMARK(BM_LargestLevelGameOnly)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();

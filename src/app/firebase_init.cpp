@@ -1,16 +1,19 @@
 #include "app/firebase_init.h"
 
 #include <atomic>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "app/app_services.h"
+#include "app/attribution_callbacks.h"
 #include "content/remote_value_source.h"
 #include "platform/engine/game_object.h"
 #include "platform/services/analytics.h"
 #include "platform/services/json_depth.h"
 #include "platform/services/log.h"
+#include "platform/services/preferences_store.h"
 #include "platform/services/thread_pool.h"
 
 namespace gridlot {
@@ -21,12 +24,15 @@ struct RemoteState {
   std::mutex mutex;
   std::map<std::string, std::string> fetched;
   std::filesystem::path dataFolder;
+  std::optional<FirebaseInit::TestValues> authoring;
 };
 
 RemoteState& State() {
   static RemoteState state;
   return state;
 }
+
+constexpr const char* kAttributionNetworkKey = "attribution_network";
 
 FirebaseInit* g_firebase = nullptr;
 AdjustHelper* g_adjust = nullptr;
@@ -58,6 +64,28 @@ std::map<std::string, std::string> FetchFromFile(const std::filesystem::path& fo
   return values;
 }
 
+// The desktop tracker has no server: its session is the line it writes, and the first run of
+// an installation is attributed to no campaign (organic); later runs keep that attribution.
+void ReportDesktopTrackerStart() {
+  AttributionSessionInfo session;
+  session.message = "session written to the attribution log";
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char stamp[32] = {};
+  std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &utc);
+  session.timestamp = stamp;
+  LogAttributionLines(SessionSuccessLines(session));
+  PreferencesStore* preferences = AppServices::Current().preferences;
+  if (!preferences || preferences->HasKey(kAttributionNetworkKey)) return;
+  preferences->SetString(kAttributionNetworkKey, "Organic");
+  (void)preferences->Flush();
+  AttributionInfo attribution;
+  attribution.trackerName = "Organic";
+  attribution.network = "Organic";
+  LogAttributionLines(AttributionChangedLines(attribution));
+}
+
 }  // namespace
 
 const std::map<std::string, std::string>& FirebaseInit::defaultValues() {
@@ -69,12 +97,20 @@ const std::map<std::string, std::string>& FirebaseInit::defaultValues() {
       {FireBaseRemoteConfigKey::kLevelUnlockChallenge, "10"},
       {FireBaseRemoteConfigKey::kLevelShowPopupAskForChallenge, "[15, 20, 25, 30]"},
       {FireBaseRemoteConfigKey::kPrePopupRateApp, "1"},
+      {FireBaseRemoteConfigKey::kHouseVideoSeconds, "8"},
   };
   return defaults;
 }
 
 std::string FirebaseInit::GetValueRemoteConfig(const std::string& key) {
-  if (AnalyticsFlags::isRemoteConfigFetched) {
+  {
+    std::lock_guard lock(State().mutex);
+    if (const auto& test = State().authoring) {
+      if (key == FireBaseRemoteConfigKey::kNotificationConfig) return test->testNotificationConfig;
+      if (key == FireBaseRemoteConfigKey::kAdImpressionDailyConfig) return test->testDailyImpressionDataConfig;
+    }
+  }
+  if (AnalyticsFlags::isRemoteConfigFetched && !inAuthoringTools()) {
     std::lock_guard lock(State().mutex);
     if (auto it = State().fetched.find(key); it != State().fetched.end()) return it->second;
   }
@@ -100,9 +136,20 @@ void FirebaseInit::ResetForTests() {
   {
     std::lock_guard lock(State().mutex);
     State().fetched.clear();
+    State().authoring.reset();
   }
   AnalyticsFlags::Reset();
   RemoteValues::SetSource({});
+}
+
+void FirebaseInit::UseAuthoringTools(std::optional<TestValues> values) {
+  std::lock_guard lock(State().mutex);
+  State().authoring = std::move(values);
+}
+
+bool FirebaseInit::inAuthoringTools() {
+  std::lock_guard lock(State().mutex);
+  return State().authoring.has_value();
 }
 
 void FirebaseInit::InjectFetchedValues(std::map<std::string, std::string> values) {
@@ -135,6 +182,11 @@ void FirebaseInit::OnDestroy() {
 }
 
 void FirebaseInit::Initialise() {
+  if (inAuthoringTools()) {
+    AnalyticsFlags::isRemoteConfigFetched = true;
+    AnalyticsFlags::isFirebaseInitialized = true;
+    return;
+  }
   std::filesystem::path folder;
   {
     std::lock_guard lock(State().mutex);
@@ -166,6 +218,7 @@ void AdjustHelper::Awake() {
   if (!g_adjustInited) {
     Log::Info("[Attribution] tracker started");
     g_adjustInited = true;
+    ReportDesktopTrackerStart();
   }
 }
 

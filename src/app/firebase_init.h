@@ -21,6 +21,8 @@ inline constexpr const char* kAppsflyerAnalyticEvent = "AppsflyerAnalyticEvent";
 inline constexpr const char* kLevelUnlockChallenge = "LevelUnlockChallenge";
 inline constexpr const char* kLevelShowPopupAskForChallenge = "LevelShowPopupAskForChallenge";
 inline constexpr const char* kPrePopupRateApp = "PrePopupRateApp";
+// Seconds the house rewarded video plays (decimal); its reward needs more than 5.
+inline constexpr const char* kHouseVideoSeconds = "HouseVideoSeconds";
 }  // namespace FireBaseRemoteConfigKey
 
 class FirebaseInit : public Component {
@@ -36,6 +38,15 @@ class FirebaseInit : public Component {
   static void SetDataFolder(std::filesystem::path folder);
   // Tests: forget fetched values and flags.
   static void ResetForTests();
+  // The authoring tools fetch nothing: the values are there at once, "NotificationConfig" and
+  // "AdImpressionDailyConfig" answer these test values and every other key its default.
+  // Off again with std::nullopt.
+  struct TestValues {
+    std::string testNotificationConfig = "{}";
+    std::string testDailyImpressionDataConfig = "{}";
+  };
+  static void UseAuthoringTools(std::optional<TestValues> values);
+  static bool inAuthoringTools();
   // Tests and tools: serve these values as if they had been fetched.
   static void InjectFetchedValues(std::map<std::string, std::string> values);
 

@@ -37,7 +37,8 @@ void ReadTuning(const nlohmann::json& document, const std::string& file, GameCon
                 ContentErrors& errors) {
   JsonObjectReader reader(document, file, "", errors);
   if (!reader.IsObject()) return;
-  reader.RejectUnknown({"maxSpeed", "acceleration", "collisionData", "analyticsLogMaxBytes"});
+  reader.RejectUnknown({"maxSpeed", "acceleration", "collisionData", "analyticsLogMaxBytes", "storePageUrl",
+                        "testNotificationConfig", "testDailyImpressionDataConfig"});
   reader.Float("maxSpeed", tuning.maxSpeed, Presence::Optional);
   reader.Float("acceleration", tuning.acceleration, Presence::Optional);
   // Below a few lines of events the log would rotate at every level.
@@ -45,6 +46,13 @@ void ReadTuning(const nlohmann::json& document, const std::string& file, GameCon
       tuning.analyticsLogMaxBytes < 4096) {
     reader.Error("analyticsLogMaxBytes", "must be at least 4096 bytes, found " + std::to_string(tuning.analyticsLogMaxBytes));
   }
+  // The address goes to the system's URL opener: only web pages, never a command or a file.
+  if (reader.String("storePageUrl", tuning.storePageUrl, Presence::Optional) && !tuning.storePageUrl.empty() &&
+      tuning.storePageUrl.rfind("https://", 0) != 0 && tuning.storePageUrl.rfind("http://", 0) != 0) {
+    reader.Error("storePageUrl", "must be an http:// or https:// address, found \"" + tuning.storePageUrl + "\"");
+  }
+  reader.String("testNotificationConfig", tuning.testNotificationConfig, Presence::Optional);
+  reader.String("testDailyImpressionDataConfig", tuning.testDailyImpressionDataConfig, Presence::Optional);
   const nlohmann::json* steps = reader.Array("collisionData", Presence::Required);
   if (steps == nullptr) return;
   if (steps->empty()) reader.Error("collisionData", "needs at least one tilt step");

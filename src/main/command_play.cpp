@@ -2,14 +2,17 @@
 // chooses; the first press starts it. `--preview` shows the renderer's demo field instead.
 //
 // Development flags: --frames N (stop after N frames and print frame figures), --screenshot
-// FILE (with --frames), --samples N, --no-vsync, --level FILE (play that level file instead of
-// the record's choice), --start (leave the home screen as soon as it takes a touch, for frame
-// figures of a level in play); with --preview also --dark, --menu and --transparent.
+// FILE (with --frames), --samples N (default 4 on a GPU, none on a software renderer),
+// --edge-filter (smooth edges with a filter on the way to the window instead of samples),
+// --no-vsync, --level FILE (play that level file instead of the record's choice), --start
+// (leave the home screen as soon as it takes a touch, for frame figures of a level in play);
+// with --preview also --dark, --menu and --transparent.
 #include <SDL.h>
 
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "content/content_loader.h"
 #include "content/level.h"
@@ -54,15 +57,16 @@ struct PlayOptions {
   WindowOptions window;
   int frames = 0;
   std::optional<std::string> screenshot;
-  int samples = 4;
+  std::optional<int> samples;  // unset: what the renderer can afford
+  bool edgeFilter = false;      // smooth edges with the filter instead of samples
   Clock::time_point started;
 };
 
 void PrintReport(const DesktopLoopReport& report) {
   std::fprintf(stderr,
-               "gridlot play: %ld frames, first frame after %.1f ms, %.2f ms per frame (drawing %.2f ms), %d draw "
-               "calls\n",
-               report.frames, report.firstFrameMilliseconds, report.meanFrameMilliseconds, report.meanDrawMilliseconds,
+               "gridlot play: %ld frames (%ld drawn), first frame after %.1f ms, %.2f ms per frame (drawing %.2f ms), "
+               "%d draw calls\n",
+               report.frames, report.drawnFrames, report.firstFrameMilliseconds, report.meanFrameMilliseconds, report.meanDrawMilliseconds,
                report.lastDrawCalls);
 }
 
@@ -80,7 +84,8 @@ int RunPreview(const CommandLine& line, const PlayOptions& options) {
   const bool capture = line.Has("--transparent");
   renderer->AttachTo(engine);
   renderer->SetTransparentBackground(capture);
-  renderer->SetSamples(options.samples);
+  renderer->SetSamples(options.samples.value_or(window->AffordableSamples()));
+  renderer->SetEdgeFilter(options.edgeFilter);
 
   ContentLoadResult content = ContentLoader::LoadAll(line.AssetsDir());
   if (!content) Log::Warning("content not loaded, showing built-in looks: {}", content.ErrorMessage());
@@ -151,7 +156,8 @@ int RunGame(const CommandLine& line, const PlayOptions& options) {
   auto created = Renderer::Create(window->flavor());
   if (!created) return Fail(created.ErrorMessage(), 1);
   std::unique_ptr<Renderer> renderer = std::move(created).Value();
-  renderer->SetSamples(options.samples);
+  renderer->SetSamples(options.samples.value_or(window->AffordableSamples()));
+  renderer->SetEdgeFilter(options.edgeFilter);
 
   auto world = std::make_unique<GameWorld>();
   Engine* engine = &world->engine();
@@ -212,9 +218,12 @@ int RunPlay(const std::vector<std::string>& arguments) {
   options.screenshot = line.Value("--screenshot");
   if (options.screenshot && options.frames == 0) return Fail("--screenshot needs --frames (the frame to photograph)", 2);
   options.window.vsync = !line.Has("--no-vsync");
+  options.edgeFilter = line.Has("--edge-filter");
   if (auto text = line.Value("--samples")) {
-    if (!ParseInt(*text, options.samples) || options.samples < 0 || options.samples > 16)
+    int samples = 0;
+    if (!ParseInt(*text, samples) || samples < 0 || samples > 16)
       return Fail("--samples needs a whole number from 0 to 16 (got '" + *text + "')", 2);
+    options.samples = samples;
   }
   const bool preview = line.Has("--preview");
   if (!preview) {

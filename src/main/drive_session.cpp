@@ -20,6 +20,7 @@
 #include "main/plan_playback.h"
 #include "platform/audio/audio_service.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/full_screen_ad_flag.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/screen.h"
 #include "platform/engine/tween_manager.h"
@@ -86,9 +87,10 @@ bool LevelStands() {
 // Waiting for the player: a popup other than the win popup is on top (the win popup counts the
 // stars, waits a moment and moves on by itself), or nothing is over the field and the level
 // stands ready for a swipe, or the home screen is up. A finished level with no popup yet is on
-// its way to one.
+// its way to one. A rewarded video on screen plays on by itself, until it closes.
 bool SettledNow(const Engine& engine) {
   if (!HeadlessPlay::IsQuietNow() || LevelController::isFinishingLevel) return false;
+  if (FullScreenAdFlag::IsShowing()) return false;
   const TweenManager* tweens = TweenManager::Existing();
   if (tweens && tweens->FiniteActiveCount() > 0) return false;
   const std::vector<std::string> popups = ScreenReading(engine).PopupClasses();

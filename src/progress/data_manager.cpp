@@ -123,6 +123,12 @@ void DataManager::Init() {
 void DataManager::Load() {
   RegisterJsonImporter();
   PreferencesStore& preferences = Preferences();
+  // Only another program stores a number, a BLOB or NULL here; what it holds is kept all the same.
+  if (std::optional<PreferencesStore::OtherValue> other = preferences.NonTextValue(kPreferencesKey)) {
+    KeepUnreadableRecordAside(other->text, "the key holds " + other->kind + ", not text");
+    ResetToDefault();
+    return;
+  }
   if (!preferences.HasKey(kPreferencesKey)) {
     ResetToDefault();
     return;

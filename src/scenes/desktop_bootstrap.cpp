@@ -1,5 +1,8 @@
 #include "scenes/desktop_bootstrap.h"
 
+#include <cstdlib>
+#include <string_view>
+
 #include "app/app_services.h"
 #include "app/application_controller.h"
 #include "app/firebase_init.h"
@@ -16,10 +19,15 @@
 #include "platform/services/log.h"
 #include "platform/services/preferences_store.h"
 #include "progress/data_manager.h"
+#include "scenes/desktop_review_service.h"
 #include "scenes/game_audio.h"
+#include "scenes/screens/settings_and_rating_layout.h"
 #include "ui/back_key_callback.h"
+#include "ui/house_video_panel.h"
 #include "ui/popup_notice_controller.h"
 #include "ui/press_back_key_controller.h"
+#include "ui/rate_us_manager.h"
+#include "ui/review_service.h"
 
 namespace gridlot {
 
@@ -94,15 +102,30 @@ Result<std::unique_ptr<DesktopBootstrap>> DesktopBootstrap::Open(const DesktopBo
   if (Status loaded = Localisation::Instance().Load(texts); !loaded)
     Log::Error("texts not loaded, terms show as they are: {}", loaded.ErrorMessage());
   FirebaseInit::SetDataFolder(bootstrap->dataFolder_);
+  // A developer's run with GRIDLOT_AUTHORING=1 serves the tuning's test remote values.
+  if (const char* authoring = std::getenv("GRIDLOT_AUTHORING"); authoring && std::string_view(authoring) == "1") {
+    const GameConfigurations& tuning = bootstrap->content_->gameConfigurations;
+    FirebaseInit::UseAuthoringTools(
+        FirebaseInit::TestValues{tuning.testNotificationConfig, tuning.testDailyImpressionDataConfig});
+  }
 
   AudioService::Instance().Init(bootstrap->preferences_.get(),
                                 options.mode == BootstrapMode::Window ? AudioOutput::Device : AudioOutput::Silent);
   bootstrap->audio_ = std::make_unique<GameAudio>(AudioService::Instance());
   bootstrap->audio_->Register();
+  bootstrap->review_ = std::make_unique<DesktopReviewService>(bootstrap->content_->gameConfigurations.storePageUrl);
+  ReviewService::Use(bootstrap->review_.get());
+  ZrMobileAdsManager::pauseGameAudio = [](bool paused) {
+    if (paused) AudioService::Instance().Pause();
+    else AudioService::Instance().Resume();
+  };
   return bootstrap;
 }
 
 DesktopBootstrap::~DesktopBootstrap() {
+  ZrMobileAdsManager::UseProvider(nullptr);
+  ZrMobileAdsManager::pauseGameAudio = nullptr;
+  ReviewService::Use(nullptr);
   if (audio_) audio_->Unregister();
   AudioService::Instance().Shutdown();
   ApplicationController::registerQuitPrompt = nullptr;
@@ -112,6 +135,7 @@ DesktopBootstrap::~DesktopBootstrap() {
   ApplicationController::ClearInstance();
   DataManager::ClearStatics();
   FirebaseInit::SetDataFolder({});
+  FirebaseInit::UseAuthoringTools(std::nullopt);
   GameContent::SetCurrent(nullptr);
   AppServices::Install({});
 }
@@ -129,11 +153,14 @@ ServicePopups DesktopBootstrap::CreateServiceObjects(std::function<void()> quit)
     if (PopupNoticeController* notice = PopupNoticeController::instance())
       notice->Show(title, message, ok, cancel, std::move(on_ok), std::move(on_cancel));
   };
-  ApplicationController::showNoticeMessage = [](const std::string& title, const std::string& message,
-                                                const std::string& button, std::function<void()> on_press) {
-    if (PopupNoticeController* notice = PopupNoticeController::instance())
-      notice->Show(title, message, button, std::move(on_press));
-  };
+  // A player is told in the game; a headless tool says it on stderr and in its exit code.
+  if (mode_ == BootstrapMode::Window) {
+    ApplicationController::showNoticeMessage = [](const std::string& title, const std::string& message,
+                                                  const std::string& button, std::function<void()> on_press) {
+      if (PopupNoticeController* notice = PopupNoticeController::instance())
+        notice->Show(title, message, button, std::move(on_press));
+    };
+  }
   ApplicationController::quitApplication = std::move(quit);
 
   GameObject* application = GameObject::Create("ApplicationController");
@@ -141,7 +168,11 @@ ServicePopups DesktopBootstrap::CreateServiceObjects(std::function<void()> quit)
   application->AddComponent<BackgroundAudioPause>();
   GameObject::Create("FirebaseInit")->AddComponent<FirebaseInit>();
   GameObject::Create("AdjustHelper")->AddComponent<AdjustHelper>();
+  // The house video is the rewarded-video provider the ad manager starts.
+  ZrMobileAdsManager::UseProvider(BuildHouseVideoPanel(content_->levelDatabase));
   ZrMobileAdsManager::Instance();
+  GameObject::Create("ZrAdQualityManager")->AddComponent<ZrAdQualityManager>();
+  BuildRatePrompt(UiBuilder(popups.canvas));
   return popups;
 }
 

@@ -27,6 +27,7 @@ namespace gridlot {
 
 class AnalyticsService;
 class AttributionTracker;
+class DesktopReviewService;
 class GameAudio;
 class LocalNotificationService;
 class PreferencesStore;
@@ -80,6 +81,7 @@ class DesktopBootstrap {
   std::unique_ptr<AttributionTracker> attribution_;
   std::unique_ptr<LocalNotificationService> notifications_;
   std::unique_ptr<GameAudio> audio_;
+  std::unique_ptr<DesktopReviewService> review_;
 };
 
 }  // namespace gridlot

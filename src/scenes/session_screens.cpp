@@ -16,6 +16,7 @@
 #include "scenes/screens/hud_layout.h"
 #include "scenes/screens/screen_widgets.h"
 #include "scenes/screens/service_popups_layout.h"
+#include "scenes/screens/settings_and_rating_layout.h"
 #include "scenes/screens/store_layout.h"
 #include "scenes/visuals/lighting_visual.h"
 #include "scenes/visuals/pointing_hand_visual.h"
@@ -35,6 +36,7 @@
 #include "ui/out_of_time_panel_controller.h"
 #include "ui/popup_ask_to_play_challenge.h"
 #include "ui/popup_challenge_win_controller.h"
+#include "ui/popup_setting_controller.h"
 #include "ui/popup_win_controller.h"
 #include "ui/press_back_key_controller.h"
 #include "ui/toast_game_play_controller.h"
@@ -269,6 +271,7 @@ SessionScreens BuildSessionScreens(GameController& game, const Content& content)
   built.outOfMove = panels.outOfMove;
   built.outOfTime = panels.outOfTime;
   built.hitRobot = panels.hitRobot;
+  hud.gameUI->popupSettingController = BuildSettingsPopup(UiBuilder(panels.canvas));
 
   built.challenges = BindChallengeScreens(game, content, hud.gameUI, refs);
 

@@ -331,10 +331,11 @@ void GameController::MoveOnAfterChallengeWin(bool firstClear) {
   LogEvent("gold_earned", {{"quantity", int64_t{reward}},
                            {"location", std::string("game_challenge")},
                            {"level", int64_t{CurrentLevelId()}}});
-  DataManager::Instance().coin += reward;
+  DataManager::Instance().coin = AddToCount(DataManager::Instance().coin, reward);
   if (DataManager::Instance().didOpenSkinPanel) {
     RewardPopup::Instance().Show({0, HelpItemType::DestroyCar, reward, true}, openChallengePanel, [reward] {
-      DataManager::Instance().coin += reward;
+      DataManager::Instance().coin = AddToCount(DataManager::Instance().coin, reward);
+      (void)DataManager::SaveProgress();  // the doubled gold arrives after the win was saved
       LogEvent("gold_earned", {{"quantity", int64_t{reward}},
                                {"location", std::string("double_gold")},
                                {"level", int64_t{CurrentLevelId()}}});

@@ -4,7 +4,7 @@
 
 namespace gridlot {
 
-void ExitClosure::Run(const uint8_t* codes, std::vector<int>* order) {
+void ExitClosure::Run(const uint8_t* codes) {
   const size_t count = puzzle_.cars.size();
   present_.clear();
   rects_.resize(count);
@@ -40,7 +40,6 @@ void ExitClosure::Run(const uint8_t* codes, std::vector<int>* order) {
   for (size_t next = 0; next < queue_.size(); ++next) {
     const int car = queue_[next];
     done_[size_t(car)] = 1;
-    if (order) order->push_back(car);
     const CellRect& freed = rects_[size_t(car)];
     for (int other : present_) {
       if (done_[size_t(other)]) continue;
@@ -76,8 +75,44 @@ bool ExitClosure::GoalMet(const uint8_t* codes) const {
   return false;
 }
 
-bool ExitClosure::Completes(const uint8_t* codes, std::vector<int>* order) {
-  Run(codes, order);
+bool ExitClosure::Completes(const uint8_t* codes) {
+  const size_t count = puzzle_.cars.size();
+  rects_.resize(count);
+  lanes_.resize(count);
+  done_.assign(count, 0);
+  present_.clear();
+  occupied_.Clear();
+  for (size_t car = 0; car < count; ++car) {
+    if (codes[car] == kGone) continue;
+    const PuzzleCar& c = puzzle_.cars[car];
+    const int shift = c.ShiftOf(codes[car]);
+    rects_[car] = c.RectAt(shift);
+    occupied_.Occupy(rects_[car]);
+    Lanes& lanes = lanes_[car];
+    const Direction directions[2] = {c.Backward(), c.Forward()};
+    for (int side = 0; side < 2; ++side) {
+      lanes.wall[side] = puzzle_.WallInLane(int(car), shift, directions[side]);
+      if (!lanes.wall[side]) lanes.rect[side] = puzzle_.LaneRect(int(car), shift, directions[side]);
+    }
+    present_.push_back(int(car));
+  }
+  // present_ holds the cars still stuck; a freed car's cells free lanes later in the same sweep.
+  for (bool freedOne = true; freedOne;) {
+    freedOne = false;
+    for (size_t i = 0; i < present_.size();) {
+      const size_t car = size_t(present_[i]);
+      const Lanes& lanes = lanes_[car];
+      if ((!lanes.wall[0] && occupied_.AllFree(lanes.rect[0])) || (!lanes.wall[1] && occupied_.AllFree(lanes.rect[1]))) {
+        done_[car] = 1;
+        occupied_.Free(rects_[car]);
+        present_[i] = present_.back();
+        present_.pop_back();
+        freedOne = true;
+      } else {
+        ++i;
+      }
+    }
+  }
   return GoalMet(codes);
 }
 
@@ -88,7 +123,7 @@ bool ExitClosure::Completes(const uint8_t* codes, std::vector<int>* order) {
 // bollard leaves a lot no easier), and the first car to leave after it is a stuck car Z whose
 // only blocker was Y. So it is enough to try every such Y at every cell it can reach.
 int ExitClosure::NonExitMovesLowerBound(const uint8_t* codes) {
-  Run(codes, nullptr);
+  Run(codes);
   std::vector<int> stuck;
   for (int car : present_)
     if (done_[size_t(car)] != 1) stuck.push_back(car);
@@ -128,7 +163,7 @@ int ExitClosure::FewestRemovals(const uint8_t* codes, const std::vector<int>& gr
   constexpr long kSubsetBudget = 4000;
   std::vector<uint8_t> trial(puzzle_.cars.size(), kGone);
   for (int car : group) trial[size_t(car)] = codes[car];
-  Run(trial.data(), nullptr);
+  Run(trial.data());
   std::vector<int> blockers;
   for (int car : group) {
     bool blocks = false;
@@ -148,7 +183,7 @@ int ExitClosure::FewestRemovals(const uint8_t* codes, const std::vector<int>& gr
     for (;;) {
       if (++subsets > kSubsetBudget) return k;  // no smaller subset works
       for (int i : chosen) trial[size_t(blockers[size_t(i)])] = kGone;
-      Run(trial.data(), nullptr);
+      Run(trial.data());
       bool cleared = true;
       for (int car : group) cleared = cleared && (trial[size_t(car)] == kGone || done_[size_t(car)] == 1);
       for (int i : chosen) trial[size_t(blockers[size_t(i)])] = codes[blockers[size_t(i)]];
@@ -167,7 +202,7 @@ int ExitClosure::GroupBound(const uint8_t* codes, const std::vector<int>& stuck)
   // The group alone: whatever else is stuck cannot touch it.
   std::vector<uint8_t> trial(puzzle_.cars.size(), kGone);
   for (int car : stuck) trial[size_t(car)] = codes[car];
-  Run(trial.data(), nullptr);
+  Run(trial.data());
   const std::vector<CellRect> rects = rects_;
   const std::vector<Lanes> lanes = lanes_;
 
@@ -201,7 +236,7 @@ int ExitClosure::GroupBound(const uint8_t* codes, const std::vector<int>& stuck)
         tried.emplace_back(y, shift);
         const uint8_t saved = trial[size_t(y)];
         trial[size_t(y)] = uint8_t(c.CodeOf(shift));
-        Run(trial.data(), nullptr);
+        Run(trial.data());
         bool cleared = true;
         for (int car : stuck) cleared = cleared && done_[size_t(car)] == 1;
         trial[size_t(y)] = saved;

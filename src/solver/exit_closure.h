@@ -7,17 +7,19 @@
 #include <cstdint>
 #include <vector>
 
+#include "solver/lot_bits.h"
 #include "solver/puzzle.h"
 
 namespace gridlot {
 
 class ExitClosure {
  public:
-  explicit ExitClosure(const Puzzle& puzzle) : puzzle_(puzzle) {}
+  explicit ExitClosure(const Puzzle& puzzle) : puzzle_(puzzle), occupied_(puzzle.size) {}
 
   // Frees cars while one has a lane free of walls and cars; true when that reaches the goal.
-  // `order` (when given) receives the freed cars in the order found.
-  bool Completes(const uint8_t* codes, std::vector<int>* order = nullptr);
+  // The closure is the same whatever the order, so this sweeps the cars over the occupancy
+  // bits until a sweep frees none instead of counting blockers.
+  bool Completes(const uint8_t* codes);
 
   // For the empty-lot goal, a lower bound on the swipes that free no car: 0 when exit-only
   // play empties the lot. Otherwise the cars it leaves stuck fall into groups that can never
@@ -33,7 +35,7 @@ class ExitClosure {
     int blockers[2] = {0, 0};
   };
   // Runs the closure over the cars present in `codes`; leaves `done_` and `lanes_` filled.
-  void Run(const uint8_t* codes, std::vector<int>* order);
+  void Run(const uint8_t* codes);
   bool GoalMet(const uint8_t* codes) const;
   // 1 when one swipe of a car of `group` followed by exits can free the whole group, else 2.
   int GroupBound(const uint8_t* codes, const std::vector<int>& group);
@@ -47,6 +49,7 @@ class ExitClosure {
   std::vector<Lanes> lanes_;     // by car
   std::vector<uint8_t> done_;    // by car: freed by the closure
   std::vector<int> queue_;
+  LotBits occupied_;             // Completes: the cars not yet freed
 };
 
 }  // namespace gridlot

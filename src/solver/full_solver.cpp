@@ -37,7 +37,9 @@ uint64_t HashKey(const uint8_t* key, size_t length) {
 }
 
 // Every state seen, each once: its key (car codes, then the turn modulo 4 when bollards
-// matter) in one arena, found again through an open-addressing table of indices.
+// matter) in one arena, found again through an open-addressing table. A slot holds the index
+// and 32 more bits of the key's hash, so nearly every probe that meets another key is told
+// apart without reading the key.
 class StateTable {
  public:
   explicit StateTable(size_t keyLength) : keyLength_(keyLength) { slots_.assign(1 << 12, 0); }
@@ -49,26 +51,28 @@ class StateTable {
   std::pair<uint32_t, bool> Insert(const uint8_t* key) {
     if ((count_ + 1) * 2 > slots_.size()) Grow();
     const uint64_t hash = HashKey(key, keyLength_);
+    const uint64_t tag = hash & ~uint64_t(UINT32_MAX);
     const size_t mask = slots_.size() - 1;
     for (size_t slot = size_t(hash) & mask;; slot = (slot + 1) & mask) {
-      const uint32_t entry = slots_[slot];
+      const uint64_t entry = slots_[slot];
       if (entry == 0) {
         keys_.insert(keys_.end(), key, key + keyLength_);
-        slots_[slot] = uint32_t(count_ + 1);
+        slots_[slot] = tag | uint64_t(count_ + 1);
         return {uint32_t(count_++), true};
       }
-      if (std::memcmp(Key(entry - 1), key, keyLength_) == 0) return {entry - 1, false};
+      const uint32_t index = uint32_t(entry) - 1;
+      if ((entry & ~uint64_t(UINT32_MAX)) == tag && std::memcmp(Key(index), key, keyLength_) == 0) return {index, false};
     }
   }
 
  private:
   void Grow() {
-    std::vector<uint32_t> old = std::move(slots_);
+    std::vector<uint64_t> old = std::move(slots_);
     slots_.assign(old.size() * 2, 0);
     const size_t mask = slots_.size() - 1;
-    for (uint32_t entry : old) {
+    for (uint64_t entry : old) {
       if (entry == 0) continue;
-      size_t slot = size_t(HashKey(Key(entry - 1), keyLength_)) & mask;
+      size_t slot = size_t(HashKey(Key(uint32_t(entry) - 1), keyLength_)) & mask;
       while (slots_[slot] != 0) slot = (slot + 1) & mask;
       slots_[slot] = entry;
     }
@@ -77,7 +81,7 @@ class StateTable {
   size_t keyLength_;
   size_t count_ = 0;
   std::vector<uint8_t> keys_;
-  std::vector<uint32_t> slots_;
+  std::vector<uint64_t> slots_;
 };
 
 // The estimate h = needed + max(waiting, extra): `needed` swipes that free the cars the goal
@@ -163,9 +167,17 @@ class Search {
   bool NeverSolvable(const uint8_t* codes) const;
   int AmbulancesLeft(const uint8_t* codes) const;
   // Fills the estimate of a fresh node; false when the state cannot reach the goal in time.
-  bool Estimate(const uint8_t* codes, Node& node, const Node* parent, bool freedACar);
+  // A child state: `car` moved from `from` to `to` (empty when it left) in the state expanded.
+  struct ChildMove {
+    int car = 0;
+    CellRect from, to;
+  };
+  bool Estimate(const uint8_t* codes, Node& node, const Node* parent, bool freedACar, const ChildMove* move = nullptr);
   bool Refine(const uint8_t* codes, Node& node);
-  bool WithinLimits(const uint8_t* codes, const Node& node) const;
+  bool WithinLimits(const uint8_t* codes, const Node& node, const ChildMove* move = nullptr) const;
+  // The ambulances' lanes in the state being expanded, so that its children's ambulance
+  // bounds follow from the one car each moves.
+  void KeepAmbulanceLanes(const uint8_t* codes);
   // For the goal kind: the fewest cars of other kinds that must move before `needed` goal
   // cars can leave (INT32_MAX when fewer than `needed` can ever leave).
   int FewestCarsInTheWay(const uint8_t* codes, int needed) const;
@@ -187,6 +199,13 @@ class Search {
   std::vector<Node> nodes_;
   bool hasAmbulance_ = false;
   size_t expanded_ = 0;
+  struct AmbulanceLanes {
+    int car = 0;
+    CellRect lane[2];
+    bool wall[2] = {false, false};
+    int blockers[2] = {0, 0};
+  };
+  std::vector<AmbulanceLanes> ambulanceLanes_;  // of the state being expanded
 };
 
 // A car that a wall shuts in on both sides can never leave (walls stay and cars never pass
@@ -218,7 +237,7 @@ int Search::AmbulancesLeft(const uint8_t* codes) const {
   return left;
 }
 
-bool Search::Estimate(const uint8_t* codes, Node& node, const Node* parent, bool freedACar) {
+bool Search::Estimate(const uint8_t* codes, Node& node, const Node* parent, bool freedACar, const ChildMove* move) {
   int needed = 0, waiting = 0;
   switch (puzzle_.goal) {
     case PuzzleGoal::EmptyLot:
@@ -267,7 +286,7 @@ bool Search::Estimate(const uint8_t* codes, Node& node, const Node* parent, bool
     node.extraKnown = node.extraRefined = false;
     node.SetExtra(0);
   }
-  return WithinLimits(codes, node);
+  return WithinLimits(codes, node, move);
 }
 
 // Works out the next part of the node's `extra`; true when its estimate went up.
@@ -374,20 +393,68 @@ int Search::FewestCarsInTheWay(const uint8_t* codes, int needed) const {
   return best;
 }
 
-bool Search::WithinLimits(const uint8_t* codes, const Node& node) const {
+bool Search::WithinLimits(const uint8_t* codes, const Node& node, const ChildMove* move) const {
   if (TurnAt(node.g + node.h) > puzzle_.moveLimit) return false;
+  if (!hasAmbulance_) return true;
   // While an ambulance stays, every move counts against its limit: until the ambulances have
   // left (a swipe each, after the cars in its way have moved) or the goal is reached with
   // them still there.
-  const int ambulances = AmbulancesLeft(codes);
-  if (ambulances == 0) return true;
-  int untilGone = ambulances;
-  for (int car = 0; car < carCount_; ++car) {
-    if (!puzzle_.cars[size_t(car)].isAmbulance || codes[car] == kGone) continue;
-    const int blockers = LeastLaneBlockers(codes, car, /*goalKindCounts=*/true);
+  int ambulances = 0, untilGone = 0;
+  const auto wait = [&untilGone](int blockers) {
     untilGone = std::max(untilGone, blockers == INT32_MAX ? INT32_MAX / 2 : 1 + blockers);
+  };
+  if (move) {
+    // From the expanded state's lanes: only the moved car can have entered or left one.
+    for (const AmbulanceLanes& kept : ambulanceLanes_) {
+      if (kept.car == move->car) {
+        if (move->to.Empty()) continue;  // it left
+        ++ambulances;
+        wait(LeastLaneBlockers(codes, kept.car, /*goalKindCounts=*/true));
+        continue;
+      }
+      ++ambulances;
+      int least = INT32_MAX;
+      for (int side = 0; side < 2; ++side) {
+        if (kept.wall[side]) continue;
+        least = std::min(least, kept.blockers[side] - int(move->from.Intersects(kept.lane[side])) +
+                                    int(move->to.Intersects(kept.lane[side])));
+      }
+      wait(least);
+    }
+  } else {
+    for (int car = 0; car < carCount_; ++car) {
+      if (!puzzle_.cars[size_t(car)].isAmbulance || codes[car] == kGone) continue;
+      ++ambulances;
+      wait(LeastLaneBlockers(codes, car, /*goalKindCounts=*/true));
+    }
   }
+  if (ambulances == 0) return true;
+  untilGone = std::max(untilGone, ambulances);
   return TurnAt(node.g + std::min(untilGone, int(node.h))) <= puzzle_.ambulanceMoveLimit;
+}
+
+void Search::KeepAmbulanceLanes(const uint8_t* codes) {
+  ambulanceLanes_.clear();
+  if (!hasAmbulance_) return;
+  for (int car = 0; car < carCount_; ++car) {
+    const PuzzleCar& c = puzzle_.cars[size_t(car)];
+    if (!c.isAmbulance || codes[car] == kGone) continue;
+    AmbulanceLanes kept;
+    kept.car = car;
+    const int shift = c.ShiftOf(codes[car]);
+    const Direction directions[2] = {c.Backward(), c.Forward()};
+    for (int side = 0; side < 2; ++side) {
+      kept.wall[side] = puzzle_.WallInLane(car, shift, directions[side]);
+      if (kept.wall[side]) continue;
+      kept.lane[side] = puzzle_.LaneRect(car, shift, directions[side]);
+      for (int other = 0; other < carCount_; ++other) {
+        if (other == car || codes[other] == kGone) continue;
+        const PuzzleCar& o = puzzle_.cars[size_t(other)];
+        kept.blockers[side] += o.RectAt(o.ShiftOf(codes[other])).Intersects(kept.lane[side]);
+      }
+    }
+    ambulanceLanes_.push_back(kept);
+  }
 }
 
 bool Search::CompleteByExits(const uint8_t* startCodes, const Node& node,
@@ -492,9 +559,11 @@ FullSolveResult Search::Run() {
     if (move + 1 > puzzle_.moveLimit) continue;
     if (AmbulancesLeft(codes.data()) > 0 && move + 1 > puzzle_.ambulanceMoveLimit) continue;
     puzzle_.Occupancy(codes.data(), move, grid);
+    KeepAmbulanceLanes(codes.data());
     for (int car = 0; car < carCount_; ++car) {
       if (codes[car] == kGone) continue;
       const PuzzleCar& c = puzzle_.cars[size_t(car)];
+      const CellRect from = c.RectAt(c.ShiftOf(codes[car]));
       for (int side = 0; side < 2; ++side) {
         const Slide slide = puzzle_.SlideCar(codes.data(), grid, car, side ? c.Forward() : c.Backward(), move);
         if (slide.kind == Slide::Kind::None) continue;
@@ -520,7 +589,8 @@ FullSolveResult Search::Run() {
         reached.car = child.car;
         reached.forward = child.forward;
         reached.g = child.g;
-        if (!Estimate(childCodes.data(), reached, &nodes_[index], freed)) {
+        const ChildMove childMove{car, from, freed ? CellRect{} : c.RectAt(slide.shift)};
+        if (!Estimate(childCodes.data(), reached, &nodes_[index], freed, &childMove)) {
           reached.h = UINT16_MAX / 2;  // out of reach in time: kept so that it is not met again
           continue;
         }

@@ -45,6 +45,16 @@ Result<Puzzle> Puzzle::FromLevel(const Level& level, int turn, PuzzleRules rules
 
   // Walls and bollards first; walkways need every wall in place.
   std::vector<size_t> robots;
+  if (Status added = puzzle.AddObstacles(level, where, robots); !added) return Failure{added.ErrorMessage()};
+  puzzle.AddRobotWalkways(level, robots);
+  if (Status added = puzzle.AddCars(level, where); !added) return Failure{added.ErrorMessage()};
+  puzzle.SetGoal(level);
+  puzzle.SetLimits(level);
+  puzzle.BuildWallLanes();
+  return puzzle;
+}
+
+Status Puzzle::AddObstacles(const Level& level, const std::string& where, std::vector<size_t>& robots) {
   for (size_t index = 0; index < level.obstacles.size(); ++index) {
     const ObstacleData& placement = level.obstacles[index];
     const std::string label = where + ": obstacles[" + std::to_string(index) + "]";
@@ -55,27 +65,31 @@ Result<Puzzle> Puzzle::FromLevel(const Level& level, int turn, PuzzleRules rules
     const Footprint footprint(placement.position, NormaliseSolverAngle(placement.angle), placement.obstacle->size);
     if (footprint.empty()) continue;
     const CellRect rect = RectOf(footprint);
-    if (!InsideGridRect(rect, puzzle.size)) return Failure{label + " (" + kind + ") reaches outside the grid"};
+    if (!InsideGridRect(rect, size)) return Failure{label + " (" + kind + ") reaches outside the grid"};
     uint8_t flag = kCellWall;
     if (kind == kind_name::kBollardGreen3x1) flag = kCellGreen;
     if (kind == kind_name::kBollardRed3x1) flag = kCellRed;
     if (placement.obstacle->isRedirectingArrow) flag = kCellWall | kCellHazard;
     if (placement.obstacle->isRobot) robots.push_back(index);
-    puzzle.hasBollards = puzzle.hasBollards || (flag & (kCellGreen | kCellRed)) != 0;
+    hasBollards = hasBollards || (flag & (kCellGreen | kCellRed)) != 0;
     for (int y = rect.y0; y <= rect.y1; ++y)
-      for (int x = rect.x0; x <= rect.x1; ++x) puzzle.cellFlags_[size_t(y * puzzle.size.x + x)] |= flag;
+      for (int x = rect.x0; x <= rect.x1; ++x) cellFlags_[size_t(y * size.x + x)] |= flag;
   }
-  // A robot walks its heading's axis both ways until it meets a wall (cones, barriers): that
-  // stretch is its walkway. Bollards, arrows and other robots do not bound it here, so the
-  // walkway is never smaller than what the robot can reach.
-  std::vector<uint8_t> walkways(puzzle.cellFlags_.size(), 0);
+  return Status::Ok();
+}
+
+// A robot walks its heading's axis both ways until it meets a wall (cones, barriers): that
+// stretch is its walkway. Bollards, arrows and other robots do not bound it here, so the
+// walkway is never smaller than what the robot can reach.
+void Puzzle::AddRobotWalkways(const Level& level, const std::vector<size_t>& robots) {
+  std::vector<uint8_t> walkways(cellFlags_.size(), 0);
   for (size_t index : robots) {
     const ObstacleData& placement = level.obstacles[index];
     const int angle = NormaliseSolverAngle(placement.angle);
     const CellRect body = RectOf(Footprint(placement.position, angle, placement.obstacle->size));
     const bool northSouth = angle == 0 || angle == 180;
     const auto plainWall = [&](int x, int y) {
-      const uint8_t flags = puzzle.Flags(x, y);
+      const uint8_t flags = Flags(x, y);
       return (flags & kCellWall) != 0 && (flags & kCellHazard) == 0;
     };
     CellRect walk = body;
@@ -84,13 +98,13 @@ Result<Puzzle> Puzzle::FromLevel(const Level& level, int turn, PuzzleRules rules
         bool blocked = false;
         if (northSouth) {
           const int y = sign < 0 ? walk.y0 - 1 : walk.y1 + 1;
-          if (y < 0 || y >= puzzle.size.y) break;
+          if (y < 0 || y >= size.y) break;
           for (int x = walk.x0; x <= walk.x1; ++x) blocked = blocked || plainWall(x, y);
           if (blocked) break;
           (sign < 0 ? walk.y0 : walk.y1) = y;
         } else {
           const int x = sign < 0 ? walk.x0 - 1 : walk.x1 + 1;
-          if (x < 0 || x >= puzzle.size.x) break;
+          if (x < 0 || x >= size.x) break;
           for (int y = walk.y0; y <= walk.y1; ++y) blocked = blocked || plainWall(x, y);
           if (blocked) break;
           (sign < 0 ? walk.x0 : walk.x1) = x;
@@ -98,13 +112,15 @@ Result<Puzzle> Puzzle::FromLevel(const Level& level, int turn, PuzzleRules rules
       }
     }
     for (int y = walk.y0; y <= walk.y1; ++y)
-      for (int x = walk.x0; x <= walk.x1; ++x) walkways[size_t(y * puzzle.size.x + x)] = 1;
+      for (int x = walk.x0; x <= walk.x1; ++x) walkways[size_t(y * size.x + x)] = 1;
     for (int y = body.y0; y <= body.y1; ++y)
-      for (int x = body.x0; x <= body.x1; ++x) puzzle.cellFlags_[size_t(y * puzzle.size.x + x)] |= kCellWall;
+      for (int x = body.x0; x <= body.x1; ++x) cellFlags_[size_t(y * size.x + x)] |= kCellWall;
   }
   for (size_t cell = 0; cell < walkways.size(); ++cell)
-    if (walkways[cell]) puzzle.cellFlags_[cell] |= kCellHazard;
+    if (walkways[cell]) cellFlags_[cell] |= kCellHazard;
+}
 
+Status Puzzle::AddCars(const Level& level, const std::string& where) {
   for (size_t index = 0; index < level.movableObjects.size(); ++index) {
     const MovableObjectData& placement = level.movableObjects[index];
     const std::string label = where + ": movableObjects[" + std::to_string(index) + "]";
@@ -120,43 +136,47 @@ Result<Puzzle> Puzzle::FromLevel(const Level& level, int turn, PuzzleRules rules
     car.vertical = car.angle == 0 || car.angle == 180;
     if (car.size.x < 1 || car.size.y < 1) return Failure{label + ": the kind size " + FormatCell(car.size) + " is empty"};
     car.home = RectOf(Footprint(car.placement, car.angle, car.size));
-    if (!InsideGridRect(car.home, puzzle.size)) return Failure{label + " reaches outside the grid"};
+    if (!InsideGridRect(car.home, size)) return Failure{label + " reaches outside the grid"};
     if (car.vertical) {
       car.minShift = -car.home.y0;
-      car.maxShift = puzzle.size.y - 1 - car.home.y1;
+      car.maxShift = size.y - 1 - car.home.y1;
     } else {
       car.minShift = -car.home.x0;
-      car.maxShift = puzzle.size.x - 1 - car.home.x1;
+      car.maxShift = size.x - 1 - car.home.x1;
     }
-    for (const PuzzleCar& other : puzzle.cars) {
+    for (const PuzzleCar& other : cars) {
       if (other.home.Intersects(car.home)) return Failure{label + " overlaps another car"};
     }
     for (int y = car.home.y0; y <= car.home.y1; ++y)
       for (int x = car.home.x0; x <= car.home.x1; ++x)
-        if (puzzle.Flags(x, y) & kCellWall) return Failure{label + " stands on an obstacle"};
-    puzzle.cars.push_back(car);
+        if (Flags(x, y) & kCellWall) return Failure{label + " stands on an obstacle"};
+    cars.push_back(car);
   }
+  return Status::Ok();
+}
 
+void Puzzle::SetGoal(const Level& level) {
   if (level.HaveVIP()) {
-    puzzle.goal = PuzzleGoal::FreeVip;
+    goal = PuzzleGoal::FreeVip;
   } else if (level.IsSpecificCarTypeLevel()) {
-    puzzle.goal = PuzzleGoal::FreeKindCount;
-    puzzle.goalKindIndex = level.specificCarTypeIndex;
-    puzzle.goalCount = level.specificCarTypeCount;
+    goal = PuzzleGoal::FreeKindCount;
+    goalKindIndex = level.specificCarTypeIndex;
+    goalCount = level.specificCarTypeCount;
     // More than the level holds: only the empty lot can win it.
     int available = 0;
-    for (const PuzzleCar& car : puzzle.cars) available += car.kindIndex == puzzle.goalKindIndex;
-    if (available < puzzle.goalCount) puzzle.goal = PuzzleGoal::EmptyLot;
+    for (const PuzzleCar& car : cars) available += car.kindIndex == goalKindIndex;
+    if (available < goalCount) goal = PuzzleGoal::EmptyLot;
   }
+}
+
+void Puzzle::SetLimits(const Level& level) {
   if (rules.honourLimits) {
-    puzzle.moveLimit = level.maximumMove;
-    puzzle.ambulanceMoveLimit = level.maximumAmbulanceMove;
+    moveLimit = level.maximumMove;
+    ambulanceMoveLimit = level.maximumAmbulanceMove;
   } else {
-    puzzle.moveLimit = INT_MAX;
-    puzzle.ambulanceMoveLimit = INT_MAX;
+    moveLimit = INT_MAX;
+    ambulanceMoveLimit = INT_MAX;
   }
-  puzzle.BuildWallLanes();
-  return puzzle;
 }
 
 bool Puzzle::IsRequired(int car) const {

@@ -140,6 +140,12 @@ class Puzzle {
   static constexpr int kBollardReachCells = 6;
 
  private:
+  // FromLevel's steps, in order.
+  Status AddObstacles(const Level& level, const std::string& where, std::vector<size_t>& robots);
+  void AddRobotWalkways(const Level& level, const std::vector<size_t>& robots);
+  Status AddCars(const Level& level, const std::string& where);
+  void SetGoal(const Level& level);
+  void SetLimits(const Level& level);
   void BuildWallLanes();
 
   std::vector<uint8_t> cellFlags_;

@@ -215,6 +215,7 @@ TEST_F(BrokenContent, KindAndCatalogueErrors) {
   Edit("tuning.json", [](nlohmann::json& tuning) {
     tuning["collisionData"][0]["easeFunction"] = 31;
     tuning["analyticsLogMaxBytes"] = 100;
+    tuning["storePageUrl"] = "file:///etc/passwd";
   });
   Edit("catalogue.json", [](nlohmann::json& catalogue) { catalogue["comboTimes"] = nlohmann::json::array(); });
   Edit("missions.json", [](nlohmann::json& missions) {
@@ -222,6 +223,7 @@ TEST_F(BrokenContent, KindAndCatalogueErrors) {
   });
   ExpectErrors({"kinds.json: movableObjects[1].index: index 0 is used by another car kind",
                 "tuning.json: analyticsLogMaxBytes: must be at least 4096 bytes, found 100",
+                "tuning.json: storePageUrl: must be an http:// or https:// address, found \"file:///etc/passwd\"",
                 "tuning.json: collisionData[0].easeFunction: 31 is not an easing identifier (0 to 30)",
                 "catalogue.json: comboTimes: needs at least one entry",
                 "missions.json: missionInfos: has 5 missions but the piece-built skins have 15 pieces (one mission per "

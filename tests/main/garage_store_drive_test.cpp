@@ -247,8 +247,9 @@ TEST(StoreDrive, RandomSkinsCostByTheSkinsOwnedAndAreNeverChargedWhenNoneIsLeft)
 
 TEST(StoreDrive, CoinsForAVideoWaitTwelveHoursWithTheCountdownOnTheCover) {
   TemporaryFolder data;
+  // Videos are ready a few seconds after the start; `settle` waits out the video itself.
   const DriveRun run = Drive(data,
-                             "tap OnStoreClicked\nsettle\n"
+                             "wait 4.5\ntap OnStoreClicked\nsettle\n"
                              "tap StorePanelController/WatchAdOnClick\nsettle\nstate\n"
                              "wait 30\nstate\n"
                              "clock 43200\nwait 0.1\nstate\n"

@@ -13,6 +13,15 @@
 namespace gridlot {
 namespace {
 
+// The address sanitizer catches the worker's crash itself, reports it and exits with 1.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kUnderAddressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool kUnderAddressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool kUnderAddressSanitizer = false;
+#endif
+
 TEST(WorkerProcesses, EveryItemIsAnsweredOnceAndACrashOrAHangCostsOnlyItsItem) {
   std::map<int, WorkerOutcome> outcomes;
   WorkerOptions options;
@@ -38,7 +47,8 @@ TEST(WorkerProcesses, EveryItemIsAnsweredOnceAndACrashOrAHangCostsOnlyItsItem) {
         << "the work ran in the caller's process";
   }
   EXPECT_FALSE(outcomes[2].finished);
-  EXPECT_EQ(outcomes[2].text, "the worker process was killed by signal 11 (Segmentation fault)");
+  EXPECT_EQ(outcomes[2].text, kUnderAddressSanitizer ? "the worker process exited with code 1"
+                                                      : "the worker process was killed by signal 11 (Segmentation fault)");
   EXPECT_FALSE(outcomes[5].finished);
   EXPECT_EQ(outcomes[5].text, "stopped after 2 s without an answer");
   EXPECT_FALSE(outcomes[6].finished);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <fstream>
 #include <string>
 
@@ -389,6 +391,44 @@ TEST_F(DataManagerTest, UnreadableTextIsKeptAsideBeforeAFreshRecord) {
     EXPECT_EQ(StoredText(), kFreshRecordText);
     EXPECT_TRUE(record.needShowChallengeTutorialInChallengePanel);
     EXPECT_EQ(log.Count(LogLevel::Error, "Data.corrupt"), 1u);
+  }
+}
+
+// Another program may have stored the record as something other than text.
+TEST_F(DataManagerTest, ARecordStoredAsANumberBlobOrNullIsKeptAsideToo) {
+  struct Case {
+    const char* sqlValue;
+    const char* kept;
+    const char* kind;
+  } cases[] = {
+      {"X'7B22636F696E223A31327D'", "{\"coin\":12}", "a BLOB"},
+      {"NULL", "", "NULL"},
+      {"42", "42", "an integer"},
+  };
+  for (const Case& test_case : cases) {
+    SCOPED_TRACE(test_case.kind);
+    store_.reset();
+    std::filesystem::remove(folder_.Path() / SqlitePreferencesStore::kFileName);
+    {
+      auto created = SqlitePreferencesStore::Open(folder_.Path());  // makes the table
+      ASSERT_TRUE(created) << created.ErrorMessage();
+    }
+    sqlite3* database = nullptr;
+    ASSERT_EQ(sqlite3_open((folder_.Path() / SqlitePreferencesStore::kFileName).c_str(), &database), SQLITE_OK);
+    const std::string insert =
+        std::string("INSERT OR REPLACE INTO preferences (key, value) VALUES ('Data', ") + test_case.sqlValue + ")";
+    EXPECT_EQ(sqlite3_exec(database, insert.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(database);
+    ScopedLogCapture log;
+    Restart();
+
+    const DataManager& record = DataManager::Instance();
+
+    EXPECT_EQ(record.coin, 0);
+    EXPECT_EQ(log.Count(LogLevel::Error, std::string("the key holds ") + test_case.kind), 1u);
+    Restart();  // the rescue and the fresh record were flushed together
+    EXPECT_EQ(StoredText(DataManager::kCorruptPreferencesKey), test_case.kept);
+    EXPECT_EQ(StoredText(), kFreshRecordText);
   }
 }
 

@@ -30,6 +30,7 @@ void AudioService::Init(PreferencesStore* preferences, AudioOutput output) {
   warned_not_initialised_ = false;
 
   if (output == AudioOutput::Device) {
+    rumble_ = std::make_unique<SdlRumble>();
     auto opened = SdlAudioBackend::Open(mixer_);
     if (opened) {
       backend_ = std::move(opened).Value();
@@ -43,6 +44,7 @@ void AudioService::Init(PreferencesStore* preferences, AudioOutput output) {
 
 void AudioService::Shutdown() {
   backend_.reset();  // the device stops pulling before the voices go
+  rumble_.reset();
   mixer_.StopAll();
   mixer_.SetPaused(false);
   preferences_ = nullptr;
@@ -90,7 +92,9 @@ void AudioService::SetVibrationOn(bool on) {
 }
 
 void AudioService::Vibrate(Vibration kind) {
-  if (vibration_on_) vibration_requests_.push_back(kind);
+  if (!vibration_on_) return;
+  vibration_requests_.push_back(kind);
+  if (rumble_) rumble_->Rumble(kind);
 }
 
 void AudioService::Pause() { mixer_.SetPaused(true); }

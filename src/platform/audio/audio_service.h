@@ -3,7 +3,8 @@
 // volume (0..100; 0 is "sound off") and the vibration switch in the preferences store, pauses
 // and resumes all game audio, and takes vibration requests.
 // Implemented: SDL audio output with a silent fallback when no device opens (logged once per
-// Init, not an error); haptics are a no-op on desktop that records each request.
+// Init, not an error); haptics record each request and, with the device output, rumble an
+// attached game controller.
 // Main thread only.
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "platform/audio/audio_backend.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/game_sound.h"
+#include "platform/audio/sdl_rumble.h"
 #include "platform/audio/sound_bank.h"
 
 namespace gridlot {
@@ -65,7 +67,8 @@ class AudioService {
 
   bool IsVibrationOn() const { return vibration_on_; }
   void SetVibrationOn(bool on);  // stored and flushed
-  // Does nothing while vibration is off; on desktop a request is only recorded.
+  // Does nothing while vibration is off; else records the request and rumbles a game controller
+  // where one is attached (device output only).
   void Vibrate(Vibration kind = Vibration::Short);
   const std::vector<Vibration>& VibrationRequests() const { return vibration_requests_; }
   void ClearVibrationRequests() { vibration_requests_.clear(); }
@@ -91,6 +94,7 @@ class AudioService {
   AudioMixer mixer_;
   std::unique_ptr<const SoundBank> sounds_;
   std::unique_ptr<AudioBackend> backend_;
+  std::unique_ptr<SdlRumble> rumble_;
   PreferencesStore* preferences_ = nullptr;
   int master_volume_ = kMaximumVolume;
   bool vibration_on_ = true;

@@ -32,10 +32,15 @@ Camera* Camera::main() {
 
 std::vector<Camera*> Camera::allCameras() {
   std::vector<Camera*> out;
+  CollectCameras(out);
+  return out;
+}
+
+void Camera::CollectCameras(std::vector<Camera*>& out) {
+  out.clear();
   for (Camera* camera : Registry()) {
     if (Usable(camera)) out.push_back(camera);
   }
-  return out;
 }
 
 bool Camera::IsVisibleToAnyCamera(const Bounds& world_bounds) {

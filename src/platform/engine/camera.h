@@ -26,6 +26,8 @@ class Camera final : public Component {
   static Camera* main();
   // Every active, enabled camera, oldest first.
   static std::vector<Camera*> allCameras();
+  // The same into `out` (cleared first), which keeps its room from frame to frame.
+  static void CollectCameras(std::vector<Camera*>& out);
   // Whether any active camera's frustum touches the world box.
   static bool IsVisibleToAnyCamera(const Bounds& world_bounds);
 

@@ -33,10 +33,18 @@ void GameObject::DontDestroyOnLoad(GameObject* object) {
 GameObject* GameObject::Find(const std::string& name) { return Engine::Current().Find(name); }
 
 bool GameObject::activeInHierarchy() const {
-  for (const Transform* t = &transform_; t; t = t->parent()) {
-    if (!t->gameObject()->activeSelf_) return false;
+  if (activeInHierarchy_ == Cached::Unknown) {
+    const Transform* parent = transform_.parent();
+    const bool active = activeSelf_ && (!parent || parent->gameObject()->activeInHierarchy());
+    activeInHierarchy_ = active ? Cached::Active : Cached::Inactive;
   }
-  return true;
+  return activeInHierarchy_ == Cached::Active;
+}
+
+void GameObject::ForgetActiveInHierarchy() {
+  if (activeInHierarchy_ == Cached::Unknown) return;  // nothing below was asked since
+  activeInHierarchy_ = Cached::Unknown;
+  for (Transform* child : transform_.children()) child->gameObject()->ForgetActiveInHierarchy();
 }
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
@@ -57,6 +65,7 @@ void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   bool was_active = activeInHierarchy();
   activeSelf_ = active;
+  ForgetActiveInHierarchy();
   if (activeInHierarchy() != was_active) PropagateActivation(was_active);
 }
 

@@ -2,6 +2,7 @@
 // A named node of the scene: transform, active flag, layer, tag and components.
 // Game objects are owned by the engine; create them with GameObject::Create and end them
 // with Destroy (takes effect at the end of the frame).
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -36,6 +37,7 @@ class GameObject : public Object {
   Engine& engine() const { return *engine_; }
 
   bool activeSelf() const { return activeSelf_; }
+  // Cached: asked for every object many times a frame, changed only by SetActive and parenting.
   bool activeInHierarchy() const;
   void SetActive(bool active);
   bool isDestroyed() const { return destroyed_; }
@@ -63,6 +65,14 @@ class GameObject : public Object {
   void GetComponents(std::vector<T*>& out) const {
     for (const auto& component : components_) {
       if (auto* typed = dynamic_cast<T*>(component.get()); typed && !component->destroyed_) out.push_back(typed);
+    }
+  }
+
+  // GetComponents without a list: calls `visit(T*)` for each live component of type T.
+  template <class T, class Visit>
+  void ForEachComponent(Visit&& visit) const {
+    for (const auto& component : components_) {
+      if (auto* typed = dynamic_cast<T*>(component.get()); typed && !component->destroyed_) visit(typed);
     }
   }
 
@@ -100,6 +110,8 @@ class GameObject : public Object {
   GameObject(Engine* engine, std::string object_name);
   void Attach(std::unique_ptr<Component> component);
   void OnParentChanged();
+  // Forgets the cached activeInHierarchy of this object and everything under it.
+  void ForgetActiveInHierarchy();
   // Runs OnEnable/OnDisable on this subtree after its activeInHierarchy changed.
   void PropagateActivation(bool was_active);
 
@@ -114,6 +126,8 @@ class GameObject : public Object {
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
   bool activeSelf_ = true;
+  enum class Cached : uint8_t { Unknown, Active, Inactive };
+  mutable Cached activeInHierarchy_ = Cached::Unknown;
   bool destroyed_ = false;
   bool keepAcrossScenes_ = false;
 };

@@ -15,6 +15,14 @@ class MeshRenderer : public Component {
 
   const SharedMesh& mesh() const { return mesh_; }
   void SetMesh(SharedMesh mesh) { mesh_ = std::move(mesh); }
+  // A coarser mesh the renderer draws instead while the object's largest side spans fewer
+  // than `pixels` screen pixels, where the fine mesh's detail cannot show.
+  void SetLowDetailMesh(SharedMesh mesh, float pixels) {
+    lowDetailMesh_ = std::move(mesh);
+    lowDetailBelowPixels_ = pixels;
+  }
+  const SharedMesh& lowDetailMesh() const { return lowDetailMesh_; }
+  float lowDetailBelowPixels() const { return lowDetailBelowPixels_; }
 
   // The material other renderers may share; changing it changes all of them.
   const SharedMaterial& sharedMaterial() const { return sharedMaterial_; }
@@ -30,6 +38,8 @@ class MeshRenderer : public Component {
 
  private:
   SharedMesh mesh_;
+  SharedMesh lowDetailMesh_;
+  float lowDetailBelowPixels_ = 0;
   SharedMaterial sharedMaterial_;
   bool ownsMaterial_ = false;
 };

@@ -142,6 +142,7 @@ void Transform::SetParent(Transform* new_parent, bool keep_world) {
   }
   parent_ = new_parent;
   if (parent_) parent_->children_.push_back(this);
+  gameObject_->ForgetActiveInHierarchy();
   if (keep_world) {
     SetPosition(world_position);
     SetRotation(world_rotation);

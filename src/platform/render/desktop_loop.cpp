@@ -14,8 +14,7 @@
 namespace gridlot {
 
 namespace {
-using Clock = std::chrono::steady_clock;
-double Milliseconds(Clock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
+double Milliseconds(std::chrono::steady_clock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
 }  // namespace
 
 std::filesystem::path NextScreenshotPath(const std::filesystem::path& folder) {
@@ -40,6 +39,8 @@ std::filesystem::path NextScreenshotPath(const std::filesystem::path& folder) {
 DesktopLoop::DesktopLoop(Window& window, Engine& engine, Renderer& renderer, DesktopLoopOptions options)
     : window_(window), engine_(engine), renderer_(renderer), options_(std::move(options)) {
   renderer_.AttachTo(engine_);
+  renderer_.SetDrawOnlyChanges(true);
+  started_ = options_.startedAt.value_or(Clock::now());
   SyncScreenSize();
 }
 
@@ -95,7 +96,11 @@ void DesktopLoop::HandleEvent(const SDL_Event& event) {
           Pause(false);
           break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_RESIZED: SyncScreenSize(); break;
+        case SDL_WINDOWEVENT_RESIZED:
+          SyncScreenSize();
+          renderer_.RequestRedraw();
+          break;
+        case SDL_WINDOWEVENT_EXPOSED: renderer_.RequestRedraw(); break;
         default: break;
       }
       break;
@@ -139,7 +144,7 @@ void DesktopLoop::Frame(float seconds) {
     if (auto saved = SaveNumberedScreenshot()) Log::Info("screenshot written: {}", saved.Value().string());
     else Log::Error("screenshot failed: {}", saved.ErrorMessage());
   }
-  window_.Swap();
+  if (renderer_.stats().drawn) window_.Swap();
 }
 
 Result<std::filesystem::path> DesktopLoop::SaveNumberedScreenshot() {
@@ -148,43 +153,59 @@ Result<std::filesystem::path> DesktopLoop::SaveNumberedScreenshot() {
   return path;
 }
 
-DesktopLoopReport DesktopLoop::Run() {
-  DesktopLoopReport report;
-  const Clock::time_point started = options_.startedAt.value_or(Clock::now());
-  const Clock::duration frame_budget = std::chrono::duration_cast<Clock::duration>(
-      std::chrono::duration<double>(1.0 / std::max(1.0, options_.maxFramesPerSecond)));
-  Clock::time_point previous = Clock::now();
-  double frame_total = 0, draw_total = 0;
+bool DesktopLoop::Step() {
   SDL_Event event;
-  while (!quit_) {
-    while (SDL_PollEvent(&event)) HandleEvent(event);
-    if (quit_) break;
-    if (minimised_) {
-      // Nothing to show: wait for the window to come back without spinning.
-      SDL_WaitEventTimeout(nullptr, 100);
-      previous = Clock::now();
-      continue;
+  while (SDL_PollEvent(&event)) HandleEvent(event);
+  if (quit_) return false;
+  if (minimised_) {
+    lastTick_.reset();  // the time away is not played
+    return true;
+  }
+  const Clock::time_point frame_start = Clock::now();
+  const float seconds =
+      lastTick_ ? std::min(options_.longestFrameSeconds,
+                           float(std::chrono::duration<double>(frame_start - *lastTick_).count()))
+                : 1.0f / float(std::max(1.0, options_.targetFrameRate));
+  lastTick_ = frame_start;
+  Frame(seconds);
+  const Clock::time_point frame_end = Clock::now();
+  if (report_.frames == 0) report_.firstFrameMilliseconds = Milliseconds(frame_end - started_);
+  ++report_.frames;
+  report_.drawnFrames += renderer_.stats().drawn ? 1 : 0;
+  frameTotal_ += Milliseconds(frame_end - frame_start);
+  drawTotal_ += renderer_.stats().cpuMilliseconds;
+  if (renderer_.stats().drawn) report_.lastDrawCalls = renderer_.stats().drawCalls;
+  report_.meanFrameMilliseconds = frameTotal_ / double(report_.frames);
+  report_.meanDrawMilliseconds = drawTotal_ / double(report_.frames);
+  return !(options_.frameLimit > 0 && report_.frames >= options_.frameLimit);
+}
+
+void DesktopLoop::WaitForNextFrame() {
+  if (minimised_) {
+    SDL_WaitEventTimeout(nullptr, 100);  // nothing to show: wait for the window to come back
+    return;
+  }
+  if (!lastTick_) return;
+  const Clock::time_point due =
+      *lastTick_ + std::chrono::duration_cast<Clock::duration>(
+                       std::chrono::duration<double>(1.0 / std::max(1.0, options_.targetFrameRate)));
+  // Woken early by an event, it is handled at the next tick; input waits at most one frame.
+  for (Clock::time_point now = Clock::now(); now < due && !quit_; now = Clock::now()) {
+    const int milliseconds = int(std::chrono::duration_cast<std::chrono::milliseconds>(due - now).count());
+    if (milliseconds <= 0) {
+      std::this_thread::sleep_until(due);
+      break;
     }
-    const Clock::time_point frame_start = Clock::now();
-    const float seconds = std::min(options_.longestFrameSeconds,
-                                   float(std::chrono::duration<double>(frame_start - previous).count()));
-    previous = frame_start;
-    Frame(seconds);
-    const Clock::time_point frame_end = Clock::now();
-    if (report.frames == 0) report.firstFrameMilliseconds = Milliseconds(frame_end - started);
-    ++report.frames;
-    frame_total += Milliseconds(frame_end - frame_start);
-    draw_total += renderer_.stats().cpuMilliseconds;
-    report.lastDrawCalls = renderer_.stats().drawCalls;
-    if (options_.frameLimit > 0 && report.frames >= options_.frameLimit) break;
-    const Clock::duration spent = frame_end - frame_start;
-    if (spent < frame_budget) std::this_thread::sleep_for(frame_budget - spent);
+    if (SDL_WaitEventTimeout(nullptr, milliseconds) == 0) continue;
+    // An event is waiting: take it now, so that a stream of them cannot keep the wait short.
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) HandleEvent(event);
   }
-  if (report.frames > 0) {
-    report.meanFrameMilliseconds = frame_total / double(report.frames);
-    report.meanDrawMilliseconds = draw_total / double(report.frames);
-  }
-  return report;
+}
+
+DesktopLoopReport DesktopLoop::Run() {
+  while (Step()) WaitForNextFrame();
+  return report_;
 }
 
 }  // namespace gridlot

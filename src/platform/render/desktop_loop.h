@@ -2,6 +2,12 @@
 // The desktop frame loop: SDL events -> pointer, back key and application events; one engine
 // frame of real time (capped) per window frame; F11 fullscreen, F12 numbered screenshots.
 //
+// Pacing: the engine ticks at most targetFrameRate times a second. A frame is drawn and shown
+// only when it differs from the one on screen (the renderer compares what it would draw), or
+// when the window was exposed or resized; between frames the loop sleeps in the event queue,
+// so a screen at rest costs little more than its engine ticks. With v-sync the swap paces
+// drawn frames. Step() is one whole frame, for a host that runs its own loop.
+//
 // Mouse press/drag/release arrive as pointer down/move/up in drawable pixels with y up;
 // Esc and Backspace are the back key. Losing focus or minimising sends focus(false) and
 // pause(true); coming back sends pause(false) and focus(true). Closing the window pauses
@@ -21,7 +27,7 @@ class Renderer;
 class Window;
 
 struct DesktopLoopOptions {
-  double maxFramesPerSecond = 60;     // the loop sleeps when vsync does not pace it
+  double targetFrameRate = 60;        // engine ticks per second at most
   float longestFrameSeconds = 0.1f;   // a stall (a dragged window) counts as this much
   std::filesystem::path screenshotFolder;  // where F12 writes
   long frameLimit = 0;                // stop after this many frames; 0: until the window closes
@@ -30,10 +36,11 @@ struct DesktopLoopOptions {
 };
 
 struct DesktopLoopReport {
-  long frames = 0;
+  long frames = 0;                     // engine ticks
+  long drawnFrames = 0;                // frames drawn and shown (the others equalled the screen)
   double firstFrameMilliseconds = 0;   // from startedAt until the first frame was shown
-  double meanFrameMilliseconds = 0;    // CPU time of a frame (engine + drawing + swap), no sleep
-  double meanDrawMilliseconds = 0;     // the renderer's share
+  double meanFrameMilliseconds = 0;    // time of a tick (engine + drawing + swap), no sleep
+  double meanDrawMilliseconds = 0;     // the renderer's share (preparing counts, drawn or not)
   int lastDrawCalls = 0;
 };
 
@@ -44,9 +51,13 @@ class DesktopLoop {
 
   // Runs frames until the window closes (or the frame limit).
   DesktopLoopReport Run();
+  // One frame: the waiting events, one engine tick of the time since the last, drawing when
+  // changed. False once the loop should end (closed, or the frame limit reached).
+  bool Step();
+  const DesktopLoopReport& report() const { return report_; }
   // Handles one SDL event; after a close, quitRequested() is true.
   void HandleEvent(const SDL_Event& event);
-  // Ticks the engine by `seconds`, draws and shows the frame.
+  // Ticks the engine by `seconds`; draws and shows the frame when it changed.
   void Frame(float seconds);
   // Writes the last frame as the next free "screenshot_NNNN.png" of the screenshot folder.
   Result<std::filesystem::path> SaveNumberedScreenshot();
@@ -57,6 +68,9 @@ class DesktopLoop {
  private:
   void Pause(bool paused);
   void SyncScreenSize();
+  // Sleeps in the event queue until the next tick is due (or an event comes).
+  void WaitForNextFrame();
+  using Clock = std::chrono::steady_clock;
 
   Window& window_;
   Engine& engine_;
@@ -67,6 +81,10 @@ class DesktopLoop {
   bool minimised_ = false;
   bool pointerHeld_ = false;
   bool screenshotWanted_ = false;
+  DesktopLoopReport report_;
+  Clock::time_point started_;
+  std::optional<Clock::time_point> lastTick_;
+  double frameTotal_ = 0, drawTotal_ = 0;
 };
 
 // The next free numbered screenshot path in the folder: screenshot_0001.png, _0002, ...

@@ -17,13 +17,28 @@ GLuint MakeRenderbuffer(GLenum format, int width, int height, int samples) {
   return buffer;
 }
 
+// The resolved colour is a texture, so an edge filter can sample it on its way to the window.
+GLuint MakeColorTexture(int width, int height) {
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  return texture;
+}
+
 }  // namespace
 
 RenderTargets::~RenderTargets() { Free(); }
 
 void RenderTargets::Free() {
   const GLuint framebuffers[2] = {multisampleFramebuffer_, resolvedFramebuffer_};
-  const GLuint renderbuffers[4] = {multisampleColor_, multisampleDepth_, resolvedColor_, resolvedDepth_};
+  const GLuint renderbuffers[3] = {multisampleColor_, multisampleDepth_, resolvedDepth_};
+  if (resolvedColor_) glDeleteTextures(1, &resolvedColor_);
   for (GLuint framebuffer : framebuffers) {
     if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
   }
@@ -49,8 +64,8 @@ bool RenderTargets::Ensure(int width, int height, int samples) {
 
   glGenFramebuffers(1, &resolvedFramebuffer_);
   glBindFramebuffer(GL_FRAMEBUFFER, resolvedFramebuffer_);
-  resolvedColor_ = MakeRenderbuffer(GL_RGBA8, width, height, 0);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolvedColor_);
+  resolvedColor_ = MakeColorTexture(width, height);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolvedColor_, 0);
   if (samples_ == 0) {
     resolvedDepth_ = MakeRenderbuffer(GL_DEPTH24_STENCIL8, width, height, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, resolvedDepth_);

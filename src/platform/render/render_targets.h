@@ -28,12 +28,14 @@ class RenderTargets {
   int width() const { return width_; }
   int height() const { return height_; }
   int samples() const { return samples_; }
+  // The resolved frame as a texture (linear filtering, clamped).
+  GLuint resolvedTexture() const { return resolvedColor_; }
 
  private:
   void Free();
   int width_ = 0, height_ = 0, samples_ = -1, requestedSamples_ = -1;
   GLuint multisampleFramebuffer_ = 0, multisampleColor_ = 0, multisampleDepth_ = 0;
-  GLuint resolvedFramebuffer_ = 0, resolvedColor_ = 0, resolvedDepth_ = 0;
+  GLuint resolvedFramebuffer_ = 0, resolvedColor_ = 0, resolvedDepth_ = 0;  // resolvedColor_: a texture
 };
 
 }  // namespace gridlot

@@ -1,5 +1,6 @@
 #include "platform/render/renderer.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "platform/engine/camera.h"
@@ -31,6 +32,7 @@ Status Renderer::Internals::Build(GlFlavor gl_flavor) {
       {&blob, "shadow blob", kBlobVertex, kBlobFragment},
       {&particle, "particle", kParticleVertex, kParticleFragment},
       {&background, "background", kBackgroundVertex, kBackgroundFragment},
+      {&edgeFilter, "edge filter", kEdgeFilterVertex, kEdgeFilterFragment},
   };
   for (const ProgramSource& source : programs) {
     if (Status built = source.program->Build(source.name, flavor, source.vertex, source.fragment); !built) return built;
@@ -86,48 +88,130 @@ void Renderer::RenderFrame(const Engine& engine) {
     stats_ = stats;
     return;
   }
+  gl.Collect(engine);
+  const FrameLights lights = gl.Lights(lighting_);
+  Camera::CollectCameras(gl.cameras);
+  gl.cameras.erase(std::remove_if(gl.cameras.begin(), gl.cameras.end(),
+                                  [&engine](const Camera* camera) { return &camera->gameObject()->engine() != &engine; }),
+                   gl.cameras.end());
+  // Cameras drawn over the interface (a model shown inside a popup) go last, each group in its
+  // own order; rotating in place keeps the frame free of allocations.
+  size_t scene_cameras = 0;
+  for (size_t i = 0; i < gl.cameras.size(); ++i) {
+    if (gl.cameras[i]->drawOverInterface) continue;
+    std::rotate(gl.cameras.begin() + ptrdiff_t(scene_cameras), gl.cameras.begin() + ptrdiff_t(i),
+                gl.cameras.begin() + ptrdiff_t(i) + 1);
+    ++scene_cameras;
+  }
+
+  // Everything the frame depends on, prepared before any GL call: when it matches the frame on
+  // screen, nothing is drawn.
+  FrameSignature signature;
+  const int32_t sizes[6] = {gl.targets.width(), gl.targets.height(), gl.targets.samples(), presentWidth_,
+                            presentHeight_, (transparentBackground_ ? 1 : 0) | (interfaceVisible_ ? 2 : 0) | (edgeFilter_ ? 4 : 0)};
+  signature.Add(sizes);
+  const Color sky[2] = {backgroundTop_, backgroundBottom_};
+  signature.Add(sky);
+  signature.Add(shadows_);
+  const Vector3 light_terms[6] = {lights.keyDirection, lights.keyColor, lights.fillDirection,
+                                  lights.fillColor,    lights.sky,      lights.ground};
+  signature.Add(light_terms);
+  signature.Add(lights.spotCount);
+  signature.AddBytes(lights.spotPosition, sizeof(float) * 4 * size_t(lights.spotCount));
+  signature.AddBytes(lights.spotDirection, sizeof(float) * 4 * size_t(lights.spotCount));
+  signature.AddBytes(lights.spotColor, sizeof(float) * 4 * size_t(lights.spotCount));
+  for (const Camera* camera : gl.cameras) {
+    gl.PrepareCamera(*camera, lights, shadows_);
+    gl.AddPreparedCamera(signature);
+  }
+  const uint64_t scene_signature = signature.value();
+  if (interfaceVisible_) signature.Add(ui_->Prepare(engine));
+  if (onlyChanges_ && !redrawWanted_ && drawnSignature_ && *drawnSignature_ == signature.value()) {
+    stats.drawn = false;
+    stats.cpuMilliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    stats_ = stats;
+    return;
+  }
+  // Only the interface moved (a pulsing caption, a count): just its changed area is drawn again.
+  std::optional<PixelBox> area;
+  if (onlyChanges_ && !redrawWanted_ && drawnSignature_ && interfaceVisible_ && scene_signature == drawnSceneSignature_)
+    area = ui_->ChangedArea();
+  if (area) {
+    const int x0 = std::max(0, area->x), y0 = std::max(0, area->y);
+    const int x1 = std::min(gl.targets.width(), area->x + area->width);
+    const int y1 = std::min(gl.targets.height(), area->y + area->height);
+    area = PixelBox{x0, y0, x1 - x0, y1 - y0};
+    if (area->width <= 0 || area->height <= 0) area.reset();  // a change no vertex shows: all again
+  }
+  drawnSignature_ = signature.value();
+  drawnSceneSignature_ = scene_signature;
+  redrawWanted_ = false;
+
   gl.targets.BindForDrawing();
-  glDisable(GL_SCISSOR_TEST);
+  if (area) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(area->x, area->y, area->width, area->height);
+    stats.partial = true;
+  } else {
+    glDisable(GL_SCISSOR_TEST);
+  }
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDepthMask(GL_TRUE);
   glClearColor(0, 0, 0, 0);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
-  gl.Collect(engine);
-  const FrameLights lights = gl.Lights(lighting_);
-  bool first_camera = true;
-  std::vector<Camera*> over_interface;
-  for (Camera* camera : Camera::allCameras()) {
-    if (&camera->gameObject()->engine() != &engine) continue;
-    if (camera->drawOverInterface) {
-      over_interface.push_back(camera);
-      continue;
-    }
-    if (!first_camera) glClear(GL_DEPTH_BUFFER_BIT);
-    const Color sky[2] = {backgroundTop_, backgroundBottom_};
-    gl.DrawCamera(*camera, lights, shadows_, first_camera && !transparentBackground_ ? sky : nullptr, stats);
-    first_camera = false;
+  for (size_t i = 0; i < scene_cameras; ++i) {
+    // The last camera prepared is still in the lists; the others are prepared again.
+    if (i + 1 < gl.cameras.size()) gl.PrepareCamera(*gl.cameras[i], lights, shadows_);
+    if (i > 0) glClear(GL_DEPTH_BUFFER_BIT);
+    gl.DrawPreparedCamera(lights, i == 0 && !transparentBackground_ ? sky : nullptr, stats);
     ++stats.cameras;
   }
-  if (first_camera && !transparentBackground_) gl.DrawBackground(backgroundTop_, backgroundBottom_, stats);
+  if (scene_cameras == 0 && !transparentBackground_) gl.DrawBackground(backgroundTop_, backgroundBottom_, stats);
   if (interfaceVisible_) {
-    ui_->Draw(engine, gl.targets.width(), gl.targets.height());
+    ui_->Submit(gl.targets.width(), gl.targets.height(), area ? &*area : nullptr);
     stats.uiDrawCalls = ui_->stats().drawCalls;
     stats.uiMilliseconds = ui_->stats().cpuMilliseconds;
     stats.drawCalls += stats.uiDrawCalls;
   }
-  for (Camera* camera : over_interface) {
+  for (size_t i = scene_cameras; i < gl.cameras.size(); ++i) {
+    if (i + 1 < gl.cameras.size()) gl.PrepareCamera(*gl.cameras[i], lights, shadows_);
     glClear(GL_DEPTH_BUFFER_BIT);
-    gl.DrawCamera(*camera, lights, shadows_, nullptr, stats);
+    gl.DrawPreparedCamera(lights, nullptr, stats);
     ++stats.cameras;
   }
+  if (area) {
+    glEnable(GL_SCISSOR_TEST);  // the resolve copies the area alone
+    glScissor(area->x, area->y, area->width, area->height);
+  }
   gl.targets.Resolve();
-  if (presentWidth_ > 0 && presentHeight_ > 0) gl.targets.Present(presentWidth_, presentHeight_);
+  glDisable(GL_SCISSOR_TEST);
+  if (presentWidth_ > 0 && presentHeight_ > 0) {
+    if (edgeFilter_) gl.PresentFiltered(presentWidth_, presentHeight_);
+    else gl.targets.Present(presentWidth_, presentHeight_);
+  }
   glBindVertexArray(0);
   if (++gl.frame % 120 == 0) gl.meshes.ReleaseUnused();
   stats.cpuMilliseconds =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
   stats_ = stats;
+}
+
+void Renderer::Internals::PresentFiltered(int window_width, int window_height) {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, window_width, window_height);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_SCISSOR_TEST);
+  edgeFilter.Use();
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, targets.resolvedTexture());
+  glUniform1i(edgeFilter.Uniform("u_frame"), 0);
+  glUniform2f(edgeFilter.Uniform("u_texel"), 1.0f / float(targets.width()), 1.0f / float(targets.height()));
+  glBindVertexArray(emptyVertexArray);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glEnable(GL_DEPTH_TEST);
 }
 
 Picture Renderer::ReadPixels() const {

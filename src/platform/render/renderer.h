@@ -11,7 +11,9 @@
 //  [x] CPU particles as camera-facing quads
 //  [x] read-back, PNG screenshots, transparent background (alpha 0 where nothing was drawn)
 //  [x] the widget tree over the scene (UiPass); cameras marked drawOverInterface after it
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/engine/engine.h"
@@ -31,6 +33,8 @@ struct RenderStats {
   double cpuMilliseconds = 0;  // CPU time of the last frame's drawing (GL work is queued, not waited for)
   int uiDrawCalls = 0;          // the interface pass's share of drawCalls
   double uiMilliseconds = 0;    // the interface pass's share of cpuMilliseconds
+  bool drawn = true;            // false: the frame equalled the one drawn before and was left alone
+  bool partial = false;         // only the part of the interface that changed was drawn again
 };
 
 // Light intensities are in the engine's units: 1 is a full key light.
@@ -71,15 +75,27 @@ class Renderer final : public EngineSystem {
 
   // Multisampling of the offscreen frame (0: none). Default 4.
   void SetSamples(int samples) { samples_ = samples; }
+  // Smooth edges on the way to the window with a cheap filter instead of samples (for a
+  // renderer that cannot afford them); read-backs keep the frame as drawn. Default off.
+  void SetEdgeFilter(bool on) { edgeFilter_ = on; }
   // Clear to alpha 0 instead of drawing the sky: captures of objects on nothing.
   void SetTransparentBackground(bool transparent) { transparentBackground_ = transparent; }
   bool transparentBackground() const { return transparentBackground_; }
   void SetBackground(Color top, Color bottom) { backgroundTop_ = top, backgroundBottom_ = bottom; }
+  Color backgroundTop() const { return backgroundTop_; }
+  Color backgroundBottom() const { return backgroundBottom_; }
   LightingSettings& lighting() { return lighting_; }
   ShadowSettings& shadows() { return shadows_; }
   // After drawing, copy the frame to the default framebuffer of this size (the window);
   // 0 x 0 (the default) keeps it offscreen.
   void SetPresentSize(int width, int height) { presentWidth_ = width, presentHeight_ = height; }
+  // Leave the frame alone (stats().drawn false, nothing sent to the GPU) when it would equal
+  // the last one drawn: the scene's instance data, cameras, lights, interface vertices and
+  // these settings all unchanged; when only interface vertices moved, draw again just the
+  // area they cover (stats().partial). Off by default: every frame is drawn whole.
+  void SetDrawOnlyChanges(bool only_changes) { onlyChanges_ = only_changes; }
+  // The next frame is drawn even if unchanged (the window's contents were lost).
+  void RequestRedraw() { redrawWanted_ = true; }
   // The canvases are drawn over the scene unless switched off (captures of the field alone).
   void SetInterfaceVisible(bool visible) { interfaceVisible_ = visible; }
   UiPass& ui() { return *ui_; }
@@ -105,6 +121,7 @@ class Renderer final : public EngineSystem {
   bool interfaceVisible_ = true;
   Engine* engine_ = nullptr;
   int samples_ = 4;
+  bool edgeFilter_ = false;
   bool transparentBackground_ = false;
   Color backgroundTop_ = Color::FromHex(0x9FD4F0);
   Color backgroundBottom_ = Color::FromHex(0xDCEFD2);
@@ -112,6 +129,10 @@ class Renderer final : public EngineSystem {
   ShadowSettings shadows_;
   int presentWidth_ = 0, presentHeight_ = 0;
   RenderStats stats_;
+  bool onlyChanges_ = false;
+  bool redrawWanted_ = false;
+  std::optional<uint64_t> drawnSignature_;
+  uint64_t drawnSceneSignature_ = 0;  // the drawn frame's digest without the interface
 };
 
 }  // namespace gridlot

@@ -3,7 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <cstdint>
-#include <unordered_map>
+#include <cmath>
 #include <vector>
 
 #include "platform/engine/bounds.h"
@@ -12,6 +12,7 @@
 #include "platform/engine/material.h"
 #include "platform/engine/mesh.h"
 #include "platform/engine/particle_system.h"
+#include "platform/render/frame_signature.h"
 #include "platform/render/gpu_mesh_cache.h"
 #include "platform/render/render_targets.h"
 #include "platform/render/renderer.h"
@@ -19,9 +20,34 @@
 
 namespace gridlot {
 
+// The six clip planes of a view-projection matrix, for culling bounds.
+struct Frustum {
+  float planes[6][4];
+  explicit Frustum(const Matrix4x4& clip) {
+    for (int side = 0; side < 3; ++side) {
+      for (int sign = 0; sign < 2; ++sign) {
+        float* plane = planes[side * 2 + sign];
+        const float s = sign == 0 ? 1.0f : -1.0f;
+        for (int k = 0; k < 4; ++k) plane[k] = clip.m[k][3] + s * clip.m[k][side];
+      }
+    }
+  }
+  bool Touches(const Bounds& bounds) const {
+    const Vector3 c = bounds.center, e = bounds.extents;
+    for (const auto& p : planes) {
+      const float distance = p[0] * c.x + p[1] * c.y + p[2] * c.z + p[3];
+      const float reach = std::fabs(p[0]) * e.x + std::fabs(p[1]) * e.y + std::fabs(p[2]) * e.z;
+      if (distance + reach < 0) return false;
+    }
+    return true;
+  }
+};
+
 // One mesh renderer as seen this frame.
 struct SceneItem {
   const SharedMesh* mesh;
+  const SharedMesh* lowDetail;  // null when the renderer has none
+  float lowDetailBelowPixels;
   const Material* material;
   Matrix4x4 world;
   Bounds bounds;
@@ -44,7 +70,7 @@ struct FrameLights {
 
 struct Renderer::Internals {
   GlFlavor flavor = GlFlavor::Core33;
-  ShaderProgram surface, overlay, blob, particle, background;
+  ShaderProgram surface, overlay, blob, particle, background, edgeFilter;
   GpuMeshCache meshes;
   SharedMesh unitPlane;     // shadow blobs
   SharedMesh particleQuad;  // particles: a unit quad in x and y
@@ -57,10 +83,15 @@ struct Renderer::Internals {
   // Filled by Collect, reused every frame so drawing does not allocate in steady state.
   std::vector<SceneItem> items;
   std::vector<const Light*> lights;
+  std::vector<Camera*> cameras;
   std::vector<const ParticleSystem*> particleSystems;
   std::vector<float> instanceData;
-  std::vector<Batch> batches;
-  std::unordered_map<uint64_t, size_t> batchIndex;  // mesh id * 2 + lit -> batch
+  std::vector<Batch> batches;      // the first batchKeys.size() are this camera's
+  std::vector<uint64_t> batchKeys;  // per batch: mesh id * 2 + lit
+  std::vector<size_t> batchOrder;    // the batches in drawing order
+  std::vector<size_t> batchOffsets;  // per drawn batch (in batchOrder): its first float in instanceData
+  size_t blobOffset = 0, transparentOffset = 0, particleOffset = 0;
+  int blobCount = 0;
   std::vector<const SceneItem*> transparent;
   std::vector<const SceneItem*> shadowCasters;
   struct ParticleDepth {
@@ -74,14 +105,38 @@ struct Renderer::Internals {
   Status Build(GlFlavor gl_flavor);
   void Collect(const Engine& engine);
   FrameLights Lights(const LightingSettings& settings) const;
+  // Copies the resolved frame to the window through the edge filter.
+  void PresentFiltered(int window_width, int window_height);
   // The sky gradient where nothing was drawn yet (depth still at the far plane).
   void DrawBackground(Color top, Color bottom, RenderStats& stats);
-  // `sky` (top, bottom) is drawn behind this camera's opaque pass; null keeps what is there.
-  void DrawCamera(const Camera& camera, const FrameLights& lights, const ShadowSettings& shadows, const Color* sky,
-                  RenderStats& stats);
+  // Culls, sorts and builds the instance data of one camera (no GL calls).
+  void PrepareCamera(const Camera& camera, const FrameLights& lights, const ShadowSettings& shadows);
+  // What the prepared camera would draw, into the frame's digest.
+  void AddPreparedCamera(FrameSignature& signature) const;
+  // Draws the prepared camera. `sky` (top, bottom) is drawn behind its opaque pass; null keeps
+  // what is there.
+  void DrawPreparedCamera(const FrameLights& lights, const Color* sky, RenderStats& stats);
 
  private:
-  void SetLightUniforms(ShaderProgram& program, const Camera& camera, const FrameLights& lights);
+  struct CameraView {
+    Matrix4x4 viewProjection;
+    Frustum frustum;
+    Vector3 eye, forward, right, up;
+    float pixelsPerUnit = 0;  // screen pixels of one world unit at distance 1 (perspective) or anywhere
+    bool orthographic = false;
+  };
+  CameraView view_{Matrix4x4{}, Frustum{Matrix4x4{}}, {}, {}, {}, {}, 0, false};
+  // The mesh to draw for the item: its coarse one when the item looks small from the camera.
+  const SharedMesh* MeshToDraw(const SceneItem& item, const CameraView& view) const;  // the prepared camera
+  void SortIntoBatches(const CameraView& view);
+  void BuildInstanceData(const CameraView& view, const FrameLights& lights, const ShadowSettings& shadows);
+  int AppendShadowBlobs(const CameraView& view, const FrameLights& lights, const ShadowSettings& shadows);
+  void AppendParticles(const CameraView& view);
+  void DrawOpaque(const float* vp, const FrameLights& lights, RenderStats& stats);
+  void DrawShadowBlobs(const float* vp, RenderStats& stats);
+  void DrawTransparent(const float* vp, RenderStats& stats);
+  void DrawParticles(const float* vp, RenderStats& stats);
+  void SetLightUniforms(ShaderProgram& program, const FrameLights& lights);
   // Uploads instanceData and returns; draws then address it by byte offset.
   void UploadInstances();
   enum class InstanceLayout { Surface, Blob, Particle };

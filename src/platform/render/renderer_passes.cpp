@@ -1,8 +1,10 @@
 // The renderer's frame, pass by pass:
 //   Collect      mesh renderers, lights and particle systems of active objects
 //   Lights       key, fill, ambient and spots in shader terms
-//   DrawCamera   cull -> build all instance data -> one upload -> opaque batches ->
-//                contact shadows -> transparent items (farthest first) -> particles
+//   PrepareCamera       cull and sort into batches -> build all instance data
+//   AddPreparedCamera   the camera's share of the frame's digest
+//   DrawPreparedCamera  one upload -> opaque batches -> sky -> contact shadows ->
+//                       transparent items (farthest first) -> particles
 #include <algorithm>
 #include <cmath>
 
@@ -20,28 +22,6 @@ constexpr int kBlobFloats = 24;      // model matrix, colour, extra
 constexpr int kParticleFloats = 12;  // centre + size, colour, shape
 // What a light of intensity 1 adds to a face turned to it, next to an ambient of about 0.6.
 constexpr float kLightUnit = 0.5f;
-
-struct Frustum {
-  float planes[6][4];
-  explicit Frustum(const Matrix4x4& clip) {
-    for (int side = 0; side < 3; ++side) {
-      for (int sign = 0; sign < 2; ++sign) {
-        float* plane = planes[side * 2 + sign];
-        const float s = sign == 0 ? 1.0f : -1.0f;
-        for (int k = 0; k < 4; ++k) plane[k] = clip.m[k][3] + s * clip.m[k][side];
-      }
-    }
-  }
-  bool Touches(const Bounds& bounds) const {
-    const Vector3 c = bounds.center, e = bounds.extents;
-    for (const auto& p : planes) {
-      const float distance = p[0] * c.x + p[1] * c.y + p[2] * c.z + p[3];
-      const float reach = std::fabs(p[0]) * e.x + std::fabs(p[1]) * e.y + std::fabs(p[2]) * e.z;
-      if (distance + reach < 0) return false;
-    }
-    return true;
-  }
-};
 
 void AppendMatrix(std::vector<float>& out, const Matrix4x4& matrix) {
   const float* values = &matrix.m[0][0];
@@ -83,7 +63,9 @@ void Renderer::Internals::Collect(const Engine& engine) {
         const SharedMesh& mesh = renderer->mesh();
         if (!mesh || mesh->indices.empty() || !renderer->sharedMaterial()) continue;
         if (!have_matrix) world = object->transform().localToWorldMatrix(), have_matrix = true;
-        items.push_back({&mesh, renderer->sharedMaterial().get(), world, mesh->bounds().Transformed(world),
+        const SharedMesh& coarse = renderer->lowDetailMesh();
+        items.push_back({&mesh, coarse && !coarse->indices.empty() ? &coarse : nullptr, renderer->lowDetailBelowPixels(),
+                         renderer->sharedMaterial().get(), world, mesh->bounds().Transformed(world),
                          renderer->castShadows});
       } else if (const auto* light = dynamic_cast<const Light*>(component.get())) {
         lights.push_back(light);
@@ -183,8 +165,8 @@ void Renderer::Internals::DrawInstanced(const GpuMesh& mesh, size_t first_float,
   stats.triangles += mesh.indexCount / 3 * count;
 }
 
-void Renderer::Internals::SetLightUniforms(ShaderProgram& program, const Camera& camera, const FrameLights& lights) {
-  SetVector3(program.Uniform("u_cameraPosition"), camera.transform()->position());
+void Renderer::Internals::SetLightUniforms(ShaderProgram& program, const FrameLights& lights) {
+  SetVector3(program.Uniform("u_cameraPosition"), view_.eye);
   SetVector3(program.Uniform("u_keyDirection"), lights.keyDirection);
   SetVector3(program.Uniform("u_keyColor"), lights.keyColor);
   SetVector3(program.Uniform("u_fillDirection"), lights.fillDirection);
@@ -199,21 +181,76 @@ void Renderer::Internals::SetLightUniforms(ShaderProgram& program, const Camera&
   }
 }
 
-void Renderer::Internals::DrawCamera(const Camera& camera, const FrameLights& lights, const ShadowSettings& shadows,
-                                     const Color* sky, RenderStats& stats) {
-  const Matrix4x4 view_projection = camera.projectionMatrix() * camera.worldToCameraMatrix();
-  const float* vp = &view_projection.m[0][0];
-  const Frustum frustum(view_projection);
-  const Vector3 eye = camera.transform()->position();
+void Renderer::Internals::PrepareCamera(const Camera& camera, const FrameLights& lights, const ShadowSettings& shadows) {
+  const Transform* transform = camera.transform();
+  view_.viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
+  view_.frustum = Frustum(view_.viewProjection);
+  view_.eye = transform->position();
+  view_.forward = transform->forward();
+  view_.right = transform->right();
+  view_.up = transform->up();
+  view_.orthographic = camera.orthographic;
+  view_.pixelsPerUnit =
+      camera.orthographic
+          ? float(targets.height()) / (2 * std::max(1e-4f, camera.orthographicSize))
+          : float(targets.height()) / (2 * std::tan(camera.fieldOfView * 0.5f * Mathf::Deg2Rad));
+  SortIntoBatches(view_);
+  BuildInstanceData(view_, lights, shadows);
+}
 
-  // Sort what this camera sees into opaque batches, shadow casters and transparent items.
+void Renderer::Internals::AddPreparedCamera(FrameSignature& signature) const {
+  signature.Add(view_.viewProjection);
+  const Vector3 axes[4] = {view_.eye, view_.forward, view_.right, view_.up};
+  signature.Add(axes);
+  signature.AddBytes(instanceData.data(), instanceData.size() * sizeof(float));
+  for (size_t b : batchOrder) {
+    const uint64_t mesh[3] = {(*batches[b].mesh)->id(), batches[b].lit ? 1u : 0u, batches[b].items.size()};
+    signature.Add(mesh);
+  }
+  const uint64_t counts[3] = {uint64_t(blobCount), transparent.size(), particleOrder.size()};
+  signature.Add(counts);
+  for (const SceneItem* item : transparent) {
+    signature.Add((*item->mesh)->id());
+    if (item->material->kind() != ShaderKind::DarkOverlay) continue;
+    const Vector4 light = item->material->GetVector("_Player1_Pos");
+    const float overlay[7] = {light.x, light.y, light.z, light.w, item->material->GetFloat("_FogRadius", 0.0f),
+                              item->material->GetFloat("_FogMaxRadius", 0.0f),
+                              item->material->GetFloat("_ColorAlpha", 1.0f)};
+    signature.Add(overlay);
+  }
+}
+
+void Renderer::Internals::DrawPreparedCamera(const FrameLights& lights, const Color* sky, RenderStats& stats) {
+  UploadInstances();
+  const float* vp = &view_.viewProjection.m[0][0];
+  DrawOpaque(vp, lights, stats);
+  if (sky) DrawBackground(sky[0], sky[1], stats);
+  glDepthMask(GL_FALSE);
+  UseBlending();
+  DrawShadowBlobs(vp, stats);
+  DrawTransparent(vp, stats);
+  DrawParticles(vp, stats);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+const SharedMesh* Renderer::Internals::MeshToDraw(const SceneItem& item, const CameraView& view) const {
+  if (!item.lowDetail) return item.mesh;
+  const Vector3 size = item.bounds.size();
+  const float distance = view.orthographic ? 1.0f : std::max(1e-3f, (item.bounds.center - view.eye).magnitude());
+  const float pixels = std::max({size.x, size.y, size.z}) * view.pixelsPerUnit / distance;
+  return pixels < item.lowDetailBelowPixels ? item.lowDetail : item.mesh;
+}
+
+// Sorts what the camera sees into opaque batches (one per mesh and lighting), shadow casters
+// and transparent items.
+void Renderer::Internals::SortIntoBatches(const CameraView& view) {
   for (Batch& batch : batches) batch.items.clear();
-  batchIndex.clear();
-  size_t used_batches = 0;
+  batchKeys.clear();
   transparent.clear();
   shadowCasters.clear();
   for (const SceneItem& item : items) {
-    const bool in_view = frustum.Touches(item.bounds);
+    const bool in_view = view.frustum.Touches(item.bounds);
     if (item.castShadows || item.material->kind() == ShaderKind::ShadowBlob) shadowCasters.push_back(&item);
     if (!in_view || item.material->kind() == ShaderKind::ShadowBlob) continue;
     if (item.material->isTransparent()) {
@@ -221,32 +258,44 @@ void Renderer::Internals::DrawCamera(const Camera& camera, const FrameLights& li
       continue;
     }
     const bool lit = item.material->kind() == ShaderKind::Lit;
-    const uint64_t key = (*item.mesh)->id() * 2 + (lit ? 1 : 0);
-    auto [found, inserted] = batchIndex.emplace(key, used_batches);
-    if (inserted) {
-      if (used_batches == batches.size()) batches.emplace_back();
-      batches[used_batches].mesh = item.mesh;
-      batches[used_batches].lit = lit;
-      ++used_batches;
+    const SharedMesh* mesh = MeshToDraw(item, view);
+    const uint64_t key = (*mesh)->id() * 2 + (lit ? 1 : 0);
+    // A scene holds a few dozen meshes: a walk over the keys beats a hash map, and allocates nothing.
+    size_t index = 0;
+    while (index < batchKeys.size() && batchKeys[index] != key) ++index;
+    if (index == batchKeys.size()) {
+      batchKeys.push_back(key);
+      if (index == batches.size()) batches.emplace_back();
+      batches[index].mesh = mesh;
+      batches[index].lit = lit;
     }
-    batches[found->second].items.push_back(&item);
+    batches[index].items.push_back(&item);
   }
   // Small things first, the ground last: the depth test then skips shading most hidden pixels.
-  std::sort(batches.begin(), batches.begin() + long(used_batches), [](const Batch& a, const Batch& b) {
-    const Vector3 ea = a.items.front()->bounds.extents, eb = b.items.front()->bounds.extents;
-    return std::max({ea.x, ea.y, ea.z}) < std::max({eb.x, eb.y, eb.z});
-  });
+  // The order is sorted, not the batches, so each keeps the room its list grew to.
+  batchOrder.resize(batchKeys.size());
+  for (size_t b = 0; b < batchOrder.size(); ++b) batchOrder[b] = b;
+  const auto reach = [this](size_t b) {
+    const Vector3 e = batches[b].items.front()->bounds.extents;
+    return std::max({e.x, e.y, e.z});
+  };
+  std::sort(batchOrder.begin(), batchOrder.end(), [&](size_t a, size_t b) { return reach(a) < reach(b); });
+  const Vector3 eye = view.eye;
   std::sort(transparent.begin(), transparent.end(), [&eye](const SceneItem* a, const SceneItem* b) {
     if (a->material->renderQueue() != b->material->renderQueue())
       return a->material->renderQueue() < b->material->renderQueue();
     return (a->bounds.center - eye).sqrMagnitude() > (b->bounds.center - eye).sqrMagnitude();
   });
+}
 
-  // All instance data of the camera, then one upload.
+// All instance data of the camera in one array, uploaded once: opaque batches, contact
+// shadows, transparent items, particles.
+void Renderer::Internals::BuildInstanceData(const CameraView& view, const FrameLights& lights,
+                                            const ShadowSettings& shadows) {
   instanceData.clear();
-  std::vector<size_t> batch_offsets(used_batches);
-  for (size_t b = 0; b < used_batches; ++b) {
-    batch_offsets[b] = instanceData.size();
+  batchOffsets.clear();
+  for (size_t b : batchOrder) {
+    batchOffsets.push_back(instanceData.size());
     for (const SceneItem* item : batches[b].items) {
       AppendMatrix(instanceData, item->world);
       Color color = item->material->color();
@@ -254,8 +303,20 @@ void Renderer::Internals::DrawCamera(const Camera& camera, const FrameLights& li
       AppendColor(instanceData, color);
     }
   }
-  const size_t blob_offset = instanceData.size();
-  int blob_count = 0;
+  blobOffset = instanceData.size();
+  blobCount = AppendShadowBlobs(view, lights, shadows);
+  transparentOffset = instanceData.size();
+  for (const SceneItem* item : transparent) {
+    AppendMatrix(instanceData, item->world);
+    AppendColor(instanceData, item->material->color());
+  }
+  particleOffset = instanceData.size();
+  AppendParticles(view);
+}
+
+int Renderer::Internals::AppendShadowBlobs(const CameraView& view, const FrameLights& lights,
+                                           const ShadowSettings& shadows) {
+  int count = 0;
   for (const SceneItem* item : shadowCasters) {
     Matrix4x4 quad;
     float opacity, half_x, half_z, softness;
@@ -296,26 +357,24 @@ void Renderer::Internals::DrawCamera(const Camera& camera, const FrameLights& li
       quad.m[3][0] = centre.x, quad.m[3][1] = shadows.groundHeight + 0.004f, quad.m[3][2] = centre.z;
       color = shadows.color;
     }
-    if (!frustum.Touches(unitPlane->bounds().Transformed(quad))) continue;
+    if (!view.frustum.Touches(unitPlane->bounds().Transformed(quad))) continue;
     AppendMatrix(instanceData, quad);
     AppendColor(instanceData, color);
     instanceData.insert(instanceData.end(), {opacity, half_x, half_z, softness});
-    ++blob_count;
+    ++count;
   }
-  const size_t transparent_offset = instanceData.size();
-  for (const SceneItem* item : transparent) {
-    AppendMatrix(instanceData, item->world);
-    AppendColor(instanceData, item->material->color());
-  }
-  const size_t particle_offset = instanceData.size();
+  return count;
+}
+
+// Particles farthest first along the camera's forward axis.
+void Renderer::Internals::AppendParticles(const CameraView& view) {
   particleOrder.clear();
   particleData.clear();
-  const Vector3 forward = camera.transform()->forward();
   for (const ParticleSystem* system : particleSystems) {
     for (const Particle& p : system->particles()) {
       const Color color = system->ColorOf(p);
       if (color.a <= 0.003f) continue;
-      particleOrder.push_back({Vector3::Dot(p.position - eye, forward), particleData.size()});
+      particleOrder.push_back({Vector3::Dot(p.position - view.eye, view.forward), particleData.size()});
       const float square = system->emission.shape == ParticleShape::Square ? 1.0f : 0.0f;
       particleData.insert(particleData.end(), {p.position.x, p.position.y, p.position.z, system->SizeOf(p), color.r,
                                                  color.g, color.b, color.a, p.rotation * Mathf::Deg2Rad, square, 0, 0});
@@ -327,9 +386,9 @@ void Renderer::Internals::DrawCamera(const Camera& camera, const FrameLights& li
     instanceData.insert(instanceData.end(), particleData.begin() + long(entry.first),
                         particleData.begin() + long(entry.first) + kParticleFloats);
   }
-  UploadInstances();
+}
 
-  // Opaque.
+void Renderer::Internals::DrawOpaque(const float* vp, const FrameLights& lights, RenderStats& stats) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
@@ -339,35 +398,34 @@ void Renderer::Internals::DrawCamera(const Camera& camera, const FrameLights& li
   glFrontFace(GL_CW);  // the engine winds fronts clockwise and its camera space is left-handed, like GL's NDC
   surface.Use();
   glUniformMatrix4fv(surface.Uniform("u_viewProjection"), 1, GL_FALSE, vp);
-  SetLightUniforms(surface, camera, lights);
-  for (size_t b = 0; b < used_batches; ++b) {
-    const Batch& batch = batches[b];
+  SetLightUniforms(surface, lights);
+  for (size_t i = 0; i < batchOrder.size(); ++i) {
+    const Batch& batch = batches[batchOrder[i]];
     glUniform1f(surface.Uniform("u_lighting"), batch.lit ? 1.0f : 0.0f);
-    DrawInstanced(meshes.Get(*batch.mesh), batch_offsets[b], int(batch.items.size()), InstanceLayout::Surface, stats);
+    DrawInstanced(meshes.Get(*batch.mesh), batchOffsets[i], int(batch.items.size()), InstanceLayout::Surface, stats);
     stats.instances += int(batch.items.size());
   }
+}
 
-  if (sky) DrawBackground(sky[0], sky[1], stats);
+// Contact shadows: over the ground, under everything drawn on it.
+void Renderer::Internals::DrawShadowBlobs(const float* vp, RenderStats& stats) {
+  if (blobCount == 0) return;
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(-1.0f, -2.0f);
+  blob.Use();
+  glUniformMatrix4fv(blob.Uniform("u_viewProjection"), 1, GL_FALSE, vp);
+  DrawInstanced(meshes.Get(unitPlane), blobOffset, blobCount, InstanceLayout::Blob, stats);
+  stats.instances += blobCount;
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glEnable(GL_CULL_FACE);
+}
 
-  // Contact shadows: over the ground, under everything drawn on it.
-  glDepthMask(GL_FALSE);
-  UseBlending();
-  if (blob_count > 0) {
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(-1.0f, -2.0f);
-    blob.Use();
-    glUniformMatrix4fv(blob.Uniform("u_viewProjection"), 1, GL_FALSE, vp);
-    DrawInstanced(meshes.Get(unitPlane), blob_offset, blob_count, InstanceLayout::Blob, stats);
-    stats.instances += blob_count;
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    glEnable(GL_CULL_FACE);
-  }
-
-  // Transparent, farthest first.
+// Transparent, farthest first.
+void Renderer::Internals::DrawTransparent(const float* vp, RenderStats& stats) {
   for (size_t i = 0; i < transparent.size(); ++i) {
     const SceneItem* item = transparent[i];
-    const size_t offset = transparent_offset + i * kSurfaceFloats;
+    const size_t offset = transparentOffset + i * kSurfaceFloats;
     if (item->material->kind() == ShaderKind::DarkOverlay) {
       overlay.Use();
       glUniformMatrix4fv(overlay.Uniform("u_viewProjection"), 1, GL_FALSE, vp);
@@ -383,19 +441,17 @@ void Renderer::Internals::DrawCamera(const Camera& camera, const FrameLights& li
     DrawInstanced(meshes.Get(*item->mesh), offset, 1, InstanceLayout::Surface, stats);
     ++stats.instances;
   }
+}
 
-  // Particles.
-  if (!particleOrder.empty()) {
-    glDisable(GL_CULL_FACE);
-    particle.Use();
-    glUniformMatrix4fv(particle.Uniform("u_viewProjection"), 1, GL_FALSE, vp);
-    SetVector3(particle.Uniform("u_cameraRight"), camera.transform()->right());
-    SetVector3(particle.Uniform("u_cameraUp"), camera.transform()->up());
-    DrawInstanced(meshes.Get(particleQuad), particle_offset, int(particleOrder.size()), InstanceLayout::Particle, stats);
-    stats.particles += int(particleOrder.size());
-  }
-  glDepthMask(GL_TRUE);
-  glDisable(GL_BLEND);
+void Renderer::Internals::DrawParticles(const float* vp, RenderStats& stats) {
+  if (particleOrder.empty()) return;
+  glDisable(GL_CULL_FACE);
+  particle.Use();
+  glUniformMatrix4fv(particle.Uniform("u_viewProjection"), 1, GL_FALSE, vp);
+  SetVector3(particle.Uniform("u_cameraRight"), view_.right);
+  SetVector3(particle.Uniform("u_cameraUp"), view_.up);
+  DrawInstanced(meshes.Get(particleQuad), particleOffset, int(particleOrder.size()), InstanceLayout::Particle, stats);
+  stats.particles += int(particleOrder.size());
 }
 
 }  // namespace gridlot

@@ -72,7 +72,7 @@ Status ShaderProgram::Build(const std::string& name, GlFlavor flavor, const char
 }
 
 GLint ShaderProgram::Uniform(const char* name) {
-  auto found = uniforms_.find(name);
+  auto found = uniforms_.find(std::string_view(name));
   if (found != uniforms_.end()) return found->second;
   const GLint location = glGetUniformLocation(program_, name);
   uniforms_.emplace(name, location);

@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/render/gl_flavor.h"
@@ -28,7 +29,12 @@ class ShaderProgram {
 
  private:
   GLuint program_ = 0;
-  std::unordered_map<std::string, GLint> uniforms_;
+  // Looked up by the caller's literal without making a string of it (the frame must not allocate).
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
+  std::unordered_map<std::string, GLint, NameHash, std::equal_to<>> uniforms_;
 };
 
 }  // namespace gridlot

@@ -196,4 +196,45 @@ layout(location = 0) out vec4 fragColor;
 void main() { fragColor = vec4(mix(u_bottom, u_top, clamp(v_height, 0.0, 1.0)), 1.0); }
 )";
 
+const char* const kEdgeFilterVertex = R"(
+out vec2 v_uv;
+void main() {
+  vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  v_uv = corner;
+  gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// A cheap edge filter for frames drawn without multisampling: where the luma of the four
+// diagonal neighbours spreads, blend along the edge's direction; flat areas pass untouched.
+const char* const kEdgeFilterFragment = R"(
+in vec2 v_uv;
+uniform sampler2D u_frame;
+uniform vec2 u_texel;
+layout(location = 0) out vec4 fragColor;
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+  vec4 centre = texture(u_frame, v_uv);
+  float m = Luma(centre.rgb);
+  float nw = Luma(texture(u_frame, v_uv + vec2(-1.0, -1.0) * u_texel).rgb);
+  float ne = Luma(texture(u_frame, v_uv + vec2(1.0, -1.0) * u_texel).rgb);
+  float sw = Luma(texture(u_frame, v_uv + vec2(-1.0, 1.0) * u_texel).rgb);
+  float se = Luma(texture(u_frame, v_uv + vec2(1.0, 1.0) * u_texel).rgb);
+  float lowest = min(m, min(min(nw, ne), min(sw, se)));
+  float highest = max(m, max(max(nw, ne), max(sw, se)));
+  if (highest - lowest < max(0.0312, highest * 0.125)) {
+    fragColor = centre;
+    return;
+  }
+  vec2 along = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
+  float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+  float scale = 1.0 / (min(abs(along.x), abs(along.y)) + reduce);
+  along = clamp(along * scale, vec2(-8.0), vec2(8.0)) * u_texel;
+  vec4 near = 0.5 * (texture(u_frame, v_uv - along / 6.0) + texture(u_frame, v_uv + along / 6.0));
+  vec4 wide = near * 0.5 + 0.25 * (texture(u_frame, v_uv - along * 0.5) + texture(u_frame, v_uv + along * 0.5));
+  float wideLuma = Luma(wide.rgb);
+  fragColor = (wideLuma < lowest || wideLuma > highest) ? near : wide;
+}
+)";
+
 }  // namespace gridlot::shader_sources

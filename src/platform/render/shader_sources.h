@@ -19,6 +19,8 @@ extern const char* const kBlobFragment;
 extern const char* const kParticleVertex;
 extern const char* const kParticleFragment;
 extern const char* const kBackgroundVertex;
+extern const char* const kEdgeFilterVertex;
+extern const char* const kEdgeFilterFragment;
 extern const char* const kBackgroundFragment;
 
 }  // namespace gridlot::shader_sources

@@ -1,8 +1,12 @@
 #include "platform/render/ui_pass.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstddef>
+#include <cstring>
 
+#include "platform/render/frame_signature.h"
 #include "platform/render/ui_image_drawer.h"
 #include "platform/render/ui_shader_sources.h"
 #include "platform/ui/canvas.h"
@@ -72,8 +76,38 @@ void UiPass::Collect(long frame) {
   }
 }
 
-void UiPass::Submit(int frame_width, int frame_height) {
+std::optional<PixelBox> UiPass::ChangedArea() const {
   const std::vector<UiVertex>& vertices = geometry_.vertices();
+  const std::vector<UiBatch>& batches = geometry_.batches();
+  if (vertices.size() != submittedVertices_.size() || batches.size() != submittedBatches_.size()) return std::nullopt;
+  for (size_t i = 0; i < batches.size(); ++i) {
+    const UiBatch &now = batches[i], &before = submittedBatches_[i];
+    if (now.page != before.page || now.clipped != before.clipped || now.first != before.first ||
+        now.count != before.count || now.clipX != before.clipX || now.clipY != before.clipY ||
+        now.clipWidth != before.clipWidth || now.clipHeight != before.clipHeight)
+      return std::nullopt;
+  }
+  // Every triangle with a changed corner: where it was and where it is now.
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  for (size_t first = 0; first + 3 <= vertices.size(); first += 3) {
+    if (std::memcmp(&vertices[first], &submittedVertices_[first], 3 * sizeof(UiVertex)) == 0) continue;
+    for (size_t k = first; k < first + 3; ++k) {
+      for (const UiVertex* v : {&vertices[k], &submittedVertices_[k]}) {
+        x0 = std::min(x0, v->x), y0 = std::min(y0, v->y), x1 = std::max(x1, v->x), y1 = std::max(y1, v->y);
+      }
+    }
+  }
+  if (x0 > x1) return PixelBox{};
+  // A pixel of margin for edges that fall between pixels.
+  const int left = int(std::floor(x0)) - 1, bottom = int(std::floor(y0)) - 1;
+  return PixelBox{left, bottom, int(std::ceil(x1)) + 1 - left, int(std::ceil(y1)) + 1 - bottom};
+}
+
+void UiPass::Submit(int frame_width, int frame_height, const PixelBox* area) {
+  const auto started = std::chrono::steady_clock::now();
+  const std::vector<UiVertex>& vertices = geometry_.vertices();
+  submittedVertices_.assign(vertices.begin(), vertices.end());
+  submittedBatches_.assign(geometry_.batches().begin(), geometry_.batches().end());
   if (vertices.empty()) return;
   glBindVertexArray(vertexArray_);
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
@@ -93,19 +127,35 @@ void UiPass::Submit(int frame_width, int frame_height) {
   glUniform1i(program_.Uniform("u_atlas"), 0);
   glActiveTexture(GL_TEXTURE0);
   int bound_page = -1;
-  bool scissor = false;
+  bool scissor = area != nullptr;
+  if (area) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(area->x, area->y, area->width, area->height);
+  }
   for (const UiBatch& batch : geometry_.batches()) {
     if (batch.count == 0 || batch.page < 0) continue;
     if (batch.page != bound_page) {
       glBindTexture(GL_TEXTURE_2D, atlas_.Texture(batch.page));
       bound_page = batch.page;
     }
-    if (batch.clipped != scissor) {
-      if (batch.clipped) glEnable(GL_SCISSOR_TEST);
-      else glDisable(GL_SCISSOR_TEST);
-      scissor = batch.clipped;
+    if (area) {
+      // The batch's clip within the area being drawn again.
+      PixelBox box = *area;
+      if (batch.clipped) {
+        const int x0 = std::max(box.x, batch.clipX), y0 = std::max(box.y, batch.clipY);
+        const int x1 = std::min(box.x + box.width, batch.clipX + batch.clipWidth);
+        const int y1 = std::min(box.y + box.height, batch.clipY + batch.clipHeight);
+        box = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+      }
+      glScissor(box.x, box.y, box.width, box.height);
+    } else {
+      if (batch.clipped != scissor) {
+        if (batch.clipped) glEnable(GL_SCISSOR_TEST);
+        else glDisable(GL_SCISSOR_TEST);
+        scissor = batch.clipped;
+      }
+      if (batch.clipped) glScissor(batch.clipX, batch.clipY, batch.clipWidth, batch.clipHeight);
     }
-    if (batch.clipped) glScissor(batch.clipX, batch.clipY, batch.clipWidth, batch.clipHeight);
     glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
     ++stats_.drawCalls;
     stats_.triangles += batch.count / 3;
@@ -114,9 +164,15 @@ void UiPass::Submit(int frame_width, int frame_height) {
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   glBindVertexArray(0);
+  stats_.cpuMilliseconds += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
 }
 
 void UiPass::Draw(const Engine& engine, int frame_width, int frame_height) {
+  Prepare(engine);
+  Submit(frame_width, frame_height);
+}
+
+uint64_t UiPass::Prepare(const Engine& engine) {
   const auto started = std::chrono::steady_clock::now();
   ++frame_;
   stats_ = UiPassStats{};
@@ -125,13 +181,26 @@ void UiPass::Draw(const Engine& engine, int frame_width, int frame_height) {
   list_.Build(engine);
   geometry_.Clear();
   Collect(frame_);
-  Submit(frame_width, frame_height);
   if (frame_ % kForgetTextsAfterFrames == 0) texts_.ForgetOlderThan(frame_ - kForgetTextsAfterFrames);
   stats_.glyphsDrawn = int(fonts_.glyphsDrawn() - glyphs_before);
   stats_.picturesDrawn = int(sprites_.picturesDrawn() - pictures_before);
   stats_.layoutsMade = int(texts_.layoutsMade() - layouts_before);
+  FrameSignature signature;
+  const std::vector<UiVertex>& vertices = geometry_.vertices();
+  signature.AddBytes(vertices.data(), vertices.size() * sizeof(UiVertex));
+  for (const UiBatch& batch : geometry_.batches()) {
+    const int32_t fields[7] = {batch.page,  batch.clipped ? 1 : 0, batch.clipX, batch.clipY,
+                               batch.clipWidth, batch.first,       batch.count};
+    signature.Add(fields);
+    signature.Add(batch.clipHeight);
+  }
+  // Pages drawn on (new glyphs, a picture in an evicted place) can change what the same
+  // vertices show: the running totals tell.
+  const long drawn_on[2] = {fonts_.glyphsDrawn(), sprites_.picturesDrawn()};
+  signature.Add(drawn_on);
   stats_.cpuMilliseconds =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+  return signature.value();
 }
 
 }  // namespace gridlot

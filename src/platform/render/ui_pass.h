@@ -12,6 +12,8 @@
 //  [x] one draw call per run of items sharing an atlas page and a clip
 //  [ ] rotated widgets (the widget tree does not rotate)
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "platform/render/gl_flavor.h"
 #include "platform/render/shader_program.h"
@@ -38,14 +40,29 @@ struct UiPassStats {
   double cpuMilliseconds = 0;
 };
 
+// A rectangle of frame pixels, y up from the bottom row.
+struct PixelBox {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
 class UiPass {
  public:
   // Needs a current GL context of that flavour; fails when its shader does not build.
   static Result<std::unique_ptr<UiPass>> Create(GlFlavor flavor, UiFontFiles fonts = {});
   ~UiPass();
 
-  // Draws the engine's canvases into the bound framebuffer of this size.
+  // Draws the engine's canvases into the bound framebuffer of this size: Prepare, then Submit.
   void Draw(const Engine& engine, int frame_width, int frame_height);
+  // Lays out the canvases into vertices (uploading new glyphs and pictures); returns their
+  // digest, equal for frames that would look the same.
+  uint64_t Prepare(const Engine& engine);
+  // Where what Prepare laid out differs from what was last submitted (empty when nothing
+  // does), when the two have the same shape (the same batches of the same sizes); otherwise
+  // nothing: then the whole frame must be drawn again.
+  std::optional<PixelBox> ChangedArea() const;
+  // Draws what Prepare laid out; within `area` only, when given (the rest of the frame keeps
+  // what it shows).
+  void Submit(int frame_width, int frame_height, const PixelBox* area = nullptr);
 
   const UiPassStats& stats() const { return stats_; }
   UiSpriteLibrary& sprites() { return sprites_; }
@@ -56,7 +73,6 @@ class UiPass {
   explicit UiPass(UiFontFiles fonts);
   Status Build(GlFlavor flavor);
   void Collect(long frame);
-  void Submit(int frame_width, int frame_height);
 
   UiAtlas atlas_;
   UiFonts fonts_;
@@ -68,6 +84,8 @@ class UiPass {
   ShaderProgram program_;
   GLuint vertexArray_ = 0, vertexBuffer_ = 0;
   GLsizeiptr bufferCapacity_ = 0;
+  std::vector<UiVertex> submittedVertices_;  // what the frame shows, for ChangedArea
+  std::vector<UiBatch> submittedBatches_;
   long frame_ = 0;
   UiPassStats stats_;
 };

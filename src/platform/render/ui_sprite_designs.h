@@ -47,6 +47,7 @@ void AddIconDesigns(SpriteDesigns& designs);        // buttons and badges (adds 
 void AddRewardIconDesigns(SpriteDesigns& designs);  // stars, coins, hearts, power-ups, chest, ...
 void AddChallengeIconDesigns(SpriteDesigns& designs);  // padlock, tick, close cross
 void AddCarIconDesigns(SpriteDesigns& designs);
+void AddSettingsIconDesigns(SpriteDesigns& designs);  // sound, vibration, the off slash, close
 
 // Colours and strokes the designs share.
 namespace sprite_style {

@@ -24,6 +24,7 @@ UiSpriteLibrary::UiSpriteLibrary(UiAtlas& atlas) : atlas_(atlas) {
   AddPanelDesigns(designs_);
   AddIconDesigns(designs_);
   AddCarIconDesigns(designs_);
+  AddSettingsIconDesigns(designs_);
   unknown_.kind = SpriteDesign::Kind::Panel;
   unknown_.panel.simpleCornerShare = 0.2f;
 }

@@ -124,6 +124,15 @@ std::string Window::Description() const {
   return text(GL_VERSION) + ", " + text(GL_RENDERER);
 }
 
+bool Window::softwareRenderer() const {
+  const GLubyte* value = glGetString(GL_RENDERER);
+  if (!value) return false;
+  const std::string renderer = reinterpret_cast<const char*>(value);
+  for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "SwiftShader", "swrast"})
+    if (renderer.find(software) != std::string::npos) return true;
+  return false;
+}
+
 bool ParseWindowSize(const std::string& text, int& width, int& height) {
   const size_t cross = text.find_first_of("xX");
   if (cross == std::string::npos) return false;

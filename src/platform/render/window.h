@@ -44,6 +44,11 @@ class Window {
   SDL_Window* handle() const { return window_; }
   // A short description for logs: "OpenGL 4.5 (Core Profile) Mesa 22.3.6, llvmpipe".
   std::string Description() const;
+  // Whether GL is rasterised on the CPU (llvmpipe, softpipe, SwiftShader, ...).
+  bool softwareRenderer() const;
+  // The multisampling the renderer can afford here: 4 on a GPU; none on a software renderer,
+  // where every sample is paid for on the CPU (4 samples cost about twice the whole frame).
+  int AffordableSamples() const { return softwareRenderer() ? 0 : 4; }
 
  private:
   Window() = default;

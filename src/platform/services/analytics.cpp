@@ -76,7 +76,10 @@ void JsonLinesAnalytics::SetUserProperty(std::string_view name, std::string_view
 }
 
 void JsonLinesAnalytics::WriteLine(const std::string& line) {
-  std::lock_guard lock(mutex_);
+  // One lock for every writer of the process: a rotation and the others' following of it must
+  // not interleave (two writers renaming at once would push the previous file away).
+  static std::mutex rotation;
+  std::lock_guard lock(rotation);
   // Another writer of the same file may have rotated it: go on in the new one.
   if (!StillWritesTheNamedFile()) Reopen();
   const std::string text = line + "\n";

@@ -65,7 +65,6 @@ class JsonLinesAnalytics final : public AnalyticsService {
   bool StillWritesTheNamedFile() const;
   void Reopen();
 
-  std::mutex mutex_;
   std::FILE* file_;
   std::filesystem::path file_path_;
   std::string service_name_;

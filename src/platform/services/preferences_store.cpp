@@ -80,6 +80,13 @@ void MemoryPreferencesStore::SetInt(std::string_view key, int64_t value) { value
 bool MemoryPreferencesStore::HasKey(std::string_view key) const { return values_.HasKey(key); }
 void MemoryPreferencesStore::DeleteKey(std::string_view key) { values_.Erase(key); }
 void MemoryPreferencesStore::DeleteAll() { values_.Clear(); }
+std::optional<PreferencesStore::OtherValue> MemoryPreferencesStore::NonTextValue(std::string_view key) const {
+  auto found = values_.All().find(key);
+  if (found == values_.All().end()) return std::nullopt;
+  if (const auto* number = std::get_if<int64_t>(&found->second)) return OtherValue{std::to_string(*number), "an integer"};
+  return std::nullopt;
+}
+
 Status MemoryPreferencesStore::Flush() {
   flushed_ = values_;
   ++flush_count_;
@@ -144,9 +151,16 @@ Status SqlitePreferencesStore::LoadAll() {
         values_.Set(key, std::string(text ? text : "", sqlite3_column_bytes(select.Get(), 1)));
         break;
       }
+      case SQLITE_BLOB: {
+        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(select.Get(), 1));
+        foreign_values_[key] = {std::string(bytes ? bytes : "", size_t(sqlite3_column_bytes(select.Get(), 1))), "a BLOB"};
+        break;
+      }
       default:
-        Log::Warning("preferences store {}: key \"{}\" holds neither text nor an integer; ignored",
-                     file_path_.string(), key);
+        foreign_values_[key] = {std::string(), sqlite3_column_type(select.Get(), 1) == SQLITE_NULL ? "NULL" : "a real number"};
+        if (sqlite3_column_type(select.Get(), 1) == SQLITE_FLOAT) {
+          foreign_values_[key].text = reinterpret_cast<const char*>(sqlite3_column_text(select.Get(), 1));
+        }
         break;
     }
   }
@@ -173,6 +187,18 @@ void SqlitePreferencesStore::SetInt(std::string_view key, int64_t value) {
 }
 
 bool SqlitePreferencesStore::HasKey(std::string_view key) const { return values_.HasKey(key); }
+
+std::optional<PreferencesStore::OtherValue> SqlitePreferencesStore::NonTextValue(std::string_view key) const {
+  if (auto found = values_.All().find(key); found != values_.All().end()) {
+    if (const auto* number = std::get_if<int64_t>(&found->second)) return OtherValue{std::to_string(*number), "an integer"};
+    return std::nullopt;
+  }
+  // A BLOB or NULL stands only until the key is written or deleted.
+  if (changed_keys_.count(key) > 0 || cleared_since_flush_) return std::nullopt;
+  auto foreign = foreign_values_.find(key);
+  if (foreign == foreign_values_.end()) return std::nullopt;
+  return foreign->second;
+}
 
 void SqlitePreferencesStore::DeleteKey(std::string_view key) {
   if (values_.Erase(key)) changed_keys_.emplace(key);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -30,6 +31,14 @@ class PreferencesStore {
   virtual void DeleteAll() = 0;
   // Makes every change so far durable, all or nothing.
   virtual Status Flush() = 0;
+
+  // A key that holds something other than a string: what it holds, as text, and what kind of
+  // value it was, so a reader expecting text can keep it aside instead of losing it.
+  struct OtherValue {
+    std::string text;  // an integer's digits, a BLOB's bytes, "" for NULL
+    std::string kind;  // "an integer", "a BLOB", "NULL"
+  };
+  virtual std::optional<OtherValue> NonTextValue(std::string_view key) const = 0;
 };
 
 using PreferenceValue = std::variant<std::string, int64_t>;
@@ -61,6 +70,7 @@ class MemoryPreferencesStore final : public PreferencesStore {
   void DeleteKey(std::string_view key) override;
   void DeleteAll() override;
   Status Flush() override;
+  std::optional<OtherValue> NonTextValue(std::string_view key) const override;
 
   int FlushCount() const { return flush_count_; }
   // The state as of the last Flush: what a restarted process would read.
@@ -92,6 +102,8 @@ class SqlitePreferencesStore final : public PreferencesStore {
   void DeleteKey(std::string_view key) override;
   void DeleteAll() override;
   Status Flush() override;
+  // Integers, and the BLOB and NULL values that only another program can have stored.
+  std::optional<OtherValue> NonTextValue(std::string_view key) const override;
 
   const std::filesystem::path& FilePath() const { return file_path_; }
 
@@ -105,6 +117,7 @@ class SqlitePreferencesStore final : public PreferencesStore {
   std::filesystem::path file_path_;
   PreferenceValues values_;
   std::set<std::string, std::less<>> changed_keys_;  // set or deleted since the last flush
+  std::map<std::string, OtherValue, std::less<>> foreign_values_;  // BLOB and NULL values as read
   bool cleared_since_flush_ = false;
 };
 

@@ -1,7 +1,5 @@
 #include "platform/ui/canvas_group.h"
 
-#include <vector>
-
 #include "platform/engine/game_object.h"
 
 namespace gridlot {
@@ -12,12 +10,10 @@ CanvasGroup::State CanvasGroup::Apply(State above) const {
 }
 
 CanvasGroup::State CanvasGroup::Combined(const GameObject* object) {
+  // Walked in place: every button asks this each time it refreshes its look.
   State state;
-  std::vector<CanvasGroup*> groups;
   for (const Transform* current = object ? &object->transform() : nullptr; current; current = current->parent()) {
-    groups.clear();
-    current->gameObject()->GetComponents(groups);
-    for (CanvasGroup* group : groups) state = group->Apply(state);
+    current->gameObject()->ForEachComponent<CanvasGroup>([&](const CanvasGroup* group) { state = group->Apply(state); });
   }
   return state;
 }

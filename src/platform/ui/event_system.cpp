@@ -110,8 +110,9 @@ PointerEvent EventSystem::MakeEvent(Vector2 position) const {
 void EventSystem::FrameUpdate() {
   if (g_current != this) return;
   // Copied: handlers may inject input or reset it while this frame's events are walked.
-  std::vector<InputEvent> events = Input::FrameEvents();
-  for (const InputEvent& event : events) {
+  // The list is kept between frames so that copying does not allocate.
+  frameEvents_.assign(Input::FrameEvents().begin(), Input::FrameEvents().end());
+  for (const InputEvent& event : frameEvents_) {
     switch (event.kind) {
       case InputEvent::Kind::PointerDown: PointerDown(event.position); break;
       case InputEvent::Kind::PointerMove: PointerMove(event.position); break;

@@ -15,6 +15,7 @@
 // One instance routes at a time (EventSystem::current()): the first one enabled, and when it
 // is switched off another enabled one.
 #include <memory>
+#include <vector>
 
 #include "platform/engine/component.h"
 #include "platform/engine/engine.h"
@@ -79,6 +80,7 @@ class EventSystem : public Component, public EngineSystem {
   std::weak_ptr<const void> listenerLifetime_;
   bool listenerHasLifetime_ = false;
   mutable UiDrawList drawList_;
+  std::vector<InputEvent> frameEvents_;
 };
 
 }  // namespace gridlot

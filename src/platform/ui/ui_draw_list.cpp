@@ -18,8 +18,11 @@ void UiDrawList::Build(const Engine& engine) {
   for (Canvas* canvas : Canvas::Enabled()) {
     if (&canvas->gameObject()->engine() == &engine && canvas->isRootCanvas()) canvases_.push_back(canvas);
   }
-  std::stable_sort(canvases_.begin(), canvases_.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  // A handful of canvases: an insertion sort keeps equals in order like stable_sort, without
+  // the buffer stable_sort allocates.
+  for (size_t i = 1; i < canvases_.size(); ++i)
+    for (size_t j = i; j > 0 && canvases_[j]->sortingOrder < canvases_[j - 1]->sortingOrder; --j)
+      std::swap(canvases_[j], canvases_[j - 1]);
   for (Canvas* canvas : canvases_) {
     Walk(canvas->gameObject(), {canvas, canvas->scaleFactor()}, canvas->RootLayout(), {}, {});
   }

@@ -55,27 +55,41 @@ Vector2 CabinTop(const CarFrame& f) {
   return {std::max(0.1f, f.width - 0.3f), std::max(0.1f, f.cabinLength - std::min(0.3f, f.cabinLength * 0.35f))};
 }
 
+// How finely curves are cut: the full model, and the one drawn while a car spans only a few
+// dozen pixels (a lot of many small cells), where a rounded corner is a pixel or two.
+struct Detail {
+  int roundSegments;
+  int wheelSides;
+  bool hubs;
+};
+constexpr Detail kFullDetail{2, 12, true};
+constexpr Detail kLowDetail{1, 6, false};
+// The low-detail model is drawn while the car's longest side spans fewer pixels than this
+// (a two-cell car on 26-pixel cells spans about 55).
+constexpr float kLowDetailBelowPixels = 90.0f;
+
 bool HasTwoToneRoof(const CarModel& model) { return model.roofColor.a > 0; }
 
 // The roof over the glass, a little wider than the cabin's top.
-Mesh RoofMesh(const CarFrame& f, Color color) {
+Mesh RoofMesh(const CarFrame& f, Color color, const Detail& detail) {
   const Vector2 top = CabinTop(f);
   Mesh roof;
-  roof.Append(Mesh::RoundedBox({top.x + 0.04f, 0.07f, top.y + 0.04f}, 0.035f, 2, color),
+  roof.Append(Mesh::RoundedBox({top.x + 0.04f, 0.07f, top.y + 0.04f}, 0.035f, detail.roundSegments, color),
               Vector3{0, f.cabinTop + 0.02f, f.cabinCentre});
   return roof;
 }
 
-Mesh PaintMesh(const CarFrame& f, const CarModel& model) {
+Mesh PaintMesh(const CarFrame& f, const CarModel& model, const Detail& detail) {
   Mesh paint;
   const float radius = std::min({f.bodyHeight * 0.48f, f.width * 0.45f, std::max(0.02f, f.width * model.bodyRoundness)});
-  paint.Append(Mesh::RoundedBox({f.width, f.bodyHeight, f.length}, radius, 3), Vector3{0, kClearance + f.bodyHeight / 2, 0});
-  if (!HasTwoToneRoof(model)) paint.Append(RoofMesh(f, Color::White()));
+  paint.Append(Mesh::RoundedBox({f.width, f.bodyHeight, f.length}, radius, detail.roundSegments + 1),
+               Vector3{0, kClearance + f.bodyHeight / 2, 0});
+  if (!HasTwoToneRoof(model)) paint.Append(RoofMesh(f, Color::White(), detail));
   return paint;
 }
 
-void AddWheels(Mesh& details, const CarFrame& f, Vector2Int size) {
-  const Mesh tyre = Mesh::Cylinder(f.wheelRadius, 0.14f, 12, kTyre, Shading::Flat);
+void AddWheels(Mesh& details, const CarFrame& f, Vector2Int size, const Detail& detail) {
+  const Mesh tyre = Mesh::Cylinder(f.wheelRadius, 0.14f, detail.wheelSides, kTyre, Shading::Flat);
   const Mesh hub = Mesh::Cylinder(f.wheelRadius * 0.5f, 0.02f, 8, kHub, Shading::Flat);
   const Quaternion sideways = Quaternion::Euler(0, 0, 90);
   const float x = f.width / 2 - 0.05f;
@@ -83,7 +97,7 @@ void AddWheels(Mesh& details, const CarFrame& f, Vector2Int size) {
   for (float side : {-1.0f, 1.0f}) {
     for (float end : {-1.0f, 1.0f}) {
       details.Append(tyre, Vector3{side * x, f.wheelRadius, end * z}, sideways);
-      details.Append(hub, Vector3{side * (x + 0.07f), f.wheelRadius, end * z}, sideways);
+      if (detail.hubs) details.Append(hub, Vector3{side * (x + 0.07f), f.wheelRadius, end * z}, sideways);
     }
   }
 }
@@ -230,12 +244,12 @@ void AddChromeTrim(Mesh& details, const CarFrame& f) {
     details.Append(lamp, Vector3{side * f.width * 0.32f, kClearance + f.bodyHeight * 0.7f, front + 0.01f}, facing);
 }
 
-Mesh DetailMesh(const CarFrame& f, const CarModel& model, Vector2Int size) {
+Mesh DetailMesh(const CarFrame& f, const CarModel& model, Vector2Int size, const Detail& detail) {
   Mesh details;
-  if (HasTwoToneRoof(model)) details.Append(RoofMesh(f, model.roofColor));
+  if (HasTwoToneRoof(model)) details.Append(RoofMesh(f, model.roofColor, detail));
   details.Append(Mesh::TaperedBox(CabinBottom(f), CabinTop(f), f.cabinHeight + 0.02f, model.cabinColor),
                  Vector3{0, f.bodyTop + f.cabinHeight / 2 - 0.01f, f.cabinCentre});
-  AddWheels(details, f, size);
+  AddWheels(details, f, size, detail);
   AddLights(details, f);
   if (size.x >= 2) AddBusWindows(details, f, model);
   if (model.hasCrown) AddCrown(details, f);
@@ -256,8 +270,13 @@ uint32_t Packed(Color c) {
   return byte(c.r) << 24 | byte(c.g) << 16 | byte(c.b) << 8 | byte(c.a);
 }
 
-std::pair<SharedMesh, SharedMesh> CarMeshes(const CarModel& model, Vector2Int size) {
-  static std::map<CarMeshKey, std::pair<SharedMesh, SharedMesh>> cache;
+struct CarMeshSet {
+  SharedMesh paint, details;        // full detail
+  SharedMesh coarsePaint, coarseDetails;
+};
+
+CarMeshSet CarMeshes(const CarModel& model, Vector2Int size) {
+  static std::map<CarMeshKey, CarMeshSet> cache;
   const uint32_t marks = uint32_t(model.hasCrown) | uint32_t(model.hasCross) << 1 | uint32_t(model.hasLightBar) << 2 |
                         uint32_t(model.hasSirenBar) << 3 | uint32_t(model.hasRoofSign) << 4 |
                         uint32_t(model.hasSpoiler) << 5 | uint32_t(model.hasUnderglow) << 6 |
@@ -268,7 +287,8 @@ std::pair<SharedMesh, SharedMesh> CarMeshes(const CarModel& model, Vector2Int si
   auto found = cache.find(key);
   if (found != cache.end()) return found->second;
   const CarFrame frame = FrameFor(model, size);
-  auto meshes = std::make_pair(Share(PaintMesh(frame, model)), Share(DetailMesh(frame, model, size)));
+  CarMeshSet meshes{Share(PaintMesh(frame, model, kFullDetail)), Share(DetailMesh(frame, model, size, kFullDetail)),
+                    Share(PaintMesh(frame, model, kLowDetail)), Share(DetailMesh(frame, model, size, kLowDetail))};
   cache.emplace(key, meshes);
   return meshes;
 }
@@ -280,13 +300,15 @@ void CarVisual::SetBodyColor(Color color) const {
 }
 
 CarVisual BuildCarVisual(Transform* parent, const CarModel& model, Color body_color, Vector2Int size) {
-  auto [paint, detail] = CarMeshes(model, size);
+  const CarMeshSet meshes = CarMeshes(model, size);
   CarVisual visual;
   visual.root = GameObject::Create("CarVisual", parent);
-  visual.body = visual_parts::AddMeshChild(&visual.root->transform(), "Body", paint,
+  visual.body = visual_parts::AddMeshChild(&visual.root->transform(), "Body", meshes.paint,
                                            MakeMaterial(ShaderKind::Lit, body_color), visual_parts::CastsShadow::Yes);
-  visual.details = visual_parts::AddMeshChild(&visual.root->transform(), "Details", detail,
+  visual.details = visual_parts::AddMeshChild(&visual.root->transform(), "Details", meshes.details,
                                               visual_parts::VertexColorMaterial());
+  visual.body->SetLowDetailMesh(meshes.coarsePaint, kLowDetailBelowPixels);
+  visual.details->SetLowDetailMesh(meshes.coarseDetails, kLowDetailBelowPixels);
   const CarFrame frame = FrameFor(model, size);
   // A soft dark spot under the body grounds the car (it sits on its wheels, clear of the lot).
   static const SharedMesh shadowPlane = Share(Mesh::Plane(1, 1));

@@ -144,6 +144,36 @@ TEST_F(FrameLoopTest, FindByTypeSkipsInactiveUnlessAsked) {
   EXPECT_EQ(engine.FindObjectOfType<Recorder>(true), recorder);
 }
 
+// activeInHierarchy is remembered between asks: every switch of an object or an ancestor, and
+// every move under another parent, must show at once in the whole subtree.
+TEST_F(FrameLoopTest, ActiveInHierarchyFollowsSwitchesAndParents) {
+  GameObject* root = GameObject::Create("root");
+  GameObject* middle = GameObject::Create("middle", &root->transform());
+  GameObject* leaf = GameObject::Create("leaf", &middle->transform());
+  GameObject* off = GameObject::Create("off");
+  off->SetActive(false);
+  const auto states = [&] {
+    return std::vector<bool>{root->activeInHierarchy(), middle->activeInHierarchy(), leaf->activeInHierarchy()};
+  };
+  EXPECT_EQ(states(), (std::vector<bool>{true, true, true}));
+  root->SetActive(false);
+  EXPECT_EQ(states(), (std::vector<bool>{false, false, false}));
+  middle->SetActive(false);
+  root->SetActive(true);
+  EXPECT_EQ(states(), (std::vector<bool>{true, false, false}));
+  middle->SetActive(true);
+  EXPECT_EQ(states(), (std::vector<bool>{true, true, true}));
+  middle->transform().SetParent(&off->transform(), false);
+  EXPECT_EQ(states(), (std::vector<bool>{true, false, false}));
+  off->SetActive(true);
+  EXPECT_TRUE(leaf->activeInHierarchy());
+  off->SetActive(false);
+  leaf->transform().SetParent(&root->transform(), false);
+  EXPECT_EQ(states(), (std::vector<bool>{true, false, true}));
+  EXPECT_EQ(engine.Find("leaf"), leaf);
+  EXPECT_EQ(engine.Find("middle"), nullptr);
+}
+
 TEST_F(FrameLoopTest, RefsNoticeDestruction) {
   GameObject* object = GameObject::Create("a");
   Ref<GameObject> ref(object);

@@ -54,7 +54,10 @@ SDL_Event Key(SDL_Keycode key) {
 
 struct DesktopLoopTest : GlTest {
   Engine engine;
-  std::filesystem::path folder = std::filesystem::path(GRIDLOT_BINARY_DIR) / "desktop_loop_test";
+  // One folder per test: ctest runs the tests of this fixture side by side, and a shared folder
+  // would be emptied by one test's set-up while another writes its screenshots.
+  std::filesystem::path folder = std::filesystem::path(GRIDLOT_BINARY_DIR) / "desktop_loop_test" /
+                                 testing::UnitTest::GetInstance()->current_test_info()->name();
   std::unique_ptr<DesktopLoop> loop;
   ApplicationRecorder* recorder = nullptr;
 

@@ -31,6 +31,8 @@ class GlTest : public ::testing::Test {
     Screen::SetSize(540, 960);
     renderer().SetTransparentBackground(false);
     renderer().SetSamples(4);
+    renderer().SetDrawOnlyChanges(false);
+    renderer().SetEdgeFilter(false);
   }
   void TearDown() override { Screen::ResetToHeadless(); }
   Renderer& renderer() { return *Gl().renderer; }

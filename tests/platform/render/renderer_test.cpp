@@ -1,15 +1,22 @@
 // Photographs of the preview field, checked where a player would notice: cars in their colours
 // where the camera sees them, the lot lighter than the road, contact shadows, the dark overlay,
 // particles, transparent captures and the draw-call budget of a full lot.
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
+#include <vector>
 
 #include "gl_fixture.h"
+#include "ui_pass_scenes.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/headless_driver.h"
+#include "platform/engine/light.h"
+#include "platform/engine/mesh_renderer.h"
+#include "platform/engine/camera.h"
 #include "platform/engine/particle_system.h"
 #include "scenes/camera_framing.h"
 #include "scenes/preview_scene.h"
@@ -236,6 +243,144 @@ TEST_F(RenderTest, EveryEnabledCameraDrawsAndAHiddenObjectDoesNot) {
   EXPECT_TRUE(LooksPainted(painted, bus->bodyColor));
   EXPECT_FALSE(LooksPainted(gone, bus->bodyColor)) << "a switched-off car leaves the picture";
   EXPECT_LT(renderer().stats().instances, full.instances);
+}
+
+// A renderer with a coarse mesh shows it while its object spans fewer pixels than it asks,
+// and the fine one when the camera comes close.
+TEST_F(RenderTest, TheCoarseMeshIsDrawnWhileTheObjectLooksSmall) {
+  GameObject* camera_object = GameObject::Create("Camera");
+  camera_object->AddComponent<Camera>();
+  GameObject* ball = GameObject::Create("Ball");
+  const SharedMesh fine = Share(Mesh::Sphere(0.5f, 16, 24));
+  const SharedMesh coarse = Share(Mesh::Box({1, 1, 1}));
+  auto* drawn = ball->AddComponent<MeshRenderer>(fine, MakeMaterial(ShaderKind::Lit));
+  drawn->SetLowDetailMesh(coarse, 100);
+  // 960 pixels high, 60 degrees: one unit at distance d spans about 831 / d pixels.
+  const std::vector<std::pair<float, const SharedMesh*>> cases = {{4, &fine}, {7, &fine}, {9, &coarse}, {40, &coarse}};
+  for (const auto& [distance, expected] : cases) {
+    ball->transform().SetPosition({0, 0, distance});
+    Photograph();
+    EXPECT_EQ(renderer().stats().triangles, int((*expected)->indices.size() / 3)) << "at " << distance;
+  }
+}
+
+// Drawing only changes: a frame equal to the one drawn is left alone (and the picture stays),
+// while anything that alters what would be drawn is drawn.
+TEST_F(RenderTest, AFrameIsDrawnOnlyWhenWhatItShowsChanged) {
+  const PreviewScene scene = BuildPreviewScene();
+  renderer().SetDrawOnlyChanges(true);
+  const PreviewCar* bus = scene.FindCar("Bus2x3");
+  ASSERT_NE(bus, nullptr);
+  const Vector3 roof = bus->visual.body->bounds().center + Vector3{0, 0.4f, 0};
+  ASSERT_NE(engine.FindObjectOfType<Light>(), nullptr);
+  const Color sky_top = renderer().backgroundTop(), sky_bottom = renderer().backgroundBottom();
+  Text* caption = nullptr;
+  ui_scenes::AddCaption(ui_scenes::MakeCanvas(), "12 moves", Color::White(), {0, 300}, {300, 60}, 40, TextAnchor::MiddleCenter, &caption);
+  ASSERT_NE(caption, nullptr);
+  const auto drawn = [&] {
+    renderer().RenderFrame(engine);
+    return renderer().stats().drawn;
+  };
+  EXPECT_TRUE(drawn()) << "the first frame";
+  EXPECT_FALSE(drawn()) << "nothing changed";
+  EXPECT_TRUE(LooksPainted(At(renderer().ReadPixels(), *scene.camera, roof), bus->bodyColor))
+      << "a frame left alone keeps the last picture";
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+  };
+  const std::vector<Change> changes = {
+      {"a car moved", [&] { bus->object->transform().SetPosition(bus->object->transform().position() + Vector3{0.3f, 0, 0}); }},
+      {"a car repainted", [&] { bus->visual.SetBodyColor(Color::FromHex(0x202020)); }},
+      {"a car switched off", [&] { bus->object->SetActive(false); }},
+      {"the sky", [&] { renderer().SetBackground(Color::FromHex(0x000000), Color::FromHex(0xFFFFFF)); }},
+      {"the sky back", [&] { renderer().SetBackground(sky_top, sky_bottom); }},
+      {"a light dimmed", [&] { engine.FindObjectOfType<Light>()->intensity *= 0.5f; }},
+      {"the camera", [&] { scene.camera->fieldOfView += 5; }},
+      {"a text", [&] { caption->text = "11 moves"; }},
+      {"a text's colour", [&] { caption->color = Color::FromHex(0xFFCC00); }},
+      {"the window's contents lost", [&] { renderer().RequestRedraw(); }},
+  };
+  for (const Change& change : changes) {
+    change.make();
+    EXPECT_TRUE(drawn()) << change.what;
+    EXPECT_FALSE(drawn()) << change.what << ", then nothing";
+  }
+}
+
+// When only the interface moved, just its changed area is drawn again: the picture must be the
+// one a whole new frame would give, also where a shrinking caption used to be.
+TEST_F(RenderTest, AnInterfaceChangeDrawnInPlaceMatchesAWholeFrame) {
+  BuildPreviewScene();
+  renderer().SetDrawOnlyChanges(true);
+  Text* caption = nullptr;
+  ui_scenes::AddCaption(ui_scenes::MakeCanvas(), "Tap to play", Color::White(), {0, -200}, {400, 80}, 56,
+                        TextAnchor::MiddleCenter, &caption);
+  ASSERT_NE(caption, nullptr);
+  renderer().RenderFrame(engine);
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+  };
+  const std::vector<Change> changes = {
+      {"recoloured", [&] { caption->color = Color::FromHex(0xFFCC00); }},
+      {"shrunk", [&] { caption->gameObject()->transform().SetLocalScale({0.8f, 0.8f, 1}); }},
+      {"grown back", [&] { caption->gameObject()->transform().SetLocalScale({1.05f, 1.05f, 1}); }},
+  };
+  for (const Change& change : changes) {
+    change.make();
+    renderer().RenderFrame(engine);
+    ASSERT_TRUE(renderer().stats().drawn) << change.what;
+    EXPECT_TRUE(renderer().stats().partial) << change.what;
+    const Picture in_place = renderer().ReadPixels();
+    renderer().RequestRedraw();
+    renderer().RenderFrame(engine);
+    EXPECT_FALSE(renderer().stats().partial);
+    const Picture whole = renderer().ReadPixels();
+    ASSERT_EQ(in_place.width(), whole.width());
+    ASSERT_EQ(in_place.height(), whole.height());
+    int largest = 0;
+    for (size_t i = 0; i < size_t(whole.width()) * size_t(whole.height()) * 4; ++i)
+      largest = std::max(largest, std::abs(int(in_place.data()[i]) - int(whole.data()[i])));
+    EXPECT_LE(largest, 1) << change.what;
+  }
+}
+
+// Without samples, the edge filter smooths what reaches the window: flat areas pass as they
+// are, and along the cars' outlines the steps between neighbouring pixels get smaller.
+TEST_F(RenderTest, TheEdgeFilterSoftensOutlinesAndLeavesFlatAreas) {
+  BuildPreviewScene();
+  renderer().SetSamples(0);
+  renderer().SetPresentSize(540, 960);
+  const auto window_pixels = [&](bool filter) {
+    renderer().SetEdgeFilter(filter);
+    renderer().RenderFrame(engine);
+    Picture image(540, 960);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, 540, 960, GL_RGBA, GL_UNSIGNED_BYTE, image.data());
+    return image;
+  };
+  const Picture sharp = window_pixels(false), soft = window_pixels(true);
+  renderer().SetPresentSize(0, 0);
+  long unchanged = 0, changed = 0, sharp_steps = 0, soft_steps = 0;
+  for (int y = 0; y < 960; ++y) {
+    for (int x = 0; x < 540; ++x) {
+      const size_t at = (size_t(y) * 540 + size_t(x)) * 4;
+      bool same = true;
+      for (int c = 0; c < 3; ++c) same = same && sharp.data()[at + c] == soft.data()[at + c];
+      (same ? unchanged : changed) += 1;
+      if (x + 1 < 540) {
+        for (int c = 0; c < 3; ++c) {
+          sharp_steps += std::abs(int(sharp.data()[at + c]) - int(sharp.data()[at + 4 + c]));
+          soft_steps += std::abs(int(soft.data()[at + c]) - int(soft.data()[at + 4 + c]));
+        }
+      }
+    }
+  }
+  EXPECT_GT(changed, 1000) << "outlines were filtered";
+  EXPECT_GT(unchanged, changed * 4) << "flat areas pass as they are";
+  EXPECT_LT(soft_steps, sharp_steps * 0.97) << "the steps along outlines got smaller";
 }
 
 }  // namespace

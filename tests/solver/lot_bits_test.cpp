@@ -1,0 +1,57 @@
+// The occupancy bits against the cells themselves, on a lot wider and taller than one word so
+// that ranges cross word boundaries in rows and in columns.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "solver/lot_bits.h"
+
+namespace gridlot {
+namespace {
+
+TEST(LotBits, AgreesWithTheCellsAcrossWordBoundaries) {
+  const Vector2Int size{150, 130};
+  LotBits bits(size);
+  std::vector<uint8_t> cells(size_t(size.x * size.y), 0);
+  const auto mark = [&](const CellRect& r, uint8_t value) {
+    for (int y = r.y0; y <= r.y1; ++y)
+      for (int x = r.x0; x <= r.x1; ++x) cells[size_t(y * size.x + x)] = value;
+  };
+  const auto anyMarked = [&](const CellRect& r) {
+    for (int y = r.y0; y <= r.y1; ++y)
+      for (int x = r.x0; x <= r.x1; ++x)
+        if (cells[size_t(y * size.x + x)]) return true;
+    return false;
+  };
+  const std::vector<CellRect> occupied = {
+      {62, 3, 66, 4},      // across the first word boundary of a row
+      {127, 70, 128, 70},  // across the second
+      {10, 63, 10, 64},    // across a column's word boundary
+      {149, 129, 149, 129},
+      {0, 0, 0, 0},
+  };
+  for (const CellRect& r : occupied) {
+    bits.Occupy(r);
+    mark(r, 1);
+  }
+  bits.Free(occupied[1]);
+  mark(occupied[1], 0);
+  const std::vector<CellRect> lanes = {
+      {67, 3, 149, 4},   {0, 3, 61, 4},    {0, 3, 62, 3},     {0, 70, 149, 70},  {129, 70, 149, 70},
+      {10, 65, 10, 129}, {10, 0, 10, 62},  {10, 0, 10, 63},   {149, 0, 149, 128}, {149, 0, 149, 129},
+      {1, 0, 149, 0},    {0, 1, 0, 129},   {63, 0, 64, 129},  {5, 5, 4, 9},       {0, 0, 149, 129},
+  };
+  int free = 0, taken = 0;
+  for (const CellRect& lane : lanes) {
+    const bool expected = !anyMarked(lane);
+    EXPECT_EQ(bits.AllFree(lane), expected) << lane.x0 << "," << lane.y0 << " to " << lane.x1 << "," << lane.y1;
+    (expected ? free : taken) += 1;
+  }
+  EXPECT_GT(free, 4);
+  EXPECT_GT(taken, 4);
+  bits.Clear();
+  EXPECT_TRUE(bits.AllFree({0, 0, 149, 129}));
+}
+
+}  // namespace
+}  // namespace gridlot
