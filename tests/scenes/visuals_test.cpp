@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "content/car_skin_product.h"
@@ -102,6 +103,24 @@ TEST_F(VisualsTest, EveryCarLiesOnAContactShadowAndTheBusShowsWindowsDownBothSid
   }
   EXPECT_GT(left, 8) << "window panes on the left side";
   EXPECT_GT(right, 8) << "window panes on the right side";
+}
+
+TEST_F(VisualsTest, ASunkBollardsSocketKeepsItsColour) {
+  for (BollardColor colour : {BollardColor::Green, BollardColor::Red}) {
+    const ObstacleModel model = DefaultObstacleModel(ObstacleModelType::Bollard, colour);
+    const ObstacleVisual visual = BuildObstacleVisual(parent, model, {1, 1});
+    Transform* sockets = visual.root->transform().Find("Sockets");
+    ASSERT_NE(sockets, nullptr);
+    const Mesh& mesh = *sockets->gameObject()->GetComponent<MeshRenderer>()->mesh();
+    int tinted = 0;
+    for (size_t i = 0; i < mesh.vertexCount(); ++i) {
+      const Color c = mesh.colors[i];
+      if (std::fabs(c.r - model.color.r * 0.9f) + std::fabs(c.g - model.color.g * 0.9f) +
+              std::fabs(c.b - model.color.b * 0.9f) < 0.02f)
+        ++tinted;
+    }
+    EXPECT_GT(tinted, 0) << model.name << ": the ring round the hole wears the post's colour";
+  }
 }
 
 TEST_F(VisualsTest, CarsOfAKindShareMeshesButEachKeepsItsOwnColour) {
