@@ -12,6 +12,8 @@
 #include "content/content.h"
 #include "content/level.h"
 #include "content/movable_object.h"
+#include "field/camera_controller.h"
+#include "field/field_feedback.h"
 #include "field/level_objects_spawner.h"
 #include "field/obstacle_controller.h"
 #include "field/session_calls.h"
@@ -280,6 +282,37 @@ TEST(PlayLooksOfCars, CarsTouchByEdgeOrCornerButNotAcrossAnEmptyCell) {
     EXPECT_EQ(CarPaint::Touch(*a, *b), c.touch) << c.other.x << "," << c.other.y << " at " << c.angle;
     EXPECT_EQ(CarPaint::Touch(*b, *a), c.touch);
   }
+}
+
+// A bump flashes the car that bumped, squashes it a little and shakes the view; all of it
+// settles back.
+TEST(PlayFeel, ABumpFlashesTheCarAndShakesTheViewThenSettles) {
+  GameHarness game;
+  game.Play(game.Keep(LevelBuilder({8, 5}).Car("Car1x2", {1, 2}, 90).Car("Car1x2", {5, 2}, 90).Build()));
+  MovableController* car = game.Car({1, 2});
+  ASSERT_NE(car, nullptr);
+  ASSERT_NE(CameraController::instance, nullptr);
+  Transform* view = CameraController::instance->transform();
+  const Vector3 rest = view->position();
+  const Color own = car->movableRenderer->material()->color();
+  ASSERT_TRUE(game.Swipe({1, 2}, Direction::right));
+  float lightest = 0, farthest = 0, squashed = 1;
+  for (int frame = 0; frame < 60; ++frame) {
+    game.Frame();
+    const Color now = car->movableRenderer->material()->color();
+    lightest = std::max(lightest, (now.r + now.g + now.b) - (own.r + own.g + own.b));
+    farthest = std::max(farthest, (view->position() - rest).magnitude());
+    squashed = std::min(squashed, car->collidablePart->localScale().y);
+  }
+  EXPECT_GT(game.feedback().Count(FieldSound::Horn), 0) << "a bump";
+  EXPECT_GT(lightest, 0.2f) << "the body flashed";
+  EXPECT_GT(farthest, 0.02f) << "the view shook";
+  EXPECT_LT(squashed, 0.97f) << "the car squashed";
+  game.RunUntilQuiet();
+  game.Advance(0.5);
+  EXPECT_EQ(car->movableRenderer->material()->color(), own);
+  EXPECT_LT((view->position() - rest).magnitude(), 1e-3f);
+  EXPECT_FLOAT_EQ(car->collidablePart->localScale().y, 1.0f);
 }
 
 // The three ways to lose a level, each ending on its continue panel.
