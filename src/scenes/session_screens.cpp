@@ -12,6 +12,7 @@
 #include "scenes/screens/challenge_screens_layout.h"
 #include "scenes/screens/confetti_shower.h"
 #include "scenes/screens/end_of_level_panels_layout.h"
+#include "scenes/screens/pick_outlines.h"
 #include "scenes/screens/garage_layout.h"
 #include "scenes/screens/hud_layout.h"
 #include "scenes/screens/screen_widgets.h"
@@ -106,7 +107,9 @@ void BindPowerUps(PowerUpPannelController* powerUps, const GameHudLayout& hud, U
   Image* overlay = UiBuilder(hud.canvas).MakePanel("selectCarToDestroyPanel", Anchor::Stretch, {0, 0}, {0, 0},
                                                    Color::FromHex(0x000000, 0.25f));
   overlay->raycastTarget = false;  // the pick is a touch on the field below
-  Text* prompt = UiBuilder(overlay).MakeText("Text", Anchor::Top, {0, -640}, {900, 120}, "", 56, TextLight());
+  overlay->gameObject()->AddComponent<PickOutlines>();
+  // Below the lot, above the power-up buttons: off the cars it asks to pick from.
+  Text* prompt = UiBuilder(overlay).MakeText("Text", Anchor::Bottom, {0, 430}, {1000, 120}, "", 56, TextLight());
   prompt->bold = true;
   prompt->outline = true;
   prompt->text = Localisation::Instance().Get("UI/Select a car to destroy");

@@ -34,6 +34,7 @@
 #include "progress/data_manager.h"
 #include "session/game_controller.h"
 #include "scenes/screens/confetti_shower.h"
+#include "scenes/screens/pick_outlines.h"
 #include "scenes/visuals/car_paint.h"
 #include "session/power_up_pannel_controller.h"
 #include "session/tutorial_controller.h"
@@ -204,6 +205,34 @@ TEST(PlayFeel, TheDestroyCarButtonSaysWhyItIsOffOnAnAmbulanceLevel) {
   EXPECT_NE(std::find(texts.begin(), texts.end(), reason), texts.end()) << "the toast gives the reason";
   EXPECT_EQ(DataManager::Instance().destroyCarItemCount, 2);
   EXPECT_FALSE(GameController::instance->screens().powerUpPannelController->isUsingDestroyCar);
+}
+
+// The destroy-car pick frames every car above the dimmed field, and its caption stays off the
+// cars.
+TEST(PlayFeel, TheDestroyCarPickFramesEveryCarAndKeepsItsCaptionOffThem) {
+  TemporaryFolder data;
+  std::unique_ptr<DriveSession> session = OpenGameAt(data, 9);
+  ASSERT_TRUE(session);
+  StartLevel(*session);
+  ASSERT_TRUE(session->RunLines("settle\nset destroyCarItemCount 2\ntap btnDestroyCar\nwait 0.5").IsOk());
+  const ScreenReading screen(session->play().engine());
+  const std::vector<MovableController*>& cars = LevelObjectsSpawner::movables;
+  ASSERT_FALSE(cars.empty());
+  EXPECT_EQ(screen.VisibleNamed("PickFrame").size(), cars.size() * 4) << "four sides round each car";
+  const std::string caption = Localisation::Instance().Get("UI/Select a car to destroy");
+  GameObject* prompt = nullptr;
+  for (GameObject* text : screen.VisibleNamed("Text")) {
+    if (text->GetComponent<Text>() && text->GetComponent<Text>()->text == caption) prompt = text;
+  }
+  ASSERT_NE(prompt, nullptr) << "the pick's caption shows";
+  const Rect shown = screen.ScreenRectOf(*prompt);
+  for (MovableController* car : cars) {
+    const Rect frame = PickOutlines::ScreenFrameOf(*car);
+    const bool overlap = shown.x < frame.x + frame.width && frame.x < shown.x + shown.width &&
+                         shown.y < frame.y + frame.height && frame.y < shown.y + shown.height;
+    EXPECT_FALSE(overlap) << "the caption lies over the car placed at " << car->Data.position.x << ","
+                          << car->Data.position.y;
+  }
 }
 
 // The win's confetti falls from above the screen and has faded out before the game puts it away.
