@@ -17,6 +17,7 @@
 #include "session/level_controller.h"
 #include "solver/full_solver.h"
 #include "solver/puzzle.h"
+#include "ui/popup_reward_controller.h"
 #include "ui/popup_win_controller.h"
 
 namespace gridlot {
@@ -143,8 +144,15 @@ bool Autoplayer::MoveOnFromWinPopup(std::string& failure) {
     return false;
   }
   Button* next = popup->nextButton.get();
-  // A filled star bar opens the chest first; the popup then moves on by itself.
-  play_.RunUntil([popup, next] { return !popup->IsShowing() || next->IsInteractable(); }, kNextButtonSeconds);
+  // A filled star bar opens the chest first; its reward is taken as it stands (Close, no video),
+  // and the popup then moves on by itself.
+  play_.RunUntil(
+      [popup, next] {
+        PopupRewardController* reward = PopupRewardController::Instance();
+        if (reward && reward->IsShowing()) reward->OnOkayClicked();
+        return !popup->IsShowing() || next->IsInteractable();
+      },
+      kNextButtonSeconds);
   if (popup->IsShowing() && next->IsInteractable()) {
     const Vector2 centre = CentreOf(*next->gameObject());
     if (!IsInside(WidgetAt(centre), *next->gameObject())) {

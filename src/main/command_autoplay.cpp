@@ -26,6 +26,7 @@
 #include "progress/data_manager.h"
 #include "scenes/desktop_bootstrap.h"
 #include "scenes/headless_play.h"
+#include "ui/reward_popups.h"
 
 namespace gridlot {
 namespace {
@@ -104,6 +105,7 @@ int RunAutoplay(const std::vector<std::string>& arguments) {
   int coins = 0;
   int currentLevelId = 0;
   {
+    const WithoutDailyReward levels_not_days;
     HeadlessPlay play(content);
     bootstrap->CreateServiceObjects();
     play.BootGame([&bootstrap] { return bootstrap->BuildGame(); });

@@ -26,6 +26,7 @@
 #include "platform/render/window.h"
 #include "scenes/desktop_bootstrap.h"
 #include "scenes/headless_play.h"
+#include "ui/reward_popups.h"
 
 namespace gridlot {
 
@@ -143,6 +144,7 @@ int RunCapture(const std::vector<std::string>& arguments) {
   int written = 0;
   for (size_t index = 0; index < levels.size(); ++index) {
     {
+      const WithoutDailyReward levels_not_days;
       HeadlessPlay play(bootstrap->content());
       // The play resets the screen to its headless size; the pictures have the window's.
       Screen::SetSize(window->drawableWidth(), window->drawableHeight());

@@ -27,6 +27,7 @@
 #include "ui/out_of_time_panel_controller.h"
 #include "scenes/headless_play.h"
 #include "solver/direction.h"
+#include "ui/reward_popups.h"
 
 namespace gridlot {
 namespace {
@@ -125,6 +126,7 @@ int RunSim(const std::vector<std::string>& arguments) {
   if (Status texts = Localisation::Instance().Load(Localisation::LanguageFile(line.AssetsDir(), "en")); !texts) {
     std::fprintf(stderr, "gridlot sim: %s\n", texts.ErrorMessage().c_str());
   }
+  const WithoutDailyReward levels_not_days;
   HeadlessPlay play(content.Value());
   play.withScreens = true;
   play.Boot(level);

@@ -14,6 +14,7 @@
 #include "scenes/headless_play.h"
 #include "solver/full_solver.h"
 #include "solver/puzzle.h"
+#include "ui/reward_popups.h"
 
 namespace gridlot {
 
@@ -97,6 +98,7 @@ LevelAnswer ReplayLevel(const std::shared_ptr<const Content>& content, const Lev
   InMemoryRecord record;
   PlaybackReport report;
   {
+    const WithoutDailyReward levels_not_days;
     HeadlessPlay play(content);
     play.withScreens = true;
     play.Boot(level);

@@ -9,6 +9,7 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/ui_builder.h"
 #include "progress/skin_store.h"
+#include "scenes/reward_screens.h"
 #include "scenes/screens/challenge_screens_layout.h"
 #include "scenes/screens/confetti_shower.h"
 #include "scenes/screens/end_of_level_panels_layout.h"
@@ -269,7 +270,7 @@ SessionScreens BuildSessionScreens(GameController& game, const Content& content)
   refs.outOfMovePanelController = panels.outOfMove;
   refs.outOfTimePanelController = panels.outOfTime;
   refs.hitRobotPanelController = panels.hitRobot;
-  refs.rewardPopupCanvas = RectOf(panels.canvas);
+  BindRewardScreens(game, content, refs);
   built.win = panels.win;
   built.outOfMove = panels.outOfMove;
   built.outOfTime = panels.outOfTime;

@@ -9,6 +9,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_builder.h"
+#include "ui/item_fly_effect_controller.h"
 
 namespace gridlot::FlyingIcons {
 
@@ -92,10 +93,8 @@ Routine Fly(FlyingIconRequest request) {
     if (!request.parent) co_return;
     RectTransform* destination = request.destination.get();
     const Vector2 to = destination ? destination->CanvasPosition() : request.fromPosition;
-    Image* icon = UiBuilder(request.parent.get())
-                      .MakePanel("FlyingIcon", Anchor::Centre, {0, 0}, {kIconSize, kIconSize}, Color::White(),
-                                 request.sprite);
-    icon->raycastTarget = false;
+    ItemFlyEffectController* icon = ItemFlyEffectController::Create(request.parent.get(), request.sprite, kIconSize);
+    icon->SetEffectShown(request.kind == FlyingIconKind::Item);  // items glow, stars and coins do not
     RectTransform* rect = icon->gameObject()->GetComponent<RectTransform>();
     rect->SetCanvasPosition(request.fromPosition);
     Transform* iconTransform = icon->transform();

@@ -217,9 +217,10 @@ void GameController::CheckAndShowDailyPremiumReward() {
   const bool sameDay = stored && stored.Value().Year() == now.Year() && stored.Value().Month() == now.Month() &&
                        stored.Value().Day() == now.Day();
   if (sameDay) return;
-  DailyRewardPopup::Instance().Show();
-  record.lastReceivePremiumRewardDate =
-      DateTime::FromParts(now.Year(), now.Month(), now.Day(), 0, 0, 0, DateTimeKind::Local).ToBinary();
+  // The day is spent when the popup has paid, not when it opens: a game stopped in between
+  // offers the reward again.
+  const int64_t today = DateTime::FromParts(now.Year(), now.Month(), now.Day(), 0, 0, 0, DateTimeKind::Local).ToBinary();
+  DailyRewardPopup::Instance().Show([today] { DataManager::Instance().lastReceivePremiumRewardDate = today; });
 }
 
 void GameController::StartGame() {

@@ -12,6 +12,7 @@
 #include "progress/data_manager.h"
 #include "progress/mission_progress.h"
 #include "ui/play_session_calls.h"
+#include "ui/reward_popups.h"
 #include "progress/record_counts.h"
 
 namespace gridlot {
@@ -156,16 +157,12 @@ Routine PopupWinController::ChestOpening() {
 
   const Ref<GameObject> chestRef = chest;
   auto grant = [quantity, item, chestRef] { GrantChest(quantity, item, kChestCoinReward, chestRef); };
-  if (showRewardPopup) {
-    Ref<PopupWinController> self = this;
-    showRewardPopup(quantity, item, kChestCoinReward, grant, true, [self, grant] {
-      if (PopupWinController* popup = self.get()) popup->didWatchVideo = true;
-      grant();  // the reward popup confirms afterwards, so the item is granted twice
-    });
-    co_await WaitWhile{[this] { return isRewardPopupShown && isRewardPopupShown(); }};
-  } else {
-    grant();
-  }
+  Ref<PopupWinController> self = this;
+  RewardPopup::Instance().Show({quantity, item, kChestCoinReward, true}, grant, [self, grant] {
+    if (PopupWinController* popup = self.get()) popup->didWatchVideo = true;
+    grant();  // the reward popup confirms afterwards, so the item is granted twice
+  });
+  co_await WaitWhile{[] { return RewardPopup::Instance().IsShown(); }};
   SetNextInteractable(true);
   chestOpening_ = false;
 }

@@ -5,8 +5,8 @@
 // per Show, whichever of the next button, the back key and the star routine comes first.
 //
 // The after-win flow is the game controller's TaskDoWhenUserClickNextLevel, which the scene
-// wires into the hook of that name. The chest's reward goes through the reward popup hook (the
-// reward popup with its doubling video); while that is unset the chest grants its item directly.
+// wires into the hook of that name. The chest's reward goes through the game's RewardPopup (the
+// reward popup with its doubling video), whose Okay and doubling both run the chest's grant.
 #include <functional>
 #include <string>
 
@@ -30,11 +30,6 @@ class PopupWinController : public PopupBaseController {
   static constexpr const char* kChestIdleClip = "ChestAnimationDefault";
   static constexpr const char* kChestOpeningClip = "ChestAnimation";
 
-  // The reward popup's Show(quantity, itemType, coin, onOkayClicked, showDoubleReward, onX2Clicked).
-  using ShowRewardPopup = std::function<void(int quantity, HelpItemType itemType, int coin,
-                                             std::function<void()> onOkayClicked, bool showDoubleReward,
-                                             std::function<void()> onX2Clicked)>;
-
   Ref<Button> nextButton;
   Ref<GameObject> starPanel;
   Ref<Text> starText;
@@ -49,8 +44,6 @@ class PopupWinController : public PopupBaseController {
 
   // Hooks into parts built elsewhere.
   std::function<void(bool showInterstitial)> TaskDoWhenUserClickNextLevel;
-  ShowRewardPopup showRewardPopup;           // unset: the chest grants its item directly
-  std::function<bool()> isRewardPopupShown;  // the reward popup is still on screen
   std::function<float()> randomValue;        // uniform in [0, 1]; unset: a generator seeded per run
 
   void Show();

@@ -1,7 +1,9 @@
 #pragma once
 // The reward screens the session opens: the shared reward popup with its video doubling, the
 // power-up offered for a video when the stock is empty, and the daily reward. One instance of
-// each is in use at a time; Use(nullptr) puts the default back.
+// each is in use at a time; Use(nullptr) puts the default back. IsUsed() says whether one other
+// than the default is in use: the scene's screens put themselves in use only where none is, so
+// one that a test installed stays.
 #include <functional>
 
 #include "content/help_item_type.h"
@@ -19,6 +21,7 @@ class RewardPopup {
   virtual ~RewardPopup() = default;
 
   static RewardPopup& Instance();
+  static bool IsUsed();
   static void Use(RewardPopup* popup);
 
   // `onOkayClicked` runs when the reward is taken; `onX2Clicked` first when it was doubled.
@@ -40,6 +43,7 @@ class PowerUpVideoOffer {
   virtual ~PowerUpVideoOffer() = default;
 
   static PowerUpVideoOffer& Instance();
+  static bool IsUsed();
   static void Use(PowerUpVideoOffer* offer);
 
   virtual void Show(int quantity, HelpItemType helpItemType) = 0;
@@ -56,15 +60,33 @@ class DailyRewardPopup {
   virtual ~DailyRewardPopup() = default;
 
   static DailyRewardPopup& Instance();
+  static bool IsUsed();
   static void Use(DailyRewardPopup* popup);
 
-  virtual void Show() = 0;
+  // `on_received` runs once the day's reward is in the record, before it is saved: the session
+  // spends the day there, so a game stopped before the grant offers the reward again.
+  virtual void Show(std::function<void()> on_received) = 0;
 };
 
-// Shows nothing and grants nothing.
+// Shows nothing and grants nothing; the day stays unspent.
 class NoDailyRewardPopup final : public DailyRewardPopup {
  public:
-  void Show() override {}
+  void Show(std::function<void()>) override {}
+};
+
+// Keeps the daily reward out while it lives: the tools play levels, not days, and a popup over
+// the lot would stop their swipes.
+class WithoutDailyReward {
+ public:
+  WithoutDailyReward() { DailyRewardPopup::Use(&none_); }
+  ~WithoutDailyReward() {
+    if (&DailyRewardPopup::Instance() == &none_) DailyRewardPopup::Use(nullptr);
+  }
+  WithoutDailyReward(const WithoutDailyReward&) = delete;
+  WithoutDailyReward& operator=(const WithoutDailyReward&) = delete;
+
+ private:
+  NoDailyRewardPopup none_;
 };
 
 }  // namespace gridlot

@@ -33,6 +33,7 @@ DataManager SavedRecord(const fs::path& folder) {
   auto store = SqlitePreferencesStore::Open(folder);
   EXPECT_TRUE(store.IsOk()) << store.ErrorMessage();
   if (!store) return {};
+  DataManager::RegisterJsonImporter();  // as Load does: a day never spent is stored as a small 0
   const std::string text = store.Value()->GetString(DataManager::kPreferencesKey);
   Result<DataManager> record = DataManager::FromJson(text);
   EXPECT_TRUE(record.IsOk()) << record.ErrorMessage() << "\n" << text;

@@ -20,6 +20,7 @@ using testing_drive::Contains;
 using testing_drive::Drive;
 using testing_drive::DriveRun;
 using testing_drive::SavedRecord;
+using testing_drive::TakeTodaysDailyReward;
 using testing_drive::TemporaryFolder;
 
 // Whether some shown text is all of `pattern`.
@@ -57,7 +58,7 @@ TEST(CommandDriveChallenges, AChallengeFromTheListIsPaidOnceAndItsReplayCostsAHe
   EXPECT_EQ(playing["record"]["energy"], 5) << "the first start is free";
 
   const json& won = run.states[2];
-  EXPECT_EQ(won["record"]["coin"], 50);
+  EXPECT_EQ(won["record"]["coin"], 50 + 50) << "the day's reward and the clear";
   EXPECT_EQ(won["popups"], json::array({"PopupChallengeWinController"}));
   EXPECT_TRUE(Contains(won["texts"], "+50")) << won["texts"];
 
@@ -68,17 +69,18 @@ TEST(CommandDriveChallenges, AChallengeFromTheListIsPaidOnceAndItsReplayCostsAHe
 
   const json& replayed = run.states[4];
   EXPECT_EQ(replayed["record"]["energy"], 4) << "a replay costs a heart";
-  EXPECT_EQ(replayed["record"]["coin"], 50) << "a repeated win pays nothing";
+  EXPECT_EQ(replayed["record"]["coin"], 50 + 50) << "a repeated win pays nothing";
   EXPECT_EQ(replayed["popups"], json::array({"ChallengePanelController"})) << "straight back to the list";
 
   const json& left = run.states[5];
   EXPECT_EQ(left["mode"], "normal") << "closing the list leaves the challenges";
   EXPECT_EQ(left["popups"], json::array());
-  EXPECT_EQ(SavedRecord(data.path).coin, 50);
+  EXPECT_EQ(SavedRecord(data.path).coin, 50 + 50);
 }
 
 TEST(CommandDriveChallenges, AHeartSpentComesBackWithTheClockAndOneMoreForAVideo) {
   TemporaryFolder data;
+  TakeTodaysDailyReward(data);
   const DriveRun run = Drive(data,
                              "set CurrentLevelId 10\n"
                              "tap btnChallenge\n"
@@ -125,6 +127,7 @@ TEST(CommandDriveChallenges, AHeartSpentComesBackWithTheClockAndOneMoreForAVideo
 
 TEST(CommandDriveChallenges, TheInvitationAtAListedLevelLeadsIntoTheChallengeAndBackToTheList) {
   TemporaryFolder data;
+  TakeTodaysDailyReward(data);
   const DriveRun run = Drive(data,
                              "set CurrentLevelId 14\n"
                              "set ActualLevelId 14\n"
@@ -157,7 +160,7 @@ TEST(CommandDriveChallenges, TheInvitationAtAListedLevelLeadsIntoTheChallengeAnd
 
   const json& after = run.states[2];
   EXPECT_EQ(after["popups"], json::array({"ChallengePanelController"}));
-  EXPECT_EQ(after["record"]["coin"], 50);
+  EXPECT_EQ(after["record"]["coin"], 50 + 50) << "the day's reward and the clear";
   EXPECT_EQ(after["record"]["CurrentLevelId"], 15) << "a challenge does not count as a level";
 }
 

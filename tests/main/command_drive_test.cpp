@@ -36,6 +36,7 @@ using testing_drive::Contains;
 using testing_drive::Drive;
 using testing_drive::DriveRun;
 using testing_drive::SavedRecord;
+using testing_drive::TakeTodaysDailyReward;
 using testing_drive::TemporaryFolder;
 
 // Level 1 as its tutorial shows it, then the win popup counting the stars.
@@ -91,6 +92,7 @@ TEST(DriveScript, ReadsEachCommandAndNamesWhatIsWrongWithABadLine) {
 
 TEST(CommandDrive, PlaysLevelOneToTheWinPopupAndOnThroughItsNextButton) {
   TemporaryFolder data;
+  TakeTodaysDailyReward(data);
   const DriveRun run = Drive(data, std::string("state\n") + kLevelOneBySwipes +
                                        "state\ntap PopupWinController/nextButton\nsettle\nstate\n");
   ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -129,6 +131,7 @@ TEST(CommandDrive, PlaysLevelOneToTheWinPopupAndOnThroughItsNextButton) {
 
 TEST(CommandDrive, ATapOnACoveredWidgetFailsNamingTheCoverAndSavesNothingMore) {
   TemporaryFolder data;
+  TakeTodaysDailyReward(data);
   const DriveRun run = Drive(data, std::string("set coin 777\n") + kLevelOneBySwipes + "tap btnSetting\nstate\n");
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_EQ(run.err.rfind("gridlot drive: line 6: tap: btnSetting is covered at its centre by Backdrop of "
@@ -137,7 +140,7 @@ TEST(CommandDrive, ATapOnACoveredWidgetFailsNamingTheCoverAndSavesNothingMore) {
             0u)
       << run.err;
   EXPECT_TRUE(run.states.empty()) << "the script stops at the failing line";
-  EXPECT_EQ(SavedRecord(data.path).coin, 0) << "the coins set before the failing line are not saved";
+  EXPECT_EQ(SavedRecord(data.path).coin, 50) << "the coins set before the failing line are not saved";
 }
 
 TEST(CommandDrive, LinesThatCannotBeDoneNameTheLineAndTheReason) {
@@ -161,6 +164,7 @@ TEST(CommandDrive, LinesThatCannotBeDoneNameTheLineAndTheReason) {
   };
   for (const auto& [script, error] : cases) {
     TemporaryFolder data;
+    TakeTodaysDailyReward(data);
     const DriveRun run = Drive(data, script);
     EXPECT_EQ(run.exitCode, 2) << script;
     EXPECT_EQ(run.err.rfind(error, 0), 0u) << script << " -> " << run.err;
@@ -210,6 +214,7 @@ TEST(CommandDrive, TheDocumentedExamplePlaysTheFirstThreeLevels) {
 
 TEST(CommandDrive, TheBackKeyAsksToQuitAndTheNoticeAnswersThroughItsButtons) {
   TemporaryFolder data;
+  TakeTodaysDailyReward(data);
   const DriveRun run = Drive(data,
                              "close PopupNoticeController\n"  // none on screen: nothing happens
                              "back\nsettle\nstate\n"
@@ -228,6 +233,7 @@ TEST(CommandDrive, TheBackKeyAsksToQuitAndTheNoticeAnswersThroughItsButtons) {
 
 TEST(CommandDrive, CloseAnswersOnlyThePopupOnTopAndTheWinPopupMovesOn) {
   TemporaryFolder data;
+  TakeTodaysDailyReward(data);
   const DriveRun run = Drive(data, std::string(kLevelOneBySwipes) +
                                        "close OutOfMovePanelController\nstate\nclose PopupWinController\nsettle\nstate\n");
   ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -300,6 +306,7 @@ TEST(CommandDrive, AStopWhileTheScriptRunsSavesAsAPauseWould) {
 
 TEST(DriveSession, RunsScriptLinesInATestThatLooksAtTheLiveGame) {
   TemporaryFolder data;
+  TakeTodaysDailyReward(data);
   DriveOptions options;
   options.assetsFolder = GRIDLOT_ASSETS_DIR;
   options.dataFolder = data.path;

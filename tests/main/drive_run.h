@@ -63,6 +63,13 @@ inline DataManager SavedRecord(const fs::path& folder) {
   return record ? std::move(record).Value() : DataManager{};
 }
 
+// A fresh game opens with the day's reward; after this a script starts where a player who took
+// it (the back key receives it) stands: on the home screen, 50 coins, a hint and a destroy-car.
+inline void TakeTodaysDailyReward(const TemporaryFolder& data) {
+  const DriveRun run = Drive(data, "close DailyPremiumRewardController\nsettle\n");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+}
+
 inline bool Contains(const json& list, const std::string& text) {
   for (const json& item : list) {
     if (item == text) return true;

@@ -45,9 +45,12 @@ struct DriveRun : CommandRun {
   std::vector<json> states;
 };
 
+// Runs the script after the day's reward a fresh game opens with (docs/rewards.md): the back key
+// takes it, 50 coins, a hint and a destroy-car; on a day already paid nothing is open and the
+// close does nothing.
 DriveRun Drive(const TemporaryFolder& data, const std::string& script) {
   const fs::path file = data.path / "script.txt";
-  std::ofstream(file) << script;
+  std::ofstream(file) << "close DailyPremiumRewardController\nsettle\n" << script;
   DriveRun run;
   static_cast<CommandRun&>(run) =
       RunCommand(RunDrive, {file.string(), "--data-dir", data.path.string(), "--assets", GRIDLOT_ASSETS_DIR});
@@ -186,7 +189,7 @@ TEST(GarageDrive, ClaimingTheLastPieceMovesOnToTheNextSkinAndOffersTheUnlockForT
 
   const json& refused = run.states[3];
   EXPECT_TRUE(Contains(refused["texts"], kNotEnoughCoins)) << refused["texts"];
-  EXPECT_EQ(refused["record"]["coin"], 120);
+  EXPECT_EQ(refused["record"]["coin"], 120 + 50) << "the written coins and the day's reward";
 
   const json& bought = run.states[4];
   EXPECT_EQ(bought["record"]["coin"], 100);
@@ -256,7 +259,7 @@ TEST(StoreDrive, CoinsForAVideoWaitTwelveHoursWithTheCountdownOnTheCover) {
                              "tap StorePanelController/WatchAdOnClick\nsettle\nstate\n");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   ASSERT_EQ(run.states.size(), 4u) << run.out;
-  EXPECT_EQ(run.states[0]["record"]["coin"], 50);
+  EXPECT_EQ(run.states[0]["record"]["coin"], 50 + 50) << "the day's reward and the video's coins";
   EXPECT_NE(run.states[0]["record"]["lastTimeWatchAdGetGold"], "01/01/0001 00:00:00");
   const std::regex countdown("11:59:(2|3)[0-9]");
   bool shown = false;
@@ -264,13 +267,13 @@ TEST(StoreDrive, CoinsForAVideoWaitTwelveHoursWithTheCountdownOnTheCover) {
   EXPECT_TRUE(shown) << "half a minute later the cover counts down from 12 hours: " << run.states[1]["texts"];
   for (const json& text : run.states[2]["texts"])
     EXPECT_FALSE(std::regex_match(text.get<std::string>(), std::regex("\\d\\d:\\d\\d:\\d\\d"))) << text;
-  EXPECT_EQ(run.states[3]["record"]["coin"], 100) << "twelve hours on, the offer is back";
+  EXPECT_EQ(run.states[3]["record"]["coin"], 50 + 100) << "twelve hours on, the offer is back";
 
   // Within the twelve hours the cover takes the press: the video button cannot be reached.
   const DriveRun early = Drive(data, "tap OnStoreClicked\nsettle\ntap StorePanelController/WatchAdOnClick\n");
   EXPECT_EQ(early.exitCode, 2);
   EXPECT_NE(early.err.find("adButtonCover"), std::string::npos) << early.err;
-  EXPECT_EQ(SavedRecord(data.path).coin, 100);
+  EXPECT_EQ(SavedRecord(data.path).coin, 50 + 100);
 }
 
 TEST(StoreDrive, TheStoreRecordSurvivesARestartAndASaveKilledHalfWay) {

@@ -111,6 +111,10 @@ TEST_F(DesktopBootstrapTest, BackKeyOnTheHomeScreenAsksBeforeQuitting) {
   ASSERT_NO_FATAL_FAILURE(Boot());
   PopupNoticeController* notice = PopupNoticeController::instance();
   ASSERT_NE(notice, nullptr);
+  // A fresh game opens with the day's reward: the first press takes it.
+  Input::InjectBackKey();
+  driver->Advance(2.0);
+  ASSERT_FALSE(PopupNoticeController::isShowing());
   const auto ask = [&] {
     Input::InjectBackKey();
     driver->Advance(1.0);

@@ -8,6 +8,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/ui/rect_transform.h"
 #include "session/flying_icons.h"
+#include "ui/item_fly_effect_controller.h"
 #include "session/level_controller.h"
 #include "session_fixture.h"
 
@@ -58,9 +59,19 @@ TEST_F(SessionTest, StarsFlyIntoTheCounterOneIconAFrameAndFinishOnce) {
     for (Transform* child : canvas->transform()->children()) count += child->gameObject()->name == "FlyingIcon";
     return count;
   };
+  // Icons whose glow is on, of those in flight.
+  const auto glowing = [canvas] {
+    int count = 0;
+    for (Transform* child : canvas->transform()->children()) {
+      const ItemFlyEffectController* icon = child->gameObject()->GetComponent<ItemFlyEffectController>();
+      count += icon && icon->uiEffect && icon->uiEffect->activeSelf();
+    }
+    return count;
+  };
   int finished = 0;
   controller().ShowEffectStarFlying(4, {540, 900}, {0.7f, 0.7f, 0.7f}, 0, [&] { ++finished; });
   EXPECT_EQ(icons(), 1) << "the first icon leaves at once";
+  EXPECT_EQ(glowing(), 0) << "stars fly plain";
   game.Frame();
   game.Frame();
   EXPECT_EQ(icons(), 3);
@@ -70,6 +81,9 @@ TEST_F(SessionTest, StarsFlyIntoTheCounterOneIconAFrameAndFinishOnce) {
   controller().ShowEffectItemFlying(HelpItemType::Hint, 2, {540, 900}, {0, 0, 0}, 0.2f, [&] { ++finished; });
   game.Advance(0.1);
   EXPECT_EQ(icons(), 0) << "the delay comes first";
+  game.Advance(0.15);
+  EXPECT_EQ(icons(), 2);
+  EXPECT_EQ(glowing(), 2) << "power-up items fly with their glow";
   game.Advance(1.5);
   EXPECT_EQ(finished, 2);
 }

@@ -46,7 +46,13 @@ inline std::unique_ptr<DriveSession> OpenGameAt(const TemporaryFolder& data, int
     EXPECT_TRUE(set.IsOk()) << set.ErrorMessage();
     first->Leave();
   }
-  return OpenGame(data);
+  std::unique_ptr<DriveSession> session = OpenGame(data);
+  // A fresh day opens with the daily reward; the player takes it first.
+  if (session) {
+    const Status taken = session->RunLines("wait 0.5\nclose DailyPremiumRewardController\nwait 0.5");
+    EXPECT_TRUE(taken.IsOk()) << taken.ErrorMessage();
+  }
+  return session;
 }
 
 // Leaves the home screen as a first touch does: a swipe on a cell no car stands on starts the

@@ -40,9 +40,13 @@ class Rating final : public RatePrompt {
   int checks = 0;
 };
 
+// Received at once, as a player pressing Receive: the session's day is spent.
 class DailyReward final : public DailyRewardPopup {
  public:
-  void Show() override { ++shows; }
+  void Show(std::function<void()> onReceived) override {
+    ++shows;
+    if (onReceived) onReceived();
+  }
   int shows = 0;
 };
 

@@ -88,20 +88,8 @@ TEST_F(PopupWinTest, TheCountShowsEveryStarOnTheWay) {
 }
 
 TEST_F(PopupWinTest, AFullBarOpensTheChestAndTheExtraStarIsNotCarriedOver) {
-  bool rewardShown = false;
-  std::function<void()> okay;
-  int offeredQuantity = 0;
-  HelpItemType offeredItem = HelpItemType::DestroyCar;
-  win->showRewardPopup = [&](int quantity, HelpItemType item, int coin, std::function<void()> onOkay,
-                             bool showDouble, std::function<void()>) {
-    rewardShown = true;
-    offeredQuantity = quantity;
-    offeredItem = item;
-    EXPECT_EQ(coin, 0);
-    EXPECT_TRUE(showDouble);
-    okay = std::move(onOkay);
-  };
-  win->isRewardPopupShown = [&rewardShown] { return rewardShown; };
+  recorded::Rewards& rewardPopup = recorded::RewardsInUse();
+  rewardPopup.holdForPlayer = true;
   randoms = {0.8f, 0.7f};  // two, hints
   record().hintItemCount = 1;
 
@@ -113,16 +101,18 @@ TEST_F(PopupWinTest, AFullBarOpensTheChestAndTheExtraStarIsNotCarriedOver) {
   EXPECT_EQ(record().numberOfChestReceived, 1);
   EXPECT_EQ(win->chestAnimation->currentState(), "ChestAnimation");
   Seconds(win->chestOpeningSeconds + 0.1);
-  ASSERT_TRUE(rewardShown);
-  EXPECT_EQ(offeredQuantity, 2);
-  EXPECT_EQ(offeredItem, HelpItemType::Hint);
+  ASSERT_TRUE(rewardPopup.shown);
+  ASSERT_EQ(rewardPopup.requests.size(), 1u);
+  EXPECT_EQ(rewardPopup.requests[0].quantity, 2);
+  EXPECT_EQ(rewardPopup.requests[0].itemType, HelpItemType::Hint);
+  EXPECT_EQ(rewardPopup.requests[0].coin, 0);
+  EXPECT_TRUE(rewardPopup.requests[0].showDoubleReward);
   EXPECT_FALSE(win->chest->activeSelf());
   Seconds(2.0);
   EXPECT_TRUE(afterWinFlows.empty()) << "waits for the reward popup";
   EXPECT_FALSE(NextInteractable());
 
-  okay();
-  rewardShown = false;
+  rewardPopup.OnOkayClicked();
   driver.Frame();
   driver.Frame();
   EXPECT_EQ(afterWinFlows, std::vector<bool>{true});
@@ -136,7 +126,7 @@ TEST_F(PopupWinTest, AFullBarOpensTheChestAndTheExtraStarIsNotCarriedOver) {
   EXPECT_EQ(Parameter(earned, "location"), "normal");
 }
 
-TEST_F(PopupWinTest, WithoutTheRewardPopupTheChestGrantsItsItemDirectly) {
+TEST_F(PopupWinTest, ARewardPopupTakenAtOnceGrantsTheChestItemAndMovesOn) {
   randoms = {0.1f, 0.1f};  // one, destroy car
   record().CurrentLevelId = 12;
   Win(6, 3);
@@ -154,17 +144,14 @@ TEST_F(PopupWinTest, WithoutTheRewardPopupTheChestGrantsItsItemDirectly) {
 }
 
 TEST_F(PopupWinTest, DoublingTheChestPaysTwiceAndTellsTheFlowAVideoWasWatched) {
-  bool rewardShown = false;
-  win->showRewardPopup = [&](int, HelpItemType, int, std::function<void()> onOkay, bool,
-                             std::function<void()> onX2) {
-    // The player watches the doubling video: the popup runs onX2Clicked, then confirms.
-    onX2();
-    onOkay();
-  };
-  win->isRewardPopupShown = [&rewardShown] { return rewardShown; };
+  recorded::Rewards& rewardPopup = recorded::RewardsInUse();
+  rewardPopup.holdForPlayer = true;
   randoms = {0.9f, 0.9f};  // two hints
   Win(8, 1);
   Seconds(0.6 + win->chestOpeningSeconds + 0.2);
+  ASSERT_TRUE(rewardPopup.shown);
+  rewardPopup.OnDoubleRewardClicked();  // the video pays after 0.1 s of real time
+  Seconds(0.3);
   EXPECT_EQ(record().hintItemCount, 4);
   EXPECT_TRUE(win->didWatchVideo);
   EXPECT_EQ(afterWinFlows, std::vector<bool>{false});

@@ -17,6 +17,7 @@
 #include "progress/data_manager.h"
 #include "scenes/desktop_bootstrap.h"
 #include "scenes/headless_play.h"
+#include "ui/reward_popups.h"
 
 namespace gridlot {
 namespace {
@@ -30,6 +31,7 @@ constexpr int kHeight = 960;
 bool LooksGreen(Color c) { return c.g > 0.45f && c.g > c.r + 0.15f && c.g > c.b + 0.15f; }
 
 struct ChallengeScreensPhotoTest : GlTest {
+  const WithoutDailyReward levels_not_days;  // the photographs are of the challenge screens alone
   std::unique_ptr<DesktopBootstrap> bootstrap;
   std::optional<Level> level;
   std::unique_ptr<HeadlessPlay> play;

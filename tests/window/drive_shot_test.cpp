@@ -53,7 +53,8 @@ struct DriveShotTest : testing::Test {
 
 TEST_F(DriveShotTest, HeadlessShotsShowTheScreenAsThePlayerSeesIt) {
   const fs::path shots = folder / "shots";
-  ASSERT_EQ(Drive("wait 1\nshot home.png\nswipe 3,4:down\nswipe 1,4:right\nswipe 1,1:up\nwait 2\nshot won/popup.png\n",
+  // A fresh game opens with the day's reward: the back key takes it.
+  ASSERT_EQ(Drive("close DailyPremiumRewardController\nsettle\nshot home.png\nswipe 3,4:down\nswipe 1,4:right\nswipe 1,1:up\nwait 2\nshot won/popup.png\n",
                   "--shots '" + shots.string() + "'", "env -u DISPLAY SDL_VIDEODRIVER=offscreen"),
             0)
       << Errors();

@@ -34,6 +34,7 @@
 #include "scenes/desktop_bootstrap.h"
 #include "scenes/headless_play.h"
 #include "x11_close.h"
+#include "ui/reward_popups.h"
 
 extern char** environ;
 
@@ -93,6 +94,7 @@ std::optional<SwipePlan> PlanFirstSwipe() {
       const Level* level = bootstrap.Value()->content()->levelDatabase.GetLevel(0);
       if (!level || index >= level->movableObjects.size()) return std::nullopt;
       const Vector2Int placement = level->movableObjects[index].position;
+      const WithoutDailyReward levels_not_days;  // the plan is a swipe; the window test takes the day's reward
       HeadlessPlay play(bootstrap.Value()->content());
       Screen::SetSize(kWidth, kHeight);
       bootstrap.Value()->CreateServiceObjects();
@@ -274,6 +276,10 @@ TEST_F(GameWindowTest, HomeScreenSwipeACarOutAndCloseSavesTheRecord) {
   ASSERT_TRUE(found) << "no window within a minute\n" << game.Log();
   window = *found;
   Xdotool("windowfocus --sync " + std::to_string(window));
+  // A fresh game opens with the day's reward: the back key takes it.
+  std::this_thread::sleep_for(1s);
+  Xdotool("key Escape");
+  std::this_thread::sleep_for(1500ms);
 
   // The home screen: the lot is empty until the first press.
   std::optional<Picture> home = StillScreenshot(plan->press);
@@ -308,10 +314,10 @@ TEST_F(GameWindowTest, HomeScreenSwipeACarOutAndCloseSavesTheRecord) {
       << "the bare light grey lot shows where the car stood: (" << left_behind.r << ", " << left_behind.g << ", "
       << left_behind.b << ")";
 
-  // Nothing has been saved since the fresh record: the session is counted in memory only.
+  // The day's reward was saved as it was granted, with the session counted by then.
   const auto stored_before_close = StoredSessions();
   ASSERT_TRUE(stored_before_close) << "no record under \"Data\" in " << (dataFolder / "prefs.sqlite3");
-  EXPECT_EQ(*stored_before_close, 0);
+  EXPECT_EQ(*stored_before_close, 1);
 
   ASSERT_TRUE(RequestWindowClose(window));
   const std::optional<int> exit_code = game.WaitForExit(60s);

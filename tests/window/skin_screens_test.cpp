@@ -28,6 +28,7 @@
 #include "scenes/headless_play.h"
 #include "ui/skin_screen_calls.h"
 #include "widget_probe.h"
+#include "ui/reward_popups.h"
 
 namespace gridlot {
 namespace {
@@ -40,6 +41,7 @@ constexpr int kHeight = 960;
 constexpr int kPoliceSkin = 3;  // built from five pieces; the second in the garage
 
 struct SkinScreensTest : GlTest {
+  const WithoutDailyReward levels_not_days;  // the photographs are of the skin screens alone
   std::unique_ptr<DesktopBootstrap> bootstrap;
   std::optional<Level> level;
   std::unique_ptr<HeadlessPlay> play;
