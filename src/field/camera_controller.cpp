@@ -19,6 +19,11 @@ void CameraController::OnDestroy() {
 
 Camera* CameraController::camera() const { return gameObject()->GetComponent<Camera>(); }
 
+void CameraController::Shake(float strength) {
+  if (moveTween_.IsActive() || turnTween_.IsActive() || shakeTween_.IsActive()) return;
+  shakeTween_ = Tween::PunchPosition(transform(), Vector3{strength, 0, strength * 0.5f}, kShakeSeconds, 8, 0.6f);
+}
+
 CameraController::Pose CameraController::Frame(Vector2 lotSize, float pitch) const {
   Camera* view = camera();
   Transform* rig = transform();

@@ -44,6 +44,10 @@ class CameraController final : public Component {
 
   Camera* camera() const;
 
+  // A short shake of the view, as a bump's impact: skipped while the camera moves between its
+  // positions, and settling back where it started.
+  void Shake(float strength);
+
   void Awake() override;
   void OnDestroy() override;
 
@@ -58,7 +62,8 @@ class CameraController final : public Component {
   void MoveTo(const Pose& pose, bool immediate);
 
   Pose game_, menu_;
-  TweenHandle moveTween_, turnTween_;
+  TweenHandle moveTween_, turnTween_, shakeTween_;
+  static constexpr float kShakeSeconds = 0.22f;
 };
 
 }  // namespace gridlot

@@ -14,6 +14,7 @@ namespace gridlot {
 
 LevelObjectsSpawner* LevelObjectsSpawner::instance = nullptr;
 std::vector<MovableController*> LevelObjectsSpawner::movables;
+std::function<void(const std::vector<MovableController*>&)> LevelObjectsSpawner::onCarsPlaced;
 std::vector<ObstacleController*> LevelObjectsSpawner::obstacles;
 std::vector<std::pair<MovableObjectData, MovableController::State>> LevelObjectsSpawner::savedMovables;
 
@@ -138,6 +139,7 @@ void LevelObjectsSpawner::SpawnCars(bool scaled) {
     SetScale(car, scaled ? 1.0f : 0.0f);
     movables.push_back(car);
   }
+  if (onCarsPlaced) onCarsPlaced(movables);
 }
 
 Routine LevelObjectsSpawner::SpawnBounceCars() {

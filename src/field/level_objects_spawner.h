@@ -39,6 +39,10 @@ class LevelObjectsSpawner final : public Component {
   static std::vector<ObstacleController*> GetAllRobots();
   static ObstacleController* GetRedirectingArrow();
 
+  // Told of the placed cars, in list order, each time SpawnCars has placed a level's cars (the
+  // scene paints them); nothing when unset.
+  static std::function<void(const std::vector<MovableController*>&)> onCarsPlaced;
+
   // Build the lists of LevelControllerCalls' current level; scale 1 when `scaled`, else 0.
   static void SpawnObstacles(bool scaled);
   static void SpawnCars(bool scaled);

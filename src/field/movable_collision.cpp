@@ -2,6 +2,7 @@
 // the car that was hit, redirecting arrows and the robot knock-away.
 #include <cmath>
 
+#include "field/camera_controller.h"
 #include "field/field_feedback.h"
 #include "field/field_tags.h"
 #include "field/movable_controller.h"
@@ -9,6 +10,8 @@
 #include "field/session_calls.h"
 #include "field/tilt_animation.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/material.h"
+#include "platform/engine/mesh_renderer.h"
 #include "platform/engine/particle_system.h"
 #include "platform/engine/time.h"
 #include "platform/engine/tween.h"
@@ -23,6 +26,9 @@ namespace {
 constexpr float kBumpDistance = 0.3f;      // how far the bump-back swings into what was hit
 constexpr float kBumpHalfSeconds = 0.075f;  // each half of the bump-back
 constexpr double kRedirectGuardSeconds = 1.0;
+constexpr float kImpactSeconds = 0.25f;
+constexpr float kCarImpactShake = 0.12f;       // world units the view swings on a car bump
+constexpr float kObstacleImpactShake = 0.07f;
 constexpr float kSidewaysRedirectSeconds = 0.3f;
 constexpr float kStraightRedirectSeconds = 0.1f;
 constexpr float kStraightRedirectBackOff = 0.2f;
@@ -39,6 +45,19 @@ ObstacleController* ObstacleOf(GameObject* object) {
 }
 
 }  // namespace
+
+void MovableController::PlayImpact(float shake) {
+  impactTween_.Kill(true);  // a second bump starts from the car's own look
+  Ref<GameObject> part = collidablePart ? collidablePart->gameObject() : nullptr;
+  Ref<MeshRenderer> flashed = movableRenderer;
+  const Color own = movableRenderer ? movableRenderer->material()->color() : Color::White();
+  impactTween_ = Tween::Value(0.0f, 1.0f, kImpactSeconds, [part, flashed, own](float t) {
+                   const float swing = std::sin(t * Mathf::PI) * (1 - t);
+                   if (GameObject* squashed = part.get()) squashed->transform().SetLocalScale(Vector3{1 + 0.1f * swing, 1 - 0.14f * swing, 1 + 0.1f * swing});
+                   if (MeshRenderer* body = flashed.get()) body->material()->SetColor(Color::Lerp(own, Color::White(), 0.55f * (1 - t)));
+                 }).SetTarget(gameObject());
+  if (CameraController* view = CameraController::instance) view->Shake(shake);
+}
 
 void MovableController::OnCollisionEnter(const Collision& collision) {
   if (!isMoving || IsFinishing) return;
@@ -59,6 +78,7 @@ void MovableController::OnCollisionEnter(const Collision& collision) {
   }
   if (isCollisionMovement) return;
 
+  PlayImpact(onObstacleLayer ? kObstacleImpactShake : kCarImpactShake);
   if (onObstacleLayer) {
     FieldFeedback::Play(FieldSound::ObstacleHit);
   } else {

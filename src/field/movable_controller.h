@@ -122,6 +122,9 @@ class MovableController final : public Component {
   void SnapToGrid(Vector3 anchorBias);
   Routine ClearMovingAfterNextStep(uint64_t move);
   Routine BumpBack();
+  // What a bump looks like besides the tilt: the body flashes light, squashes a little, and
+  // the view shakes (harder into a car than into an obstacle).
+  void PlayImpact(float shake);
   void RedirectBy(Collider* arrow);
 
   void TouchRoad(GameObject* road);
@@ -140,6 +143,7 @@ class MovableController final : public Component {
   Vector3 collidableRestPosition_;
   Quaternion collidableRestRotation_ = Quaternion::identity();
   TweenHandle magnetTween_;
+  TweenHandle impactTween_;  // the squash and flash of the last bump
   bool carriedByMagnet_ = false;
   bool isRedirecting_ = false;  // an arrow's turn or back-off is running
   Ref<GameObject> parentBeforeMagnet_;

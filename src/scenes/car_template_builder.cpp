@@ -16,6 +16,8 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "scenes/template_visuals.h"
+#include "platform/engine/mesh_renderer.h"
+#include "scenes/visuals/car_paint.h"
 
 namespace gridlot {
 
@@ -82,6 +84,11 @@ MovableController* BuildCarTemplate(const MovableObject& kind, const CarModel* m
   if (model) {
     car->acceleration = model->acceleration;
     car->maxSpeed = model->maxSpeed;
+  }
+  if (model && look.body) {
+    CarPaint* paint = root->AddComponent<CarPaint>();
+    paint->palette = model->bodyPalette;
+    paint->body = look.body;
   }
   car->outline = root->AddComponent<Outline>();
   car->outline->SetEnabled(false);

@@ -71,9 +71,21 @@ ParkingLotEnvironment* BuildEnvironment(const EnvironmentSkinProduct* skin) {
   shade_image->color = Color::FromHex(0x000000, 0.25f);
   shade_image->raycastTarget = false;  // the first tap goes through to the play field
   if (RectTransform* rect = shade->GetComponent<RectTransform>()) rect->Stretch();
-  // The home screen says what to do: a caption low on the screen, breathing gently.
-  Text* caption = UiBuilder(&start->transform())
-                      .MakeText("TapToPlay", Anchor::Bottom, {0, 430}, {900, 140}, "", 84, Color::White());
+  // The game's name over the lot.
+  Text* title = UiBuilder(&start->transform())
+                    .MakeText("Title", Anchor::Top, {0, -380}, {1000, 220}, "", 160, Color::FromHex(0xFFD23F));
+  LocalisedText::Attach(title, "UI/Game Title");
+  title->bold = true;
+  title->outline = true;
+  title->shadow = true;
+  title->raycastTarget = false;
+  // The home screen says what to do: a big green play pill low on the screen, breathing gently.
+  // It takes no press itself: the first touch anywhere on the lot starts the level.
+  Image* play = UiBuilder(&start->transform())
+                    .MakePanel("PlayPill", Anchor::Bottom, {0, 430}, {640, 180}, Color::White(), "button_green");
+  play->sliceBorder = {90, 90, 90, 90};
+  play->raycastTarget = false;
+  Text* caption = UiBuilder(play).MakeText("TapToPlay", Anchor::Stretch, {0, 6}, {-60, -30}, "", 84, Color::White());
   LocalisedText::Attach(caption, "UI/Tap to play");
   caption->bold = true;
   // One line in every language: longer captions get smaller rather than wrap out of the box.
@@ -82,7 +94,7 @@ ParkingLotEnvironment* BuildEnvironment(const EnvironmentSkinProduct* skin) {
   caption->maxFontSize = 84;
   caption->outline = true;
   caption->raycastTarget = false;
-  Tween::Scale(caption->transform(), 1.08f, 0.8f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
+  Tween::Scale(play->transform(), 1.06f, 0.8f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
 
   environment->winCanvas = GameObject::Create("WinCanvas", parent);
   environment->winCanvas->AddComponent<Canvas>()->sortingOrder = 20;

@@ -13,6 +13,7 @@
 #include "scenes/car_template_builder.h"
 #include "scenes/environment_builder.h"
 #include "scenes/obstacle_template_builder.h"
+#include "scenes/visuals/car_paint.h"
 #include "session/game_controller.h"
 #include "session/level_controller.h"
 #include "session/ui_touch_handler.h"
@@ -53,6 +54,7 @@ GameScene BuildGameScene(const GameSceneSetup& setup) {
   scene.pools = lifecycle->AddComponent<LevelPoolHandler>();
   scene.pools->levelDatabase = &content.levelDatabase;
   scene.pools->movableFactory = MakeCarFactory([products] { return SkinStore::Instance().SelectedCarSkin(*products); });
+  LevelObjectsSpawner::onCarsPlaced = CarPaint::PaintApart;
   scene.pools->obstacleFactory = MakeObstacleFactory(content.levelDatabase, environment_skin);
 
   GameObject* magnet = GameObject::Create("Magnet");

@@ -10,7 +10,9 @@
 #include "progress/skin_store.h"
 #include "scenes/reward_screens.h"
 #include "scenes/screens/challenge_screens_layout.h"
+#include "scenes/screens/confetti_shower.h"
 #include "scenes/screens/end_of_level_panels_layout.h"
+#include "scenes/screens/pick_outlines.h"
 #include "scenes/screens/garage_layout.h"
 #include "scenes/screens/hud_layout.h"
 #include "scenes/screens/screen_widgets.h"
@@ -18,6 +20,7 @@
 #include "scenes/screens/settings_and_rating_layout.h"
 #include "scenes/screens/store_layout.h"
 #include "scenes/visuals/lighting_visual.h"
+#include "scenes/visuals/pointing_hand_visual.h"
 #include "session/game_controller.h"
 #include "session/hand_pointer_controller.h"
 #include "session/hint_controller.h"
@@ -27,6 +30,7 @@
 #include "session/ui_touch_handler.h"
 #include "solver/solver2.h"
 #include "ui/challenge_panel_controller.h"
+#include "ui/disabled_button_notice.h"
 #include "ui/game_ui_controller.h"
 #include "ui/hit_robot_panel_controller.h"
 #include "ui/localised_text.h"
@@ -79,6 +83,7 @@ HandPointerController* MakeHand(const std::string& name) {
   GameObject* hand = GameObject::Create(name);
   HandPointerController* pointer = hand->AddComponent<HandPointerController>();
   hand->SetActive(false);
+  PointingHandVisual::Create(name + "Hand", hand);
   return pointer;
 }
 
@@ -97,11 +102,15 @@ void BindPowerUps(PowerUpPannelController* powerUps, const GameHudLayout& hud, U
   hud.destroyCar.button->onClick.AddListener([panel] {
     if (panel) panel->OnClickItemDestroyCar();
   });
+  // Switched off while an ambulance is on the lot; a press says why.
+  DisabledButtonNotice::Attach(hud.destroyCar.button, "UI/Destroy Car Ambulance");
 
   Image* overlay = UiBuilder(hud.canvas).MakePanel("selectCarToDestroyPanel", Anchor::Stretch, {0, 0}, {0, 0},
                                                    Color::FromHex(0x000000, 0.25f));
   overlay->raycastTarget = false;  // the pick is a touch on the field below
-  Text* prompt = UiBuilder(overlay).MakeText("Text", Anchor::Top, {0, -640}, {900, 120}, "", 56, TextLight());
+  overlay->gameObject()->AddComponent<PickOutlines>();
+  // Below the lot, above the power-up buttons: off the cars it asks to pick from.
+  Text* prompt = UiBuilder(overlay).MakeText("Text", Anchor::Bottom, {0, 430}, {1000, 120}, "", 56, TextLight());
   prompt->bold = true;
   prompt->outline = true;
   LocalisedText::Attach(prompt, "UI/Select a car to destroy");
@@ -120,6 +129,8 @@ TutorialController* BuildTutorialOverlay(const Content& content) {
                                                "icon_hand");
   pointer->raycastTarget = false;
   pointer->color.a = 0;
+  // The pointer is placed by its fingertip (top of the hand drawing, a little left of centre).
+  RectOf(pointer)->pivot = {0.44f, 0.96f};
   tutorial->pointerTransform = RectOf(pointer);
   tutorial->pointerImage = pointer;
   canvas->gameObject()->SetActive(false);
@@ -166,13 +177,26 @@ CanvasGroup* BuildChallengeUnlockedPanel() {
 GameObject* BuildConfetti() {
   Canvas* canvas = UiBuilder::MakeCanvas("Confetti", kConfettiOrder);
   UiBuilder confetti(canvas);
+  ConfettiShower* shower = canvas->gameObject()->AddComponent<ConfettiShower>();
   const Color colours[] = {Color::FromHex(0xe53935), Color::FromHex(0xffc107), Color::FromHex(0x43a047),
-                           Color::FromHex(0x1e88e5), Color::FromHex(0x8e24aa)};
-  for (int piece = 0; piece < 24; ++piece) {
-    const float x = -480.0f + float((piece * 173) % 960);
-    const float y = -200.0f - float((piece * 97) % 900);
-    Image* bit = confetti.MakePanel("Piece", Anchor::Top, {x, y}, {26, 40}, colours[piece % 5]);
+                           Color::FromHex(0x1e88e5), Color::FromHex(0x8e24aa), Color::FromHex(0xff7043)};
+  constexpr int kPieces = 60;
+  for (int piece = 0; piece < kPieces; ++piece) {
+    // A fixed scatter (the same shower each win): spread over the width, staggered above the top.
+    const float x = -520.0f + float((piece * 173) % 1040);
+    const float y = 40.0f + float((piece * 97) % 700);
+    const Vector2 size = piece % 3 == 0 ? Vector2{30, 30} : Vector2{22, 40};
+    Image* bit = confetti.MakePanel("Piece", Anchor::Top, {x, y}, size, colours[piece % 6]);
     bit->raycastTarget = false;
+    ConfettiShower::Piece moving;
+    moving.image = bit;
+    moving.rect = bit->gameObject()->GetComponent<RectTransform>();
+    moving.start = {x, y};
+    moving.velocity = {float((piece * 37) % 120) - 60.0f, -250.0f - float((piece * 53) % 350)};
+    moving.swayPhase = float(piece) * 0.7f;
+    moving.swaySpeed = 2.0f + float(piece % 5) * 0.6f;
+    moving.flipSpeed = 4.0f + float(piece % 7) * 0.9f;
+    shower->pieces.push_back(moving);
   }
   canvas->gameObject()->SetActive(false);
   return canvas->gameObject();
@@ -258,6 +282,7 @@ SessionScreens BuildSessionScreens(GameController& game, const Content& content)
   GameObject* marker = GameObject::Create("HintMarker");
   marker->transform().SetPosition(HintController::kParkedPosition);
   built.hintMarker = marker->AddComponent<HintController>();
+  PointingHandVisual::Create("HintMarkerHand", marker);
 
   GameObject* solverObject = GameObject::Create("Solver2");
   built.solver = solverObject->AddComponent<Solver2>();

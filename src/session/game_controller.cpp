@@ -460,6 +460,9 @@ void GameController::ReplayLevel() {
   HintController::StopShowHintIfAny();
   if (!LevelController::isReplaying) LevelController::ReplayLevel();
   RefreshUI(false);
+  // The countdown restarts once the cars are back; meanwhile the timer shows the time to come.
+  if (GameUIController* hud = screens_.gameUI.get(); hud && level_ && level_->time > 0)
+    hud->SetTimeText(true, level_->time);
   StartRoutine(ReplayRobotsAndTime());
 }
 

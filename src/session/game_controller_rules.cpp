@@ -60,6 +60,13 @@ int CarsOfKindStillOnTheLot(int kindIndex) {
                            }));
 }
 
+const MovableObject* VipKindOf(const Level& level) {
+  for (const MovableObjectData& placement : level.movableObjects) {
+    if (placement.movableObject && placement.movableObject->isVIP) return placement.movableObject;
+  }
+  return nullptr;
+}
+
 int PlacementsOfKind(const Level& level, int kindIndex) { return int(level.GetMovableObjWithIndex(kindIndex).size()); }
 
 }  // namespace
@@ -258,11 +265,15 @@ void GameController::AddComboFromCar(MovableController* car) {
   MissionProgress::Instance().AddValueToMission(MissionType::CollectStar, combo + 1);
   if (GameUIController* hud = screens_.gameUI.get()) hud->RefreshMissionRedDot();
   counters.star += combo + 1;
+  // The counter counts them as they land.
+  counters.starsFlying += combo + 1;
   Ref<GameController> self = this;
   const Vector2 from = car ? ScreenToGameCanvas(car->Position()) : Vector2{0, 0};
   const float scale = kStarFlightScale;
-  ShowEffectStarFlying(combo + 1, from, Vector3{scale, scale, scale}, 0, [self] {
-    if (self) self->RefreshUI(false);
+  ShowEffectStarFlying(combo + 1, from, Vector3{scale, scale, scale}, 0, [self, landed = combo + 1] {
+    if (!self) return;
+    self->counters.starsFlying = std::max(0, self->counters.starsFlying - landed);
+    self->RefreshUI(false);
   });
 }
 
@@ -457,7 +468,7 @@ Routine GameController::HitRobotLose(MovableController* carHit, ObstacleControll
 // The HUD.
 
 void GameController::RefreshUI(bool animateMoveLeft) {
-  if (Text* text = screens_.starText.get()) text->text = std::to_string(counters.star);
+  if (Text* text = screens_.starText.get()) text->text = std::to_string(counters.StarsLanded());
   if (Text* text = screens_.txtCombo.get()) {
     const int combo = counters.currentCombo;
     text->text = combo > 0 ? Localisation::Instance().Get("UI/Combo") + " x" + std::to_string(combo) : "";
@@ -472,6 +483,9 @@ void GameController::RefreshUI(bool animateMoveLeft) {
       const int kind = level_->specificCarTypeIndex;
       hud->SetSpecificCarTypeCount(kind, PlacementsOfKind(*level_, kind), CarsOfKindStillOnTheLot(kind),
                                    level_->specificCarTypeCount);
+      // A VIP level's goal is its VIP car.
+      if (const MovableObject* vip = level_->specificCarTypeCount > 0 ? nullptr : VipKindOf(*level_))
+        hud->ShowGoal(*vip, VipCarStillOnTheLot() ? 1 : 0, 1);
     }
   }
   if (PowerUpPannelController* powerUps = screens_.powerUpPannelController.get()) {

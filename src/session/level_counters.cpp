@@ -16,7 +16,7 @@ void LevelCounters::StartLevel(const Level* level, double now) {
 
 void LevelCounters::ReplayLevel(const Level* level, double now) {
   startGameTime = now;
-  moveUsed = star = carFreed = longCarFreed = hintUsed = destroyCarUsed = 0;
+  moveUsed = star = starsFlying = carFreed = longCarFreed = hintUsed = destroyCarUsed = 0;
   isGameEnded = false;
   didShowOutOfMovePanel = didShowOutOfMoveAmbulancePanel = false;
   ambulanceMoveLeft = level ? level->maximumAmbulanceMove : 0;
@@ -24,7 +24,7 @@ void LevelCounters::ReplayLevel(const Level* level, double now) {
   if (level && level->time > 0) countingTime = false;
 }
 
-void LevelCounters::BankWinStars() { star = currentCombo = 0; }
+void LevelCounters::BankWinStars() { star = currentCombo = starsFlying = 0; }
 
 void LevelCounters::MoveOnAfterWin(const Level* finished, double now) {
   startGameTime = now;

@@ -17,6 +17,10 @@ struct LevelCounters {
   int hintUsed = 0, destroyCarUsed = 0;
   double startGameTime = 0;
   bool thisLevelHaveAmbulance = false;
+  int starsFlying = 0;  // earned, still flying to the HUD's counter
+
+  // What the star counter shows: the stars that have landed.
+  int StarsLanded() const { return star > starsFlying ? star - starsFlying : 0; }
 
   // Moves made in the level, counted across a move-limit continue.
   int turn() const { return didShowOutOfMovePanel ? moveUsed + kMoveContinueBonus : moveUsed; }

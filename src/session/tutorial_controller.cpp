@@ -51,6 +51,7 @@ void TutorialController::Init(const Level& level) {
 
 void TutorialController::InitLevel(const Level& level) {
   StopAllRoutines();
+  running_ = false;
   pointerCase.Kill();
   pointerMove_.Kill();
   tutorial = database ? database->GetTutorial(&level) : nullptr;
@@ -86,9 +87,7 @@ void TutorialController::SetInteractables() {
   MovableController* car = steps[size_t(CurrentStepId)].movable.get();
   if (!car) return;
   LevelObjectsSpawner::SetInteractables(car);
-  const Vector2 front = CanvasPoint(car->ForwardPosition() + Vector3::up() * kPointerLift);
-  const Vector2 back = CanvasPoint(car->BackPosition() + Vector3::up() * kPointerLift);
-  StartRoutine(PointerAnimation(RunFor(front, back, steps[size_t(CurrentStepId)].direction)));
+  StartRoutine(PointerAnimation(car, steps[size_t(CurrentStepId)].direction));
 }
 
 TutorialController::PointerRun TutorialController::RunFor(Vector2 front, Vector2 back, SwipeDirection direction) {
@@ -108,13 +107,29 @@ Vector2 TutorialController::CanvasPoint(Vector3 world) const {
   return {screen.x / float(camera->pixelWidth()) * rect.width, screen.y / float(camera->pixelHeight()) * rect.height};
 }
 
-Routine TutorialController::PointerAnimation(PointerRun run) {
+void TutorialController::PlacePointer() {
   RectTransform* pointer = pointerTransform.get();
-  if (!pointer) co_return;
-  Ref<RectTransform> pointerRef = pointer;
+  if (!running_ || !pointer) return;
+  pointer->SetCanvasPosition(CanvasPoint(Vector3::Lerp(runFrom_, runTo_, runProgress_)));
+}
+
+void TutorialController::LateUpdate() { PlacePointer(); }
+
+Routine TutorialController::PointerAnimation(Ref<MovableController> car, SwipeDirection direction) {
+  if (!pointerTransform.get()) co_return;
   while (true) {
-    if (!pointerRef) co_return;
-    pointerRef->SetCanvasPosition(run.from);
+    if (!car) {
+      running_ = false;
+      co_return;
+    }
+    const Vector3 lift = Vector3::up() * kPointerLift;
+    const Vector3 front = car->ForwardPosition() + lift, back = car->BackPosition() + lift;
+    const bool fromFront = RunFor(CanvasPoint(front), CanvasPoint(back), direction).from == CanvasPoint(front);
+    runFrom_ = fromFront ? front : back;
+    runTo_ = fromFront ? back : front;
+    runProgress_ = 0;
+    running_ = true;
+    PlacePointer();
     Ref<Image> image = pointerImage.get();
     pointerCase = Tween::Fade(
         image.get(), [image] { return image ? image->color.a : 0.0f; },
@@ -124,12 +139,13 @@ Routine TutorialController::PointerAnimation(PointerRun run) {
         1.0f, kPointerFadeSeconds);
     const WaitForSeconds fadeIn{kPointerFadeSeconds};
     co_await fadeIn;
-    pointerMove_ = Tween::Value(Vector3{run.from.x, run.from.y, 0}, Vector3{run.to.x, run.to.y, 0}, kPointerMoveSeconds,
-                                [pointerRef](Vector3 point) {
-                                  if (pointerRef) pointerRef->SetCanvasPosition({point.x, point.y});
+    Ref<TutorialController> self = this;
+    pointerMove_ = Tween::Value(Vector3{0, 0, 0}, Vector3{1, 0, 0}, kPointerMoveSeconds,
+                                [self](Vector3 t) {
+                                  if (self) self->runProgress_ = t.x;
                                 })
                        .SetEase(Ease::InOutSine)
-                       .SetTarget(pointer);
+                       .SetTarget(pointerTransform.get());
     const WaitForSeconds move{kPointerMoveSeconds};
     co_await move;
     pointerCase = Tween::Fade(

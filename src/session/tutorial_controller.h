@@ -28,8 +28,9 @@ class TutorialController final : public Component {
   static constexpr float kPointerFadeSeconds = 0.5f;
   static constexpr float kPointerMoveSeconds = 1.5f;
   static constexpr float kPointerRestSeconds = 2.0f;  // after the fade-out, before the next run
-  static constexpr float kPointerLift = 1.0f;          // world units above the car's ends
+  static constexpr float kPointerLift = 0.4f;          // world units above the car's ends: its roof
 
+  using SwipeDirectionOfStep = TutorialInfo::SwipeDirection;
   struct TutorialStep {
     Ref<MovableController> movable;
     TutorialInfo::SwipeDirection direction = TutorialInfo::SwipeDirection::Left;
@@ -64,13 +65,17 @@ class TutorialController final : public Component {
   static PointerRun RunFor(Vector2 front, Vector2 back, TutorialInfo::SwipeDirection direction);
 
   void Awake() override;
+  void LateUpdate() override;
   void OnDestroy() override;
 
  private:
   void InitLevel(const Level& level);
   void SetInteractables();
   void Advance();
-  Routine PointerAnimation(PointerRun run);
+  Routine PointerAnimation(Ref<MovableController> car, SwipeDirectionOfStep direction);
+  // Puts the pointer's fingertip on the run's point now: the camera may still be settling, so
+  // the world points are projected again every frame.
+  void PlacePointer();
   // A world point on the tutorial canvas.
   Vector2 CanvasPoint(Vector3 world) const;
   void SetCanvasEnabled(bool enabled);
@@ -78,6 +83,9 @@ class TutorialController final : public Component {
   void FadePointerOut(std::function<void()> then);
 
   TweenHandle pointerMove_;
+  Vector3 runFrom_{}, runTo_{};  // world points of the current run
+  float runProgress_ = 0;
+  bool running_ = false;
 };
 
 }  // namespace gridlot

@@ -179,12 +179,22 @@ void GameUIController::SetSpecificCarTypeCount(int id, int levelCount, int curre
     SetShown(specificCarType, false);
     return;
   }
-  if (Image* icon = specificCarTypeIcon.get()) {
-    const PlaySessionCalls* session = PlaySessionCalls::Instance();
-    const LevelDatabase* database = session ? session->levelDatabase() : nullptr;
-    const MovableObject* kind = database ? database->GetMovableObject(id) : nullptr;
-    if (kind) icon->sprite = kind->Icon(selectedCarSkinId ? selectedCarSkinId() : 1);
+  const PlaySessionCalls* session = PlaySessionCalls::Instance();
+  const LevelDatabase* database = session ? session->levelDatabase() : nullptr;
+  const MovableObject* kind = database ? database->GetMovableObject(id) : nullptr;
+  if (kind) {
+    ShowGoal(*kind, stillToFree, conditionCount);
+    return;
   }
+  SetShown(specificCarType, true);
+  if (Text* text = specificCarTypeText.get()) {
+    text->text = std::to_string(stillToFree) + "/" + std::to_string(conditionCount);
+  }
+}
+
+void GameUIController::ShowGoal(const MovableObject& kind, int stillToFree, int conditionCount) {
+  if (Image* icon = specificCarTypeIcon.get()) icon->sprite = kind.Icon(selectedCarSkinId ? selectedCarSkinId() : 1);
+  if (Text* name = specificCarTypeName.get()) name->text = kind.Name();
   SetShown(specificCarType, true);
   if (Text* text = specificCarTypeText.get()) {
     text->text = std::to_string(stillToFree) + "/" + std::to_string(conditionCount);

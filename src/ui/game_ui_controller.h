@@ -34,6 +34,7 @@
 namespace gridlot {
 
 class GameInformation;
+class MovableObject;
 
 class GameUIController : public Component {
  public:
@@ -71,6 +72,7 @@ class GameUIController : public Component {
   Ref<GameObject> specificCarType;
   Ref<Image> specificCarTypeIcon;
   Ref<Text> specificCarTypeText;
+  Ref<Text> specificCarTypeName;  // the goal kind's name under its icon; may be absent
   Ref<Text> moveText;
   Ref<GameObject> newChallengeToast;
   Ref<GameObject> redDotChallenge;
@@ -90,6 +92,9 @@ class GameUIController : public Component {
   void SetMoveUsed(bool haveLimitMove, int moveUsed, int maximumMove, int ambulanceMoveLeft, bool haveAmbulance,
                    bool animateText);
   void SetSpecificCarTypeCount(int id, int levelCount, int currentCount, int conditionCount);
+  // The goal pill for a kind: its icon in the worn skin, its name, the cars still to free of the
+  // goal's count. A VIP level shows its VIP car this way (1/1 until it is out).
+  void ShowGoal(const MovableObject& kind, int stillToFree, int conditionCount);
   void RefreshMission();
   void RefreshMissionRedDot();
   void SetRedDotChallenge(bool active);

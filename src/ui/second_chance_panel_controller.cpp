@@ -35,4 +35,6 @@ void SecondChancePanelController::OnContinueClicked() {
   Hide(nullptr, false);
 }
 
+void SecondChancePanelController::OnCloseClicked() { OnContinueClicked(); }
+
 }  // namespace gridlot

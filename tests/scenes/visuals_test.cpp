@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "content/car_skin_product.h"
@@ -10,6 +11,8 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/headless_driver.h"
+#include "platform/engine/material.h"
+#include "platform/engine/mesh_renderer.h"
 #include "scenes/visuals/car_visual.h"
 #include "scenes/visuals/lot_visual.h"
 #include "scenes/visuals/obstacle_visual.h"
@@ -17,6 +20,8 @@
 
 namespace gridlot {
 namespace {
+
+using KindCaseList = std::vector<std::pair<CarVisualKind, Vector2Int>>;
 
 struct VisualsTest : testing::Test {
   Engine engine;
@@ -71,6 +76,51 @@ TEST_F(VisualsTest, HeadlightsSitAtTheFrontSoTheHeadingReads) {
   }
   EXPECT_GT(headlights, 0);
   EXPECT_GT(tails, 0);
+}
+
+TEST_F(VisualsTest, EveryCarLiesOnAContactShadowAndTheBusShowsWindowsDownBothSides) {
+  const KindCaseList kinds = {{CarVisualKind::Car1x2, {1, 2}}, {CarVisualKind::Bus2x3, {2, 3}},
+                              {CarVisualKind::VIP1x2, {1, 2}}};
+  for (const auto& [kind, size] : kinds) {
+    const CarModel model = DefaultCarModel(kind);
+    const CarVisual car = BuildCarVisual(parent, model, PickBodyColor(model, 0), size);
+    Transform* shadow = car.root->transform().Find("ContactShadow");
+    ASSERT_NE(shadow, nullptr) << model.name;
+    EXPECT_EQ(shadow->gameObject()->GetComponent<MeshRenderer>()->sharedMaterial()->kind(), ShaderKind::ShadowBlob);
+    const Vector3 spread = shadow->localScale();
+    EXPECT_GT(spread.x, car.body->mesh()->bounds().size().x) << model.name << ": wider than the body";
+    EXPECT_GT(spread.z, car.body->mesh()->bounds().size().z) << model.name << ": longer than the body";
+  }
+  const CarModel bus = DefaultCarModel(CarVisualKind::Bus2x3);
+  const CarVisual built = BuildCarVisual(parent, bus, PickBodyColor(bus, 0), {2, 3});
+  const Mesh& details = *built.details->mesh();
+  const float side = built.body->mesh()->bounds().extents.x;
+  int left = 0, right = 0;
+  for (size_t i = 0; i < details.vertexCount(); ++i) {
+    if (details.colors[i] != bus.cabinColor) continue;
+    if (details.positions[i].x > side) ++right;
+    if (details.positions[i].x < -side) ++left;
+  }
+  EXPECT_GT(left, 8) << "window panes on the left side";
+  EXPECT_GT(right, 8) << "window panes on the right side";
+}
+
+TEST_F(VisualsTest, ASunkBollardsSocketKeepsItsColour) {
+  for (BollardColor colour : {BollardColor::Green, BollardColor::Red}) {
+    const ObstacleModel model = DefaultObstacleModel(ObstacleModelType::Bollard, colour);
+    const ObstacleVisual visual = BuildObstacleVisual(parent, model, {1, 1});
+    Transform* sockets = visual.root->transform().Find("Sockets");
+    ASSERT_NE(sockets, nullptr);
+    const Mesh& mesh = *sockets->gameObject()->GetComponent<MeshRenderer>()->mesh();
+    int tinted = 0;
+    for (size_t i = 0; i < mesh.vertexCount(); ++i) {
+      const Color c = mesh.colors[i];
+      if (std::fabs(c.r - model.color.r * 0.9f) + std::fabs(c.g - model.color.g * 0.9f) +
+              std::fabs(c.b - model.color.b * 0.9f) < 0.02f)
+        ++tinted;
+    }
+    EXPECT_GT(tinted, 0) << model.name << ": the ring round the hole wears the post's colour";
+  }
 }
 
 TEST_F(VisualsTest, CarsOfAKindShareMeshesButEachKeepsItsOwnColour) {

@@ -211,9 +211,10 @@ TEST_F(GameHudTest, ASwitchToChallengeModeBeforeTheFirstFrameStillKeepsTheAuthor
   EXPECT_EQ(setting->anchoredPosition, authored);
 }
 
-TEST_F(GameHudTest, TheFirstFrameHidesTheDeveloperButtons) {
+TEST_F(GameHudTest, TheDeveloperButtonsShowNeitherOnTheFirstFrameNorLater) {
   GameHudLayout fresh = BuildGameHud(11);
-  EXPECT_TRUE(Shown(fresh.gameUI->btnNext));
+  EXPECT_FALSE(Shown(fresh.gameUI->btnNext));
+  EXPECT_FALSE(Shown(fresh.gameUI->btnPrevious));
   Seconds(0.1);
   EXPECT_FALSE(Shown(fresh.gameUI->btnNext));
   EXPECT_FALSE(Shown(fresh.gameUI->btnPrevious));

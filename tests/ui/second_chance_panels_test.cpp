@@ -87,12 +87,12 @@ TEST_F(SecondChancePanelsTest, TheRewardArrivesAfterARealTenthOfASecondEvenWhenT
   EXPECT_EQ(actions, std::vector<std::string>{"continue"});
 }
 
-TEST_F(SecondChancePanelsTest, GivingUpRunsTheLossAndTheBackKeyRunsNeither) {
+TEST_F(SecondChancePanelsTest, GivingUpAndTheBackKeyBothRunTheLossOnce) {
   struct Case {
     const char* name;
     bool backKey;
     std::vector<std::string> actions;
-  } cases[] = {{"give up", false, {"give up"}}, {"back key", true, {}}};
+  } cases[] = {{"give up", false, {"give up"}}, {"back key", true, {"give up"}}};
   for (const Case& test : cases) {
     actions.clear();
     Arm(panels.hitRobot);

@@ -88,7 +88,10 @@ uniform float u_colorAlpha;    // fades the whole overlay
 layout(location = 0) out vec4 fragColor;
 void main() {
   float distance_to_light = distance(v_worldPosition.xz, u_lightPosition.xz);
-  float darkness = smoothstep(u_fogRadius, max(u_fogMaxRadius, u_fogRadius + 0.001), distance_to_light);
+  // The soft edge takes the first third of the margin: past it the lot is near black, as a
+  // dark level asks, while the full margin still bounds where any light can reach.
+  float edge = u_fogRadius + max(u_fogMaxRadius - u_fogRadius, 0.003) / 3.0;
+  float darkness = smoothstep(u_fogRadius, edge, distance_to_light);
   fragColor = vec4(v_color.rgb, v_color.a * darkness * u_colorAlpha);
 }
 )";

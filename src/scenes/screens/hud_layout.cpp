@@ -127,6 +127,10 @@ void BuildCounters(const UiBuilder& area, GameUIController* ui) {
   ui->specificCarTypeIcon = MakeIcon(UiBuilder(goal), "CarIcon", Anchor::Left, {16, 0}, {110, 80}, "");
   ui->specificCarTypeText = MakeCounterText(UiBuilder(goal), "Count", Anchor::Right, {-24, 0}, {130, 80}, 52,
                                             TextDark());
+  // The kind's name under the pill, in the caption style over the field.
+  ui->specificCarTypeName = MakeCounterText(UiBuilder(goal), "KindName", Anchor::Bottom, {0, -44}, {360, 50}, 36,
+                                            TextLight());
+  ui->specificCarTypeName->outline = true;
   ui->specificCarType = goal->gameObject();
   goal->gameObject()->SetActive(false);
 }
@@ -146,6 +150,13 @@ void BuildStarsAndCombo(const UiBuilder& area, GameUIController* ui, GameHudLayo
   hud.comboBar->UpdateVisuals();
   hud.txtCombo = MakeCounterText(UiBuilder(comboArea), "ComboText", Anchor::Bottom, {0, 0}, {260, 56}, 40, Gold());
   hud.txtCombo->outline = true;
+  // The caption pops from its left end, which sits near the screen's left edge: it grows to the
+  // right, over the field, instead of off the screen.
+  hud.txtCombo->alignment = TextAnchor::MiddleLeft;
+  if (RectTransform* combo = hud.txtCombo->gameObject()->GetComponent<RectTransform>()) {
+    combo->pivot = {0, 0.5f};
+    combo->anchoredPosition = {-130, 28};
+  }
   ui->comboBar = comboArea->gameObject();
 }
 
@@ -157,10 +168,13 @@ void BuildNewChallengeToast(const UiBuilder& area, GameUIController* ui) {
   toast->gameObject()->SetActive(false);
 }
 
-// The developer controls, hidden on the first frame.
+// The developer controls, built hidden: the first frame would otherwise show them over the
+// destroy-car button.
 void BuildDeveloperControls(const UiBuilder& area, GameUIController* ui) {
   ui->btnPrevious = MakeIconButton(area, "btnPrevious", Anchor::BottomRight, {-170, 40}, "icon_previous").button;
   ui->btnNext = MakeIconButton(area, "btnNext", Anchor::BottomRight, {-30, 40}, "icon_next").button;
+  ui->btnPrevious->gameObject()->SetActive(false);
+  ui->btnNext->gameObject()->SetActive(false);
   RectTransform* dev = area.MakeRect("DevPanel", Anchor::BottomLeft, {30, 40}, {300, 120});
   ui->moveText = MakeCounterText(UiBuilder(dev), "MoveText", Anchor::Stretch, {0, 0}, {0, 0}, 40, TextLight());
   ui->moveText->outline = true;

@@ -21,6 +21,8 @@ const Color kCrownGold = Color::FromHex(0xFFD23F);
 const Color kCrownGem = Color::FromHex(0xE8344E);
 const Color kCrossRed = Color::FromHex(0xE53935);
 const Color kSirenBlue = Color::FromHex(0x2F7BFF);
+const Color kBumper = Color::FromHex(0x3A3F47);
+const Color kStripe = Color::FromHex(0x2A1E4A);
 const Color kChrome = Color::FromHex(0xD9DEE6);
 const Color kSignLight = Color::FromHex(0xFFF6C8);
 const Color kChequerDark = Color::FromHex(0x1C1C1C);
@@ -100,30 +102,61 @@ void AddWheels(Mesh& details, const CarFrame& f, Vector2Int size, const Detail& 
   }
 }
 
-void AddLights(Mesh& details, const CarFrame& f, const CarModel& model) {
+void AddLights(Mesh& details, const CarFrame& f) {
   const float y = kClearance + f.bodyHeight * 0.62f;
   const float front = f.length / 2, x = f.width * 0.3f;
   const Mesh headlight = Mesh::Box({0.16f, 0.09f, 0.05f}, kHeadlight);
   const Mesh tail = Mesh::Box({0.14f, 0.07f, 0.04f}, kTailLight);
+  // The camera looks down on the cars: the lamps also show on the top edge of the body, so the
+  // heading reads from above (bright pair ahead, red pair behind).
+  const Mesh headlightTop = Mesh::RoundedBox({0.2f, 0.03f, 0.1f}, 0.012f, 1, kHeadlight);
+  const Mesh tailTop = Mesh::RoundedBox({0.17f, 0.03f, 0.08f}, 0.012f, 1, kTailLight);
   for (float side : {-1.0f, 1.0f}) {
     details.Append(headlight, Vector3{side * x, y, front + 0.005f});
     details.Append(tail, Vector3{side * x, y, -front - 0.005f});
+    details.Append(headlightTop, Vector3{side * x, f.bodyTop + 0.005f, front - 0.065f});
+    details.Append(tailTop, Vector3{side * x, f.bodyTop + 0.005f, -front + 0.055f});
   }
-  // Bumpers in the trim colour.
-  const Mesh bumper = Mesh::Box({f.width * 0.92f, 0.08f, 0.07f}, model.accentColor);
-  details.Append(bumper, Vector3{0, kClearance + 0.06f, front});
-  details.Append(bumper, Vector3{0, kClearance + 0.06f, -front});
+  // Bumpers in a dark trim, inside the body's outline.
+  const Mesh bumper = Mesh::Box({f.width * 0.9f, 0.08f, 0.05f}, kBumper);
+  details.Append(bumper, Vector3{0, kClearance + 0.06f, front - 0.02f});
+  details.Append(bumper, Vector3{0, kClearance + 0.06f, -front + 0.02f});
+}
+
+// A bus: a row of dark windows down each side and across both ends, a roof hatch.
+void AddBusWindows(Mesh& details, const CarFrame& f, const CarModel& model) {
+  const float y = kClearance + f.bodyHeight * 0.68f, h = f.bodyHeight * 0.34f;
+  const int panes = std::max(2, int(f.length / 0.55f));
+  const float span = (f.length - 0.3f) / float(panes);
+  for (float side : {-1.0f, 1.0f}) {
+    for (int i = 0; i < panes; ++i) {
+      const float z = -f.length / 2 + 0.15f + span * (float(i) + 0.5f);
+      details.Append(Mesh::Box({0.02f, h, span * 0.8f}, model.cabinColor), Vector3{side * (f.width / 2 + 0.005f), y, z});
+    }
+  }
+  details.Append(Mesh::Box({f.width * 0.8f, h * 1.2f, 0.02f}, model.cabinColor), Vector3{0, y, f.length / 2 + 0.005f});
+  details.Append(Mesh::Box({f.width * 0.7f, h, 0.02f}, model.cabinColor), Vector3{0, y, -f.length / 2 - 0.005f});
+  details.Append(Mesh::RoundedBox({f.width * 0.35f, 0.05f, 0.45f}, 0.02f, 1, Color::FromHex(0xDDE3EA)),
+                 Vector3{0, f.cabinTop + 0.06f, -f.length * 0.2f});
 }
 
 void AddCrown(Mesh& details, const CarFrame& f) {
-  const float base = f.cabinTop + 0.055f;
-  const float radius = std::min(0.2f, f.width * 0.25f);
-  details.Append(Mesh::Cylinder(radius, 0.1f, 12, kCrownGold, Shading::Flat), Vector3{0, base + 0.05f, f.cabinCentre});
+  // Two dark racing stripes down the body set the VIP apart from a yellow car at a glance.
+  const float stripe_x = f.width * 0.16f;
+  for (float side : {-1.0f, 1.0f}) {
+    details.Append(Mesh::Box({0.07f, 0.012f, f.length * 0.96f}, kStripe), Vector3{side * stripe_x, f.bodyTop + 0.004f, 0});
+    details.Append(Mesh::Box({0.07f, 0.012f, CabinTop(f).y}, kStripe),
+                   Vector3{side * stripe_x, f.cabinTop + 0.06f, f.cabinCentre});
+  }
+  const float base = f.cabinTop + 0.06f;
+  const float radius = std::min(0.3f, f.width * 0.36f);
+  details.Append(Mesh::Cylinder(radius, 0.14f, 14, kCrownGold, Shading::Flat), Vector3{0, base + 0.07f, f.cabinCentre});
+  details.Append(Mesh::Cylinder(radius * 1.04f, 0.04f, 14, kCrownGem, Shading::Flat), Vector3{0, base + 0.06f, f.cabinCentre});
   for (int i = 0; i < 5; ++i) {
     const float angle = 2 * Mathf::PI * float(i) / 5;
-    const Vector3 at{std::cos(angle) * radius * 0.8f, base + 0.1f + 0.085f, f.cabinCentre + std::sin(angle) * radius * 0.8f};
-    details.Append(Mesh::Cone(0.065f, 0.0f, 0.17f, 6, kCrownGold, Shading::Flat), at);
-    details.Append(Mesh::Sphere(0.034f, 4, 6, kCrownGem, Shading::Flat), at + Vector3{0, 0.095f, 0});
+    const Vector3 at{std::cos(angle) * radius * 0.8f, base + 0.14f + 0.11f, f.cabinCentre + std::sin(angle) * radius * 0.8f};
+    details.Append(Mesh::Cone(0.09f, 0.0f, 0.24f, 6, kCrownGold, Shading::Flat), at);
+    details.Append(Mesh::Sphere(0.045f, 4, 6, kCrownGem, Shading::Flat), at + Vector3{0, 0.13f, 0});
   }
 }
 
@@ -217,7 +250,8 @@ Mesh DetailMesh(const CarFrame& f, const CarModel& model, Vector2Int size, const
   details.Append(Mesh::TaperedBox(CabinBottom(f), CabinTop(f), f.cabinHeight + 0.02f, model.cabinColor),
                  Vector3{0, f.bodyTop + f.cabinHeight / 2 - 0.01f, f.cabinCentre});
   AddWheels(details, f, size, detail);
-  AddLights(details, f, model);
+  AddLights(details, f);
+  if (size.x >= 2) AddBusWindows(details, f, model);
   if (model.hasCrown) AddCrown(details, f);
   if (model.hasCross || model.hasLightBar) AddAmbulanceMarks(details, f, model);
   if (model.hasSirenBar) AddSirenBar(details, f);
@@ -275,8 +309,18 @@ CarVisual BuildCarVisual(Transform* parent, const CarModel& model, Color body_co
                                               visual_parts::VertexColorMaterial());
   visual.body->SetLowDetailMesh(meshes.coarsePaint, kLowDetailBelowPixels);
   visual.details->SetLowDetailMesh(meshes.coarseDetails, kLowDetailBelowPixels);
-  GameObject* exhaust = GameObject::Create("Exhaust", &visual.root->transform());
   const CarFrame frame = FrameFor(model, size);
+  // A soft dark spot under the body grounds the car (it sits on its wheels, clear of the lot).
+  static const SharedMesh shadowPlane = Share(Mesh::Plane(1, 1));
+  static const SharedMaterial shadowMaterial = [] {
+    SharedMaterial material = MakeMaterial(ShaderKind::ShadowBlob, Color::FromHex(0x0A0E1A, 0.6f));
+    material->SetFloat("_Softness", 0.22f);
+    return material;
+  }();
+  MeshRenderer* shadow = visual_parts::AddMeshChild(&visual.root->transform(), "ContactShadow", shadowPlane, shadowMaterial);
+  shadow->transform()->SetLocalPosition({0, 0.01f, 0});
+  shadow->transform()->SetLocalScale({frame.width + 0.3f, 1, frame.length + 0.3f});
+  GameObject* exhaust = GameObject::Create("Exhaust", &visual.root->transform());
   exhaust->transform().SetLocalPosition({frame.width * 0.28f, 0.16f, -frame.length / 2 - 0.06f});
   visual.exhaust = exhaust->AddComponent<ParticleSystem>(ParticleKind::Exhaust);
   return visual;

@@ -78,11 +78,18 @@ Mesh BarrierMesh(const ObstacleModel& model, Vector2Int size) {
 
 float PostX(int index, Vector2Int size) { return -float(size.x) / 2 + float(index) + 0.5f; }
 
-Mesh BollardBaseMesh(Vector2Int size) {
+// The sockets keep the post's colour as a ring round the hole, so a sunk bollard still says
+// which colour sleeps there; a green one adds its white ring, as its post does.
+Mesh BollardBaseMesh(const ObstacleModel& model, Vector2Int size) {
   Mesh mesh;
+  const bool coloured = model.startingColor == BollardColor::Green || model.startingColor == BollardColor::Red;
+  const Color ring = coloured ? Shade(model.color, 0.9f) : kRim;
   for (int i = 0; i < size.x; ++i) {
-    mesh.Append(Mesh::Cylinder(0.23f, 0.012f, 16, kRim), Vector3{PostX(i, size), 0.006f, 0});
-    mesh.Append(Mesh::Cylinder(0.175f, 0.012f, 16, kHole), Vector3{PostX(i, size), 0.009f, 0});
+    mesh.Append(Mesh::Cylinder(0.25f, 0.012f, 16, ring), Vector3{PostX(i, size), 0.006f, 0});
+    if (model.startingColor == BollardColor::Green) {
+      mesh.Append(Mesh::Cylinder(0.2f, 0.012f, 16, model.accentColor), Vector3{PostX(i, size), 0.0075f, 0});
+    }
+    mesh.Append(Mesh::Cylinder(0.165f, 0.012f, 16, kHole), Vector3{PostX(i, size), 0.009f, 0});
   }
   return mesh;
 }
@@ -123,9 +130,15 @@ struct RobotMeshes {
   SharedMesh legs, body, arm;
 };
 
+// Seen from above a robot of the authored proportions covers a third of its cell: it is drawn
+// broader (not taller), to read at a glance among the cars while still standing in its cell.
+constexpr float kRobotBroadening = 1.35f;
+
+float RobotScale(const ObstacleModel& model) { return std::max(0.4f, model.height) / 0.8f; }
+
 RobotMeshes RobotParts(const ObstacleModel& model) {
   const std::string key = Key("robot", model, {1, 1});
-  const float scale = std::max(0.4f, model.height) / 0.8f;
+  const float scale = RobotScale(model);
   RobotMeshes parts;
   parts.legs = Cached(key + "/legs", [&] {
     Mesh mesh;
@@ -159,11 +172,14 @@ RobotMeshes RobotParts(const ObstacleModel& model) {
 }
 
 void BuildRobot(ObstacleVisual& visual, const ObstacleModel& model) {
-  const float scale = std::max(0.4f, model.height) / 0.8f;
+  const float scale = RobotScale(model);
   const RobotMeshes parts = RobotParts(model);
   Transform* collidable = &visual.collidablePart->transform();
-  visual.renderers.push_back(AddMeshChild(collidable, "Legs", parts.legs, VertexColorMaterial()));
+  MeshRenderer* legs = AddMeshChild(collidable, "Legs", parts.legs, VertexColorMaterial());
+  legs->transform()->SetLocalScale({kRobotBroadening, 1, kRobotBroadening});
+  visual.renderers.push_back(legs);
   GameObject* body = GameObject::Create("Body", collidable);
+  body->transform().SetLocalScale({kRobotBroadening, 1, kRobotBroadening});
   auto* body_renderer = body->AddComponent<MeshRenderer>(parts.body, VertexColorMaterial());
   body_renderer->castShadows = true;
   visual.renderers.push_back(body_renderer);
@@ -196,7 +212,7 @@ ObstacleVisual BuildObstacleVisual(Transform* parent, const ObstacleModel& model
       break;
     case ObstacleModelType::Bollard: {
       visual.renderers.push_back(AddMeshChild(&visual.root->transform(), "Sockets",
-                                              Cached(Key("bollard-base", model, size), [&] { return BollardBaseMesh(size); }),
+                                              Cached(Key("bollard-base", model, size), [&] { return BollardBaseMesh(model, size); }),
                                               VertexColorMaterial()));
       visual.movablePart = GameObject::Create("MovablePart", collidable);
       const SharedMesh post = Cached(Key("bollard-post", model, {1, 1}), [&] { return BollardPostMesh(model); });
