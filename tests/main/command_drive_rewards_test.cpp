@@ -167,10 +167,10 @@ TEST(DriveRewards, AFullBarOpensTheChestWhoseRewardPopupPaysOnceOnTheBackKeyAndT
 
 TEST(DriveRewards, DoublingTheChestByVideoPaysItTwiceWithTheEarnedEventTwice) {
   TemporaryFolder data;
+  // settle waits through the video; the doubled grant lands 1.5 s after it.
   const DriveRun run = Drive(data, std::string(kTakeTheDailyReward) + "set countStarForReward 8\n" + kLevelOneBySwipes +
-                                       // settle waits through the video; the grant lands 1.5 s after it
-                                       "settle\nstate\ntap btnDoubleReward\nwait 1\nstate\nsettle\nwait 2\nsettle\nstate\n" +
-                                       kFlushEvents);
+                                       "settle\nstate\ntap btnDoubleReward\nwait 1\nstate\n" +
+                                       "settle\nwait 2\nsettle\nstate\n" + kFlushEvents);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   ASSERT_EQ(run.states.size(), 3u);
   const int quantity = OfferedQuantity(run.states[0]);
