@@ -14,5 +14,6 @@ int RunSim(const std::vector<std::string>& arguments);
 int RunCheck(const std::vector<std::string>& arguments);
 int RunCapture(const std::vector<std::string>& arguments);
 int RunGenerate(const std::vector<std::string>& arguments);
+int RunEdit(const std::vector<std::string>& arguments);
 
 }  // namespace gridlot

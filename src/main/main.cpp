@@ -28,6 +28,7 @@ constexpr Command kCommands[] = {
     {"sim", gridlot::RunSim, "sim LEVEL.json --swipe X,Y:DIR ...     plays swipes headless with real physics"},
     {"check", gridlot::RunCheck, "check [--no-replay] [--jobs N]         validates all content and proves every level in the game"},
     {"capture", gridlot::RunCapture, "capture --out DIR [--list normal|challenge|easy] [--skin ID]  one screenshot per level"},
+    {"edit", gridlot::RunEdit, "edit [LEVEL.json] [--assets DIR] [--save-as OUT.json]  the level editor"},
     {"generate", gridlot::RunGenerate, "generate ...                           makes levels with the content generator"},
 };
 
