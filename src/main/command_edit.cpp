@@ -39,6 +39,7 @@
 #include "scenes/game_world.h"
 #include "session/game_controller.h"
 #include "session/ui_touch_handler.h"
+#include "ui/reward_popups.h"
 
 namespace gridlot {
 namespace {
@@ -112,6 +113,8 @@ Status TestPlay(WindowRun& run, const Level& level, const CommandLine& line, con
   if (!game_level) return Failure{game_level.ErrorMessage()};
   Level playing = std::move(game_level).Value();
   {
+    // A test play tries the level, not a day of the game: no daily reward over the lot.
+    const WithoutDailyReward levels_not_days;
     auto world = std::make_unique<GameWorld>();
     Engine* engine = &world->engine();
     Screen::SetSize(run.window.drawableWidth(), run.window.drawableHeight());

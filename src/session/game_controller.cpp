@@ -217,10 +217,23 @@ void GameController::CheckAndShowDailyPremiumReward() {
   const bool sameDay = stored && stored.Value().Year() == now.Year() && stored.Value().Month() == now.Month() &&
                        stored.Value().Day() == now.Day();
   if (sameDay) return;
+  // The rate prompt checked after a win may be up as the next level starts: the reward waits
+  // for the answer, or it would open beneath the prompt and the back key would take it unseen.
+  if (RatePrompt::Instance().IsShowing()) {
+    if (!dailyRewardWaiting_) StartRoutine(DailyRewardAfterRatePrompt());
+    return;
+  }
   // The day is spent when the popup has paid, not when it opens: a game stopped in between
   // offers the reward again.
   const int64_t today = DateTime::FromParts(now.Year(), now.Month(), now.Day(), 0, 0, 0, DateTimeKind::Local).ToBinary();
   DailyRewardPopup::Instance().Show([today] { DataManager::Instance().lastReceivePremiumRewardDate = today; });
+}
+
+Routine GameController::DailyRewardAfterRatePrompt() {
+  dailyRewardWaiting_ = true;
+  co_await WaitUntil{[] { return !RatePrompt::Instance().IsShowing(); }};
+  dailyRewardWaiting_ = false;
+  CheckAndShowDailyPremiumReward();
 }
 
 void GameController::StartGame() {

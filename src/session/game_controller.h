@@ -164,6 +164,7 @@ class GameController final : public Component {
   Routine TransitionStart();
   Routine ReplayRobotsAndTime();
   Routine ChallengeUnlockedPanelRoutine();
+  Routine DailyRewardAfterRatePrompt();
   // The two endings of the after-win flow.
   void MoveOnAfterChallengeWin(bool firstClear);
   void MoveOnAfterNormalWin();
@@ -199,6 +200,7 @@ class GameController final : public Component {
   TweenHandle comboBarTween_;
   float comboBarSeconds_ = 0;  // duration of the combo bar's last run
   RoutineHandle featurePanelHide_;
+  bool dailyRewardWaiting_ = false;  // the day's reward waits for the rate prompt to close
   RoutineHandle confettiHide_;
 };
 

@@ -116,8 +116,8 @@ std::string PopupRewardController::DoublePlacement() const {
 void PopupRewardController::OnDoubleRewardClicked() {
   if (taken_ || videoRequested_) return;
   ZrMobileAdsManager* ads = ZrMobileAdsManager::Instance();
-  const bool ready = isRewardedVideoReady ? isRewardedVideoReady() : ads && ads->IsRewardedVideoReady();
-  if (!ready || !ads) {
+  const bool ready = ads && ads->IsRewardedVideoReady();
+  if (!ready) {
     OnOkayClicked();
     return;
   }

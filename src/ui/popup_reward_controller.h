@@ -50,7 +50,6 @@ class PopupRewardController : public PopupBaseController, public RewardPopup {
 
   const GameInformation* gameInformation = nullptr;  // the items' icons
   RewardFlights flights;
-  std::function<bool()> isRewardedVideoReady;  // unset: the ads manager's answer
 
   // The instance in use, or null when none was made.
   static PopupRewardController* Instance();

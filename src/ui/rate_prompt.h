@@ -11,6 +11,8 @@ class RatePrompt {
   static void Use(RatePrompt* prompt);
 
   virtual void CheckIfPromptRateDialogue() = 0;
+  // Whether the prompt is on screen: other popups wait for the player's answer.
+  virtual bool IsShowing() const { return false; }
 };
 
 // Never prompts.

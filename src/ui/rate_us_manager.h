@@ -58,7 +58,7 @@ class RateUsManager : public PopupBaseController, public RatePrompt {
 
   int star() const { return star_; }
   bool isInAppReview() const { return isInAppReview_; }
-  bool IsShowing() const;
+  bool IsShowing() const override;
 
   void Awake() override;
   void OnDestroy() override;

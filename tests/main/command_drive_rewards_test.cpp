@@ -13,11 +13,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/zr_mobile_ads_manager.h"
 #include "main/command_run.h"
 #include "main/drive_session.h"
 #include "platform/services/preferences_store.h"
 #include "progress/data_manager.h"
-#include "ui/popup_reward_controller.h"
 
 namespace gridlot {
 namespace {
@@ -167,14 +167,23 @@ TEST(DriveRewards, AFullBarOpensTheChestWhoseRewardPopupPaysOnceOnTheBackKeyAndT
 
 TEST(DriveRewards, DoublingTheChestByVideoPaysItTwiceWithTheEarnedEventTwice) {
   TemporaryFolder data;
+  // settle waits through the video; the doubled grant lands 1.5 s after it.
   const DriveRun run = Drive(data, std::string(kTakeTheDailyReward) + "set countStarForReward 8\n" + kLevelOneBySwipes +
-                                       "settle\nstate\ntap btnDoubleReward\nwait 3\nsettle\nstate\n" + kFlushEvents);
+                                       "settle\nstate\ntap btnDoubleReward\nwait 1\nstate\n" +
+                                       "settle\nwait 2\nsettle\nstate\n" + kFlushEvents);
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  ASSERT_EQ(run.states.size(), 2u);
+  ASSERT_EQ(run.states.size(), 3u);
   const int quantity = OfferedQuantity(run.states[0]);
   ASSERT_TRUE(quantity == 1 || quantity == 2) << run.states[0]["texts"];
-  EXPECT_EQ(PowerUps(run.states[1]["record"]), 2 + 2 * quantity);
-  EXPECT_EQ(run.states[1]["record"]["countStarForReward"], 0);
+  const json& watching = run.states[1];
+  EXPECT_EQ(watching["record"]["numberOfRewardedVideoShow"], 1);
+  EXPECT_EQ(watching["record"]["numberOfRewardedVideoFinish"], 0) << "the video still plays";
+  EXPECT_EQ(PowerUps(watching["record"]), 2) << "nothing paid before the video ends";
+  const json& paid = run.states[2];
+  EXPECT_EQ(paid["popups"], json::array());
+  EXPECT_EQ(paid["record"]["numberOfRewardedVideoFinish"], 1);
+  EXPECT_EQ(PowerUps(paid["record"]), 2 + 2 * quantity);
+  EXPECT_EQ(paid["record"]["countStarForReward"], 0);
   const DataManager saved = SavedRecord(data.path);
   EXPECT_EQ(saved.hintItemCount + saved.destroyCarItemCount, 2 + 2 * quantity);
 
@@ -194,18 +203,22 @@ TEST(DriveRewards, WithNoVideoReadyTheDoubleButtonPaysTheNormalReward) {
   DriveOptions options;
   options.assetsFolder = GRIDLOT_ASSETS_DIR;
   options.dataFolder = data.path;
+  // On a device the ads stay off on, no video is ever ready.
+  ZrMobileAdsManager::deviceModelAndName = [] { return std::string("samsung galaxy j2 core"); };
   auto opened = DriveSession::Open(options);
   ASSERT_TRUE(opened.IsOk()) << opened.ErrorMessage();
   DriveSession& session = *opened.Value();
-  ASSERT_NE(PopupRewardController::Instance(), nullptr);
-  PopupRewardController::Instance()->isRewardedVideoReady = [] { return false; };
   std::vector<std::string> states;
   const Status played = session.RunLines(std::string(kTakeTheDailyReward) + "set countStarForReward 8\n" +
                                              kLevelOneBySwipes + "settle\nstate\ntap btnDoubleReward\nwait 3\n" +
                                              "settle\nstate\n",
                                          &states);
+  ZrMobileAdsManager::deviceModelAndName = nullptr;
   ASSERT_TRUE(played.IsOk()) << played.ErrorMessage();
+  ASSERT_NE(ZrMobileAdsManager::Instance(), nullptr);
+  EXPECT_FALSE(ZrMobileAdsManager::Instance()->IsRewardedVideoReady());
   ASSERT_EQ(states.size(), 2u);
+  EXPECT_EQ(json::parse(states[1])["record"]["numberOfRewardedVideoShow"], 0);
   const int quantity = OfferedQuantity(json::parse(states[0]));
   ASSERT_TRUE(quantity == 1 || quantity == 2) << states[0];
   EXPECT_EQ(DataManager::Instance().hintItemCount + DataManager::Instance().destroyCarItemCount, 2 + quantity);

@@ -33,10 +33,12 @@ using testing_drive::TemporaryFolder;
 constexpr const char* kPlayed = RateUsManager::kNumberOfLevelPlayed;
 constexpr const char* kRefused = RateUsManager::kNumberOfTimePlayerRefused;
 
-// The game booted on a data folder; the preference counters can be preset before it boots.
+// The game booted on a data folder; the preference counters can be preset before it boots. A
+// fresh game opens with the day's reward; unless told otherwise the player takes it first.
 class DrivenGame {
  public:
-  explicit DrivenGame(const TemporaryFolder& data, int64_t played = 0, int64_t refused = 0, int level = 0) {
+  explicit DrivenGame(const TemporaryFolder& data, int64_t played = 0, int64_t refused = 0, int level = 0,
+                      bool takeDailyReward = true) {
     {
       auto store = SqlitePreferencesStore::Open(data.path);
       EXPECT_TRUE(store.IsOk()) << store.ErrorMessage();
@@ -47,6 +49,10 @@ class DrivenGame {
     if (level > 0)
       Boot(data, "set CurrentLevelId " + std::to_string(level) + "\nset ActualLevelId " + std::to_string(level) + "\n");
     Boot(data, "");
+    if (takeDailyReward && session_) {
+      EXPECT_TRUE(session_->RunLines("close DailyPremiumRewardController\nsettle\n").IsOk());
+      EXPECT_FALSE(Contains(State()["popups"], "DailyPremiumRewardController"));
+    }
   }
 
   DriveSession& session() { return *session_; }
@@ -75,8 +81,10 @@ class DrivenGame {
   std::unique_ptr<DriveSession> session_;
 };
 
-// The invitation to the challenges after some levels is declined with the back key.
-constexpr const char* kWinAndMoveOn = "win\nsettle\nclose PopupAskToPlayChallenge\nsettle\n";
+// A chest the stars open is taken (its reward pays 1.5 s later) and the invitation to the
+// challenges after some levels is declined, both with the back key.
+constexpr const char* kWinAndMoveOn =
+    "win\nsettle\nclose PopupRewardController\nwait 2\nsettle\nclose PopupAskToPlayChallenge\nsettle\n";
 
 TEST(RatePromptDrive, ThePromptComesOnlyOnceMoreWinsThanTheIntervalTimesOnePlusTwiceTheRefusals) {
   struct Case {
@@ -174,6 +182,21 @@ TEST(RatePromptDrive, AFailedReviewRequestOpensTheStorePageAndAFailedLaunchIsLog
     EXPECT_FALSE(game.PromptShown()) << "both paths close the panel";
     EXPECT_EQ(game.Preference(kPlayed), -1);
   }
+}
+
+TEST(RatePromptDrive, ANewDaysRewardWaitsUntilThePromptIsAnswered) {
+  TemporaryFolder data;
+  DrivenGame game(data, 15, 0);
+  ASSERT_EQ(game.State()["record"]["coin"], 50) << "today's reward taken";
+  // The next day's first level starts as the prompt opens after the win.
+  ASSERT_TRUE(game.Run(std::string("clock 86400\n") + kWinAndMoveOn).IsOk());
+  EXPECT_EQ(game.State()["popups"], json::array({"RateUsManager"})) << "nothing hidden beneath the prompt";
+  ASSERT_TRUE(game.Run("back\nwait 0.3\nsettle\n").IsOk());
+  EXPECT_EQ(game.Preference(kRefused), 1) << "the back key answered the prompt, not the reward";
+  EXPECT_EQ(game.State()["popups"], json::array({"DailyPremiumRewardController"}));
+  ASSERT_TRUE(game.Run("back\nwait 2\nsettle\n").IsOk());
+  EXPECT_EQ(game.State()["popups"], json::array());
+  EXPECT_EQ(game.State()["record"]["coin"], 100);
 }
 
 TEST(SettingsDrive, SoundAndVibrationSwitchWithTheirImagesAndAreKeptForTheNextSession) {
@@ -329,7 +352,7 @@ TEST(RewardedVideoDrive, ADaysVideosAreCountedInTheRecordTheEventsAndTheDailyImp
 TEST(RewardedVideoDrive, VideosAreNotReadyBeforeTheStartWaitNorEverOnAnExcludedDevice) {
   {
     TemporaryFolder data;
-    DrivenGame game(data);
+    DrivenGame game(data, 0, 0, 0, false);  // the daily popup stays up: only the clock matters here
     ASSERT_TRUE(game.Run("wait 3\n").IsOk());
     EXPECT_FALSE(ZrMobileAdsManager::Instance()->IsRewardedVideoReady()) << "the manager starts 4 s after creation";
     ASSERT_TRUE(game.Run("wait 1.5\n").IsOk());

@@ -27,6 +27,7 @@
 #include "png_file.h"
 #include "scenes/desktop_bootstrap.h"
 #include "scenes/headless_play.h"
+#include "ui/reward_popups.h"
 #include "x11_close.h"
 
 extern char** environ;
@@ -165,6 +166,7 @@ std::optional<std::pair<Vector2, Vector2>> SwipeOut(const std::filesystem::path&
     if (!bootstrap) return std::nullopt;
     Result<Level> level = ContentLoader::LoadLevelFile(file, bootstrap.Value()->content()->levelDatabase);
     if (!level) return std::nullopt;
+    const WithoutDailyReward levels_not_days;  // as the editor's test play
     HeadlessPlay play(bootstrap.Value()->content());
     Screen::SetSize(kWidth, kHeight);
     bootstrap.Value()->CreateServiceObjects();
