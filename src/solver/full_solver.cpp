@@ -64,7 +64,9 @@ class StateTable {
     for (size_t slot = size_t(tag >> 32) & mask;; slot = (slot + 1) & mask) {
       const uint64_t entry = slots_[slot];
       if (entry == 0) {
-        if ((count_ & (kChunkKeys - 1)) == 0) keys_.push_back(std::make_unique_for_overwrite<uint8_t[]>(kChunkKeys * keyLength_));
+        // Left uninitialised, as every key is written before it is read (plain new: the web
+        // build's standard library lacks make_unique_for_overwrite).
+        if ((count_ & (kChunkKeys - 1)) == 0) keys_.emplace_back(new uint8_t[kChunkKeys * keyLength_]);
         std::memcpy(keys_.back().get() + (count_ & (kChunkKeys - 1)) * keyLength_, key, keyLength_);
         slots_[slot] = tag | uint64_t(count_ + 1);
         return {uint32_t(count_++), true};

@@ -24,12 +24,14 @@
 #include "content/level.h"
 #include "field/movable_controller.h"
 #include "platform/engine/screen.h"
+#include "platform/ui/input.h"
 #include "platform/render/gl_fixture.h"
 #include "platform/services/preferences_store.h"
 #include "png_file.h"
 #include "progress/data_manager.h"
 #include "scenes/desktop_bootstrap.h"
 #include "scenes/headless_play.h"
+#include "ui/press_back_key_controller.h"
 
 namespace gridlot {
 namespace {
@@ -116,6 +118,11 @@ TEST_F(BrowserTest, SwipeACarOutInThePageAsNativeThenHideReloadAndACorruptRecord
       Screen::SetSize(kWidth, kHeight);
       bootstrap.Value()->CreateServiceObjects();
       play.BootGame([&] { return bootstrap.Value()->BuildGame(); });
+      // A fresh game opens with the day's reward; the back key takes it, as the page's script does.
+      ASSERT_TRUE(play.RunUntil([] { return PressBackKeyController::instance() &&
+                                            PressBackKeyController::instance()->canPressButtonEscape; }, 5));
+      Input::InjectBackKey();
+      play.Advance(kSettleSeconds);
       ASSERT_TRUE(play.StartPlay());
       play.Advance(kSettleSeconds);
       ASSERT_NE(play.level(), nullptr);

@@ -119,6 +119,9 @@ def play(arguments):
                 figures["loadSeconds"] = seconds
                 settle(browser)
                 save(os.path.join(out, "home.png"), browser.screenshot_png())
+                # A fresh game opens with the day's reward: the back key takes it.
+                browser.key("Escape", "Escape", 27)
+                settle(browser)
 
                 browser.tap(WIDTH / 2, HEIGHT / 2)
                 settle(browser)
