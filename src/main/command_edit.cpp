@@ -39,6 +39,7 @@
 #include "scenes/game_world.h"
 #include "session/game_controller.h"
 #include "session/ui_touch_handler.h"
+#include "ui/reward_popups.h"
 
 namespace gridlot {
 namespace {
@@ -97,7 +98,8 @@ struct WindowRun {
 };
 
 // The level in the real game scene (physics, screens, limits), with a record of its own so
-// that test runs spend none of the player's hearts. F5 or closing the window comes back.
+// that test runs spend none of the player's hearts, and without the daily reward. F5 or closing
+// the window comes back.
 Status TestPlay(WindowRun& run, const Level& level, const CommandLine& line, const std::filesystem::path& data) {
   DesktopBootstrapOptions options;
   options.mode = BootstrapMode::Window;
@@ -112,6 +114,8 @@ Status TestPlay(WindowRun& run, const Level& level, const CommandLine& line, con
   if (!game_level) return Failure{game_level.ErrorMessage()};
   Level playing = std::move(game_level).Value();
   {
+    // A test-play plays one level, not a day: the daily reward would cover the lot.
+    const WithoutDailyReward levels_not_days;
     auto world = std::make_unique<GameWorld>();
     Engine* engine = &world->engine();
     Screen::SetSize(run.window.drawableWidth(), run.window.drawableHeight());

@@ -27,6 +27,7 @@
 #include "png_file.h"
 #include "scenes/desktop_bootstrap.h"
 #include "scenes/headless_play.h"
+#include "ui/reward_popups.h"
 #include "x11_close.h"
 
 extern char** environ;
@@ -160,6 +161,8 @@ struct EditorWindowTest : testing::Test {
 // Where the car at `placement` shows in the game at this window's size, and the drag that
 // drives it out, found by playing the saved level in the headless game.
 std::optional<std::pair<Vector2, Vector2>> SwipeOut(const std::filesystem::path& file, Vector2Int placement) {
+  // The editor's test-play keeps the daily reward out; so does this play of the same level.
+  const WithoutDailyReward levels_not_days;
   for (Direction direction : {Direction::up, Direction::down}) {
     auto bootstrap = DesktopBootstrap::Open({BootstrapMode::Headless, GRIDLOT_ASSETS_DIR, std::nullopt});
     if (!bootstrap) return std::nullopt;
