@@ -4,6 +4,29 @@
 
 namespace gridlot {
 
+ExitClosure::ExitClosure(const Puzzle& puzzle) : puzzle_(puzzle), occupied_(puzzle.size) {
+  for (size_t car = 0; car < puzzle.cars.size(); ++car) {
+    const PuzzleCar& c = puzzle.cars[car];
+    placementStart_.push_back(int(placements_.size()));
+    const Direction directions[2] = {c.Backward(), c.Forward()};
+    for (int shift = c.minShift; shift <= c.maxShift; ++shift) {
+      Placement placement;
+      const CellRect rect = c.RectAt(shift);
+      placement.footprint[0] = uint32_t(words_.size());
+      occupied_.AppendWords(occupied_.RowSpan(rect), words_);
+      occupied_.AppendWords(occupied_.ColumnSpan(rect), words_);
+      placement.footprint[1] = uint32_t(words_.size());
+      for (int side = 0; side < 2; ++side) {
+        placement.wall[side] = puzzle.WallInLane(int(car), shift, directions[side]);
+        placement.lane[side][0] = uint32_t(words_.size());
+        occupied_.AppendWords(occupied_.LongSpan(puzzle.LaneRect(int(car), shift, directions[side])), words_);
+        placement.lane[side][1] = uint32_t(words_.size());
+      }
+      placements_.push_back(placement);
+    }
+  }
+}
+
 void ExitClosure::Run(const uint8_t* codes) {
   const size_t count = puzzle_.cars.size();
   present_.clear();
@@ -77,23 +100,13 @@ bool ExitClosure::GoalMet(const uint8_t* codes) const {
 
 bool ExitClosure::Completes(const uint8_t* codes) {
   const size_t count = puzzle_.cars.size();
-  rects_.resize(count);
-  lanes_.resize(count);
   done_.assign(count, 0);
   present_.clear();
   occupied_.Clear();
   for (size_t car = 0; car < count; ++car) {
     if (codes[car] == kGone) continue;
-    const PuzzleCar& c = puzzle_.cars[car];
-    const int shift = c.ShiftOf(codes[car]);
-    rects_[car] = c.RectAt(shift);
-    occupied_.Occupy(rects_[car]);
-    Lanes& lanes = lanes_[car];
-    const Direction directions[2] = {c.Backward(), c.Forward()};
-    for (int side = 0; side < 2; ++side) {
-      lanes.wall[side] = puzzle_.WallInLane(int(car), shift, directions[side]);
-      if (!lanes.wall[side]) lanes.rect[side] = puzzle_.LaneRect(int(car), shift, directions[side]);
-    }
+    const Placement& placement = PlacementOf(car, codes[car]);
+    occupied_.Occupy(WordAt(placement.footprint[0]), WordAt(placement.footprint[1]));
     present_.push_back(int(car));
   }
   // present_ holds the cars still stuck; a freed car's cells free lanes later in the same sweep.
@@ -101,10 +114,13 @@ bool ExitClosure::Completes(const uint8_t* codes) {
     freedOne = false;
     for (size_t i = 0; i < present_.size();) {
       const size_t car = size_t(present_[i]);
-      const Lanes& lanes = lanes_[car];
-      if ((!lanes.wall[0] && occupied_.AllFree(lanes.rect[0])) || (!lanes.wall[1] && occupied_.AllFree(lanes.rect[1]))) {
+      const Placement& placement = PlacementOf(car, codes[car]);
+      const auto laneFree = [&](int side) {
+        return !placement.wall[side] && occupied_.AllFree(WordAt(placement.lane[side][0]), WordAt(placement.lane[side][1]));
+      };
+      if (laneFree(0) || laneFree(1)) {
         done_[car] = 1;
-        occupied_.Free(rects_[car]);
+        occupied_.Free(WordAt(placement.footprint[0]), WordAt(placement.footprint[1]));
         present_[i] = present_.back();
         present_.pop_back();
         freedOne = true;

@@ -14,7 +14,7 @@ namespace gridlot {
 
 class ExitClosure {
  public:
-  explicit ExitClosure(const Puzzle& puzzle) : puzzle_(puzzle), occupied_(puzzle.size) {}
+  explicit ExitClosure(const Puzzle& puzzle);
 
   // Frees cars while one has a lane free of walls and cars; true when that reaches the goal.
   // The closure is the same whatever the order, so this sweeps the cars over the occupancy
@@ -43,7 +43,20 @@ class ExitClosure {
   // a swipe that frees no car), counted up to where the subsets tried would exceed a budget.
   int FewestRemovals(const uint8_t* codes, const std::vector<int>& group);
 
+  // A car at one shift as Completes needs it: the words of its footprint (rows and columns) and
+  // of its lanes along its axis, with whether a wall shuts each; worked out once for every shift.
+  struct Placement {
+    uint32_t footprint[2] = {0, 0};  // [begin, end) in words_
+    uint32_t lane[2][2] = {{0, 0}, {0, 0}};  // backward, forward
+    bool wall[2] = {false, false};
+  };
+  const Placement& PlacementOf(size_t car, uint8_t code) const { return placements_[size_t(placementStart_[car]) + code]; }
+  const LotBits::Word* WordAt(uint32_t index) const { return words_.data() + index; }
+
   const Puzzle& puzzle_;
+  std::vector<Placement> placements_;
+  std::vector<LotBits::Word> words_;
+  std::vector<int> placementStart_;  // by car: its shift codes' first entry in placements_
   std::vector<int> present_;
   std::vector<CellRect> rects_;  // by car
   std::vector<Lanes> lanes_;     // by car

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstring>
+#include <memory>
 
 #include "solver/exit_closure.h"
 
@@ -38,25 +39,33 @@ uint64_t HashKey(const uint8_t* key, size_t length) {
 
 // Every state seen, each once: its key (car codes, then the turn modulo 4 when bollards
 // matter) in one arena, found again through an open-addressing table. A slot holds the index
-// and 32 more bits of the key's hash, so nearly every probe that meets another key is told
-// apart without reading the key.
+// and the top 32 bits of the key's hash, which also choose the slot: nearly every probe that
+// meets another key is told apart without reading the key, and growing the table moves the
+// slots without reading a key (cache misses in the arena are most of the table's cost).
 class StateTable {
  public:
   explicit StateTable(size_t keyLength) : keyLength_(keyLength) { slots_.assign(1 << 12, 0); }
 
   size_t size() const { return count_; }
-  const uint8_t* Key(uint32_t index) const { return keys_.data() + size_t(index) * keyLength_; }
+  size_t KeyLength() const { return keyLength_; }
+  const uint8_t* Key(uint32_t index) const {
+    return keys_[index >> kChunkBits].get() + size_t(index & (kChunkKeys - 1)) * keyLength_;
+  }
 
+  uint64_t Hash(const uint8_t* key) const { return HashKey(key, keyLength_); }
+  // Starts loading the slot where a key of this hash is looked for first.
+  void Prefetch(uint64_t hash) const { __builtin_prefetch(&slots_[size_t(hash >> 32) & (slots_.size() - 1)]); }
   // The index of `key`, and whether it was added now.
-  std::pair<uint32_t, bool> Insert(const uint8_t* key) {
+  std::pair<uint32_t, bool> Insert(const uint8_t* key) { return Insert(key, Hash(key)); }
+  std::pair<uint32_t, bool> Insert(const uint8_t* key, uint64_t hash) {
     if ((count_ + 1) * 2 > slots_.size()) Grow();
-    const uint64_t hash = HashKey(key, keyLength_);
     const uint64_t tag = hash & ~uint64_t(UINT32_MAX);
     const size_t mask = slots_.size() - 1;
-    for (size_t slot = size_t(hash) & mask;; slot = (slot + 1) & mask) {
+    for (size_t slot = size_t(tag >> 32) & mask;; slot = (slot + 1) & mask) {
       const uint64_t entry = slots_[slot];
       if (entry == 0) {
-        keys_.insert(keys_.end(), key, key + keyLength_);
+        if ((count_ & (kChunkKeys - 1)) == 0) keys_.push_back(std::make_unique_for_overwrite<uint8_t[]>(kChunkKeys * keyLength_));
+        std::memcpy(keys_.back().get() + (count_ & (kChunkKeys - 1)) * keyLength_, key, keyLength_);
         slots_[slot] = tag | uint64_t(count_ + 1);
         return {uint32_t(count_++), true};
       }
@@ -72,7 +81,7 @@ class StateTable {
     const size_t mask = slots_.size() - 1;
     for (uint64_t entry : old) {
       if (entry == 0) continue;
-      size_t slot = size_t(HashKey(Key(uint32_t(entry) - 1), keyLength_)) & mask;
+      size_t slot = size_t(entry >> 32) & mask;
       while (slots_[slot] != 0) slot = (slot + 1) & mask;
       slots_[slot] = entry;
     }
@@ -80,8 +89,32 @@ class StateTable {
 
   size_t keyLength_;
   size_t count_ = 0;
-  std::vector<uint8_t> keys_;
+  // Keys in chunks of kChunkKeys: the arena grows without copying (and touching) what it holds.
+  static constexpr int kChunkBits = 14;
+  static constexpr size_t kChunkKeys = size_t(1) << kChunkBits;
+  std::vector<std::unique_ptr<uint8_t[]>> keys_;
   std::vector<uint64_t> slots_;
+};
+
+// A growing array in fixed chunks: growing copies nothing and touches no page twice, and an
+// element stays where it is.
+template <typename T>
+class ChunkedArray {
+ public:
+  T& operator[](size_t index) { return chunks_[index >> kChunkBits][index & (kChunk - 1)]; }
+  const T& operator[](size_t index) const { return chunks_[index >> kChunkBits][index & (kChunk - 1)]; }
+  bool empty() const { return size_ == 0; }
+  void push_back(const T& value) {
+    if ((size_ & (kChunk - 1)) == 0) chunks_.push_back(std::make_unique<T[]>(kChunk));
+    chunks_.back()[size_ & (kChunk - 1)] = value;
+    ++size_;
+  }
+
+ private:
+  static constexpr int kChunkBits = 14;
+  static constexpr size_t kChunk = size_t(1) << kChunkBits;
+  std::vector<std::unique_ptr<T[]>> chunks_;
+  size_t size_ = 0;
 };
 
 // The estimate h = needed + max(waiting, extra): `needed` swipes that free the cars the goal
@@ -97,6 +130,9 @@ struct Node {
   uint16_t h = 0;
   uint16_t needed = 0;
   uint16_t waiting = 0;
+  // Swipes until the ambulances have left, at least (0 without ambulances; capped, which
+  // changes no comparison with an h below it): it depends on the state alone.
+  uint16_t ambulanceSwipes = 0;
   bool extraKnown = false;    // exit-only play has been tried
   bool extraRefined = false;  // the finer bound has been tried
 
@@ -174,7 +210,10 @@ class Search {
   };
   bool Estimate(const uint8_t* codes, Node& node, const Node* parent, bool freedACar, const ChildMove* move = nullptr);
   bool Refine(const uint8_t* codes, Node& node);
-  bool WithinLimits(const uint8_t* codes, const Node& node, const ChildMove* move = nullptr) const;
+  // Sets the node's ambulance bound, then tells whether its estimate keeps within the limits.
+  bool WithinLimits(const uint8_t* codes, Node& node, const ChildMove* move = nullptr) const;
+  bool WithinLimits(const Node& node) const;
+  int AmbulanceSwipes(const uint8_t* codes, const ChildMove* move) const;
   // The ambulances' lanes in the state being expanded, so that its children's ambulance
   // bounds follow from the one car each moves.
   void KeepAmbulanceLanes(const uint8_t* codes);
@@ -184,6 +223,9 @@ class Search {
   // The fewest cars standing in one of the car's lanes to the edge (INT32_MAX: walls on both
   // sides); cars of the goal kind are left out unless `goalKindCounts`.
   int LeastLaneBlockers(const uint8_t* codes, int car, bool goalKindCounts) const;
+  // The same with every car counted, for `car` moved in a child of the state being expanded:
+  // the other cars stand where they stood there, so its occupancy grid `grid_` names them.
+  int LeastLaneBlockersAfterMove(const uint8_t* codes, int car) const;
   // Exit-only play from the node in the real model; true with the exits when it reaches the
   // goal in exactly the node's estimate (the estimate is then met, so the plan is optimal).
   bool CompleteByExits(const uint8_t* codes, const Node& node, std::vector<std::pair<int, bool>>& exits);
@@ -196,7 +238,7 @@ class Search {
   StateTable table_;
   OpenList open_;
   ExitClosure closure_;
-  std::vector<Node> nodes_;
+  ChunkedArray<Node> nodes_;
   bool hasAmbulance_ = false;
   size_t expanded_ = 0;
   struct AmbulanceLanes {
@@ -206,6 +248,7 @@ class Search {
     int blockers[2] = {0, 0};
   };
   std::vector<AmbulanceLanes> ambulanceLanes_;  // of the state being expanded
+  std::vector<uint8_t> grid_;                   // its occupancy (Puzzle::Occupancy)
 };
 
 // A car that a wall shuts in on both sides can never leave (walls stay and cars never pass
@@ -342,6 +385,26 @@ struct CarSet {
 
 }  // namespace
 
+int Search::LeastLaneBlockersAfterMove(const uint8_t* codes, int car) const {
+  const PuzzleCar& c = puzzle_.cars[size_t(car)];
+  const int shift = c.ShiftOf(codes[car]);
+  int best = INT32_MAX;
+  for (Direction direction : {c.Backward(), c.Forward()}) {
+    if (puzzle_.WallInLane(car, shift, direction)) continue;
+    const CellRect lane = puzzle_.LaneRect(car, shift, direction);
+    // A grid cell holds 0 (free), 0xFF (a wall or an up bollard) or a car's index + 1; the car
+    // itself still stands in it where it was before the move.
+    CarSet blockers;
+    for (int y = lane.y0; y <= lane.y1; ++y)
+      for (int x = lane.x0; x <= lane.x1; ++x) {
+        const uint8_t at = grid_[size_t(y * puzzle_.size.x + x)];
+        if (at != 0 && at != 0xFF && at - 1 != car) blockers.Add(at - 1);
+      }
+    best = std::min(best, blockers.Count());
+  }
+  return best;
+}
+
 int Search::FewestCarsInTheWay(const uint8_t* codes, int needed) const {
   struct Candidate {
     CarSet lanes[2];
@@ -393,9 +456,20 @@ int Search::FewestCarsInTheWay(const uint8_t* codes, int needed) const {
   return best;
 }
 
-bool Search::WithinLimits(const uint8_t* codes, const Node& node, const ChildMove* move) const {
+bool Search::WithinLimits(const uint8_t* codes, Node& node, const ChildMove* move) const {
   if (TurnAt(node.g + node.h) > puzzle_.moveLimit) return false;
   if (!hasAmbulance_) return true;
+  node.ambulanceSwipes = uint16_t(std::min(AmbulanceSwipes(codes, move), int(UINT16_MAX)));
+  return WithinLimits(node);
+}
+
+bool Search::WithinLimits(const Node& node) const {
+  if (TurnAt(node.g + node.h) > puzzle_.moveLimit) return false;
+  if (node.ambulanceSwipes == 0) return true;
+  return TurnAt(node.g + std::min(int(node.ambulanceSwipes), int(node.h))) <= puzzle_.ambulanceMoveLimit;
+}
+
+int Search::AmbulanceSwipes(const uint8_t* codes, const ChildMove* move) const {
   // While an ambulance stays, every move counts against its limit: until the ambulances have
   // left (a swipe each, after the cars in its way have moved) or the goal is reached with
   // them still there.
@@ -409,7 +483,7 @@ bool Search::WithinLimits(const uint8_t* codes, const Node& node, const ChildMov
       if (kept.car == move->car) {
         if (move->to.Empty()) continue;  // it left
         ++ambulances;
-        wait(LeastLaneBlockers(codes, kept.car, /*goalKindCounts=*/true));
+        wait(LeastLaneBlockersAfterMove(codes, kept.car));
         continue;
       }
       ++ambulances;
@@ -428,9 +502,8 @@ bool Search::WithinLimits(const uint8_t* codes, const Node& node, const ChildMov
       wait(LeastLaneBlockers(codes, car, /*goalKindCounts=*/true));
     }
   }
-  if (ambulances == 0) return true;
-  untilGone = std::max(untilGone, ambulances);
-  return TurnAt(node.g + std::min(untilGone, int(node.h))) <= puzzle_.ambulanceMoveLimit;
+  if (ambulances == 0) return 0;
+  return std::max(untilGone, ambulances);
 }
 
 void Search::KeepAmbulanceLanes(const uint8_t* codes) {
@@ -520,7 +593,13 @@ FullSolveResult Search::Run() {
   FullSolveResult unsolvable;
   unsolvable.solvable = Solvability::Unsolvable;
   std::vector<uint8_t> codes = puzzle_.StartCodes();
-  std::vector<uint8_t> key, childCodes, grid;
+  std::vector<uint8_t> key, childKeys;
+  struct ChildSlide {
+    int car = 0, side = 0;
+    Slide slide;
+    uint64_t hash = 0;
+  };
+  std::vector<ChildSlide> children;
   std::vector<std::pair<int, bool>> exits;
   if (GoalReached(puzzle_, codes.data())) return Solved(0, {});
   if (NeverSolvable(codes.data())) return unsolvable;
@@ -543,7 +622,7 @@ FullSolveResult Search::Run() {
     while (!raised && (!nodes_[index].extraKnown || (!nodes_[index].extraRefined && nodes_[index].extra == 1)))
       raised = Refine(codes.data(), nodes_[index]);
     if (raised) {
-      if (WithinLimits(codes.data(), nodes_[index])) open_.Push(nodes_[index].g + nodes_[index].h, nodes_[index].h, index);
+      if (WithinLimits(nodes_[index])) open_.Push(nodes_[index].g + nodes_[index].h, nodes_[index].h, index);
       continue;
     }
     node = nodes_[index];
@@ -558,57 +637,73 @@ FullSolveResult Search::Run() {
     const int64_t move = TurnAt(node.g);
     if (move + 1 > puzzle_.moveLimit) continue;
     if (AmbulancesLeft(codes.data()) > 0 && move + 1 > puzzle_.ambulanceMoveLimit) continue;
-    puzzle_.Occupancy(codes.data(), move, grid);
+    puzzle_.Occupancy(codes.data(), move, grid_);
     KeepAmbulanceLanes(codes.data());
+    // Every child first, its key hashed and its table slot asked for ahead, so that the cache
+    // misses of the lookups overlap; then the children in the same order one by one.
+    children.clear();
+    childKeys.clear();
     for (int car = 0; car < carCount_; ++car) {
       if (codes[car] == kGone) continue;
       const PuzzleCar& c = puzzle_.cars[size_t(car)];
-      const CellRect from = c.RectAt(c.ShiftOf(codes[car]));
       for (int side = 0; side < 2; ++side) {
-        const Slide slide = puzzle_.SlideCar(codes.data(), grid, car, side ? c.Forward() : c.Backward(), move);
+        const Slide slide = puzzle_.SlideCar(codes.data(), grid_, car, side ? c.Forward() : c.Backward(), move);
         if (slide.kind == Slide::Kind::None) continue;
-        childCodes = codes;
-        const bool freed = slide.kind == Slide::Kind::Left;
-        childCodes[size_t(car)] = freed ? kGone : uint8_t(c.CodeOf(slide.shift));
-        Node child;
-        child.parent = index;
-        child.car = uint16_t(car);
-        child.forward = uint8_t(side);
-        child.g = uint16_t(node.g + 1);
-        MakeKey(childCodes.data(), child.g, key);
-        const auto [childIndex, added] = table_.Insert(key.data());
-        if (added) {
-          nodes_.push_back(child);
-        } else {
-          // Met again: only a shorter way in matters (then it is reopened with it).
-          if (child.g >= nodes_[childIndex].g) continue;
-        }
-        Node& reached = nodes_[childIndex];
-        const Node before = reached;
-        reached.parent = child.parent;
-        reached.car = child.car;
-        reached.forward = child.forward;
-        reached.g = child.g;
-        const ChildMove childMove{car, from, freed ? CellRect{} : c.RectAt(slide.shift)};
-        if (!Estimate(childCodes.data(), reached, &nodes_[index], freed, &childMove)) {
-          reached.h = UINT16_MAX / 2;  // out of reach in time: kept so that it is not met again
-          continue;
-        }
-        if (!added && before.extra > reached.extra) {  // both are bounds: keep the larger
-          reached.extraKnown = reached.extraKnown || before.extraKnown;
-          reached.extraRefined = reached.extraRefined || before.extraRefined;
-          reached.SetExtra(before.extra);
-        }
-        if (reached.h == 0 && reached.g == f) return Solved(childIndex, {});
-        open_.Push(reached.g + reached.h, reached.h, childIndex);
-        if (table_.size() > options_.stateBudget) {
-          FullSolveResult unknown;
-          unknown.solvable = Solvability::Unknown;
-          unknown.statesStored = table_.size();
-          unknown.statesExpanded = expanded_;
-          unknown.rootEstimate = nodes_[0].h;
-          return unknown;
-        }
+        // The key starts with the codes, so the child's codes are read from it later on.
+        const size_t start = childKeys.size();
+        MakeKey(codes.data(), node.g + 1, key);
+        key[size_t(car)] = slide.kind == Slide::Kind::Left ? kGone : uint8_t(c.CodeOf(slide.shift));
+        childKeys.insert(childKeys.end(), key.begin(), key.end());
+        const uint64_t hash = table_.Hash(childKeys.data() + start);
+        table_.Prefetch(hash);
+        children.push_back({car, side, slide, hash});
+      }
+    }
+    for (size_t at = 0; at < children.size(); ++at) {
+      const ChildSlide& made = children[at];
+      const int car = made.car, side = made.side;
+      const Slide slide = made.slide;
+      const PuzzleCar& c = puzzle_.cars[size_t(car)];
+      const CellRect from = c.RectAt(c.ShiftOf(codes[car]));
+      const uint8_t* childCodes = childKeys.data() + at * table_.KeyLength();
+      const bool freed = slide.kind == Slide::Kind::Left;
+      Node child;
+      child.parent = index;
+      child.car = uint16_t(car);
+      child.forward = uint8_t(side);
+      child.g = uint16_t(node.g + 1);
+      const auto [childIndex, added] = table_.Insert(childCodes, made.hash);
+      if (added) {
+        nodes_.push_back(child);
+      } else {
+        // Met again: only a shorter way in matters (then it is reopened with it).
+        if (child.g >= nodes_[childIndex].g) continue;
+      }
+      Node& reached = nodes_[childIndex];
+      const Node before = reached;
+      reached.parent = child.parent;
+      reached.car = child.car;
+      reached.forward = child.forward;
+      reached.g = child.g;
+      const ChildMove childMove{car, from, freed ? CellRect{} : c.RectAt(slide.shift)};
+      if (!Estimate(childCodes, reached, &nodes_[index], freed, &childMove)) {
+        reached.h = UINT16_MAX / 2;  // out of reach in time: kept so that it is not met again
+        continue;
+      }
+      if (!added && before.extra > reached.extra) {  // both are bounds: keep the larger
+        reached.extraKnown = reached.extraKnown || before.extraKnown;
+        reached.extraRefined = reached.extraRefined || before.extraRefined;
+        reached.SetExtra(before.extra);
+      }
+      if (reached.h == 0 && reached.g == f) return Solved(childIndex, {});
+      open_.Push(reached.g + reached.h, reached.h, childIndex);
+      if (table_.size() > options_.stateBudget) {
+        FullSolveResult unknown;
+        unknown.solvable = Solvability::Unknown;
+        unknown.statesStored = table_.size();
+        unknown.statesExpanded = expanded_;
+        unknown.rootEstimate = nodes_[0].h;
+        return unknown;
       }
     }
   }

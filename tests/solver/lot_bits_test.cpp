@@ -30,11 +30,27 @@ TEST(LotBits, AgreesWithTheCellsAcrossWordBoundaries) {
       {149, 129, 149, 129},
       {0, 0, 0, 0},
   };
+  // The same lot kept through word lists made once per rectangle, as the exit closure keeps it.
+  LotBits byWords(size);
+  const auto wordsOf = [&](const LotBits::Span& first, const LotBits::Span* second) {
+    std::vector<LotBits::Word> words;
+    byWords.AppendWords(first, words);
+    if (second) byWords.AppendWords(*second, words);
+    return words;
+  };
   for (const CellRect& r : occupied) {
     bits.Occupy(r);
+    const LotBits::Span columns = byWords.ColumnSpan(r);
+    const std::vector<LotBits::Word> words = wordsOf(byWords.RowSpan(r), &columns);
+    byWords.Occupy(words.data(), words.data() + words.size());
     mark(r, 1);
   }
   bits.Free(occupied[1]);
+  {
+    const LotBits::Span columns = byWords.ColumnSpan(occupied[1]);
+    const std::vector<LotBits::Word> words = wordsOf(byWords.RowSpan(occupied[1]), &columns);
+    byWords.Free(words.data(), words.data() + words.size());
+  }
   mark(occupied[1], 0);
   const std::vector<CellRect> lanes = {
       {67, 3, 149, 4},   {0, 3, 61, 4},    {0, 3, 62, 3},     {0, 70, 149, 70},  {129, 70, 149, 70},
@@ -45,6 +61,9 @@ TEST(LotBits, AgreesWithTheCellsAcrossWordBoundaries) {
   for (const CellRect& lane : lanes) {
     const bool expected = !anyMarked(lane);
     EXPECT_EQ(bits.AllFree(lane), expected) << lane.x0 << "," << lane.y0 << " to " << lane.x1 << "," << lane.y1;
+    const std::vector<LotBits::Word> words = wordsOf(byWords.LongSpan(lane), nullptr);
+    EXPECT_EQ(byWords.AllFree(words.data(), words.data() + words.size()), expected)
+        << "as words: " << lane.x0 << "," << lane.y0 << " to " << lane.x1 << "," << lane.y1;
     (expected ? free : taken) += 1;
   }
   EXPECT_GT(free, 4);
