@@ -2,7 +2,8 @@
 // shipped content. Stage one loads and validates every file; the replay stage then proves every
 // level in the real game (the full solver's plan played headless, one worker process per level,
 // N at a time, all usable cores by default). --no-replay stops after loading; --level replays
-// only the named level files (as database.json names them).
+// only the named level files (as database.json names them). Every language file is checked
+// against the English one: each term there, with the same format arguments.
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -11,6 +12,7 @@
 
 #include "content/content_loader.h"
 #include "main/commands.h"
+#include "main/language_files_check.h"
 #include "main/replay_check.h"
 #include "main/worker_processes.h"
 #include "platform/services/localisation.h"
@@ -84,6 +86,8 @@ int RunCheck(const std::vector<std::string>& arguments) {
 
   ContentLoadResult loaded = ContentLoader::LoadAll(line.AssetsDir());
   std::vector<std::string> errors = loaded.Errors();
+  const std::vector<std::string> languages = CheckLanguageFiles(line.AssetsDir());
+  errors.insert(errors.end(), languages.begin(), languages.end());
   if (loaded.IsOk()) {
     // The screens look their texts up while the levels are replayed.
     if (Status texts = Localisation::Instance().Load(Localisation::LanguageFile(line.AssetsDir(), "en")); !texts) {

@@ -1,5 +1,5 @@
-// gridlot drive SCRIPT|- [--data-dir DIR] [--assets DIR] [--window] [--shots DIR]: plays the real
-// game from a script, one command per line (docs/drive.md), headless in frames of 1/60 s or also
+// gridlot drive SCRIPT|- [--data-dir DIR] [--assets DIR] [--window] [--shots DIR] [--language CODE]:
+// plays the real game from a script, one command per line (docs/drive.md), headless in frames of 1/60 s or also
 // drawn in a window. `state` lines go to stdout. A line that cannot be done stops the script:
 //   gridlot drive: line 6: tap: btnSetting is covered at its centre by Backdrop of PopupWinController
 // and the exit code is 2 with nothing more saved; a script that runs to its end leaves the game
@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game_language.h"
 #include "main/commands.h"
 #include "main/drive_script.h"
 #include "main/drive_session.h"
@@ -31,7 +32,8 @@ namespace gridlot {
 
 namespace {
 
-constexpr const char* kUsage = "usage: gridlot drive SCRIPT|- [--data-dir DIR] [--assets DIR] [--window] [--shots DIR]";
+constexpr const char* kUsage =
+    "usage: gridlot drive SCRIPT|- [--data-dir DIR] [--assets DIR] [--window] [--shots DIR] [--language CODE]";
 
 int BadInput(const std::string& message) {
   std::fprintf(stderr, "gridlot drive: %s\n%s\n", message.c_str(), kUsage);
@@ -50,11 +52,15 @@ std::string FirstBadArgument(const std::vector<std::string>& arguments, const Co
   for (const std::string& argument : arguments) {
     if (argument.rfind("--", 0) != 0) continue;
     const std::string flag = argument.substr(0, argument.find('='));
-    if (flag != "--data-dir" && flag != "--assets" && flag != "--window" && flag != "--shots")
+    if (flag != "--data-dir" && flag != "--assets" && flag != "--window" && flag != "--shots" && flag != "--language")
       return "unknown flag '" + flag + "'";
   }
   for (const char* flag : {"--assets", "--data-dir", "--shots"}) {
     if (line.Has(flag) && line.Value(flag)->empty()) return std::string(flag) + " needs a folder";
+  }
+  if (std::optional<std::string> language = line.Value("--language")) {
+    if (Result<std::string> code = GameLanguage::ParseCode(*language); !code)
+      return "--language: " + code.ErrorMessage();
   }
   return "";
 }
@@ -179,7 +185,7 @@ int RunStandardInput(DriveSession& session) {
 }  // namespace
 
 int RunDrive(const std::vector<std::string>& arguments) {
-  const CommandLine line = CommandLine::Parse(arguments, {"--data-dir", "--assets", "--shots"});
+  const CommandLine line = CommandLine::Parse(arguments, {"--data-dir", "--assets", "--shots", "--language"});
   if (std::string problem = FirstBadArgument(arguments, line); !problem.empty()) return BadInput(problem);
   const std::string script = line.positionals().front();
 
@@ -201,6 +207,7 @@ int RunDrive(const std::vector<std::string>& arguments) {
   options.assetsFolder = line.AssetsDir();
   options.window = line.Has("--window");
   if (auto shots = line.Value("--shots")) options.shotsFolder = *shots;
+  if (auto language = line.Value("--language")) options.language = GameLanguage::ParseCode(*language).Value();
   const bool temporary = line.DataDir().empty();
   if (temporary) {
     std::optional<std::filesystem::path> made = NewTemporaryFolder();

@@ -7,6 +7,9 @@
 // --no-vsync, --level FILE (play that level file instead of the record's choice), --start
 // (leave the home screen as soon as it takes a touch, for frame figures of a level in play);
 // with --preview also --dark, --menu and --transparent.
+// --language CODE shows this run in that language (en, es, de, fr, pt-BR, ru, zh-CN) over the
+// player's choice in the settings, which stays as it was; without it the choice, else the
+// system locale (LC_ALL, LC_MESSAGES, LANG), else English.
 #include <SDL.h>
 
 #include <chrono>
@@ -14,6 +17,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/game_language.h"
 #include "content/content_loader.h"
 #include "content/level.h"
 #include "main/commands.h"
@@ -59,6 +63,7 @@ struct PlayOptions {
   std::optional<std::string> screenshot;
   std::optional<int> samples;  // unset: what the renderer can afford
   bool edgeFilter = false;      // smooth edges with the filter instead of samples
+  std::string language;         // --language: this run's language over the player's choice
   Clock::time_point started;
 };
 
@@ -141,6 +146,7 @@ int RunGame(const CommandLine& line, const PlayOptions& options) {
   bootstrap_options.mode = BootstrapMode::Window;
   bootstrap_options.assetsFolder = line.AssetsDir();
   bootstrap_options.dataFolder = ExplicitDataFolder(line);
+  bootstrap_options.language = options.language;
   auto booted = DesktopBootstrap::Open(bootstrap_options);
   if (!booted) return Fail(booted.ErrorMessage(), 1);
   std::unique_ptr<DesktopBootstrap> bootstrap = std::move(booted).Value();
@@ -203,8 +209,8 @@ int RunGame(const CommandLine& line, const PlayOptions& options) {
 int RunPlay(const std::vector<std::string>& arguments) {
   PlayOptions options;
   options.started = Clock::now();
-  const CommandLine line = CommandLine::Parse(
-      arguments, {"--window", "--data-dir", "--assets", "--frames", "--screenshot", "--samples", "--level"});
+  const CommandLine line = CommandLine::Parse(arguments, {"--window", "--data-dir", "--assets", "--frames",
+                                                          "--screenshot", "--samples", "--level", "--language"});
   if (!line.error().empty()) return Fail(line.error(), 2);
   if (!line.positionals().empty()) return Fail("unexpected argument '" + line.positionals().front() + "'", 2);
   if (auto size = line.Value("--window")) {
@@ -225,13 +231,18 @@ int RunPlay(const std::vector<std::string>& arguments) {
       return Fail("--samples needs a whole number from 0 to 16 (got '" + *text + "')", 2);
     options.samples = samples;
   }
+  if (auto language = line.Value("--language")) {
+    Result<std::string> code = GameLanguage::ParseCode(*language);
+    if (!code) return Fail("--language: " + code.ErrorMessage(), 2);
+    options.language = code.Value();
+  }
   const bool preview = line.Has("--preview");
   if (!preview) {
     for (const char* flag : {"--dark", "--menu", "--transparent"}) {
       if (line.Has(flag)) return Fail(std::string(flag) + " works only with --preview", 2);
     }
   } else {
-    for (const char* flag : {"--level", "--start"}) {
+    for (const char* flag : {"--level", "--start", "--language"}) {
       if (line.Has(flag)) return Fail(std::string(flag) + " does not go with --preview", 2);
     }
   }

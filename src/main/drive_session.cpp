@@ -155,6 +155,7 @@ Result<std::unique_ptr<DriveSession>> DriveSession::Open(const DriveOptions& opt
   bootstrapOptions.mode = BootstrapMode::Headless;
   bootstrapOptions.assetsFolder = options.assetsFolder;
   bootstrapOptions.dataFolder = options.dataFolder;
+  bootstrapOptions.language = options.language;
   Result<std::unique_ptr<DesktopBootstrap>> booted = DesktopBootstrap::Open(bootstrapOptions);
   if (!booted) return Failure{booted.ErrorMessage()};
   session->bootstrap_ = std::move(booted).Value();

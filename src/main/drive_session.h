@@ -35,6 +35,7 @@ struct DriveOptions {
   std::filesystem::path dataFolder;    // the player data folder (made when missing)
   bool window = false;                 // also draw every frame in a window, paced to real time
   std::filesystem::path shotsFolder;   // where relative `shot` files go; empty: the current folder
+  std::string language;                // a shipped language code for this run; empty: the stored choice, else English
 };
 
 class DriveSession {

@@ -20,9 +20,9 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {"play", gridlot::RunPlay, "play [--window WxH] [--data-dir DIR]   the game in a window (default)"},
+    {"play", gridlot::RunPlay, "play [--window WxH] [--language CODE]  the game in a window (default)"},
     {"autoplay", gridlot::RunAutoplay, "autoplay [--levels N] [--data-dir DIR]  plays the normal levels with the solver"},
-    {"drive", gridlot::RunDrive, "drive SCRIPT|- [--window] [--shots DIR]  plays the game from a script (docs/drive.md)"},
+    {"drive", gridlot::RunDrive, "drive SCRIPT|- [--window] [--shots DIR] [--language CODE]  plays the game from a script (docs/drive.md)"},
     {"hint", gridlot::RunHint, "hint LEVEL.json [--turn N]             the hint solver's answer as JSON"},
     {"solve", gridlot::RunSolve, "solve LEVEL.json [--turn N]            fewest swipes that empty the lot, as JSON"},
     {"sim", gridlot::RunSim, "sim LEVEL.json --swipe X,Y:DIR ...     plays swipes headless with real physics"},

@@ -7,6 +7,7 @@
 #include "app/application_controller.h"
 #include "app/firebase_init.h"
 #include "app/game_content.h"
+#include "app/game_language.h"
 #include "app/local_notifications.h"
 #include "app/zr_mobile_ads_manager.h"
 #include "content/content.h"
@@ -15,7 +16,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/services/analytics.h"
 #include "platform/services/data_folder.h"
-#include "platform/services/localisation.h"
+#include "platform/services/language.h"
 #include "platform/services/log.h"
 #include "platform/services/preferences_store.h"
 #include "progress/data_manager.h"
@@ -37,7 +38,6 @@ namespace {
 constexpr const char* kAnalyticsService = "analytics";
 constexpr const char* kEngineAnalyticsService = "engine_analytics";
 constexpr const char* kAttributionService = "attribution";
-constexpr const char* kLanguage = "en";
 
 Result<std::unique_ptr<AnalyticsService>> OpenLog(const std::filesystem::path& folder, const char* service,
                                                   int rotateAtBytes) {
@@ -99,9 +99,10 @@ Result<std::unique_ptr<DesktopBootstrap>> DesktopBootstrap::Open(const DesktopBo
   DataManager::UseServices({bootstrap->preferences_.get(), bootstrap->dataFolder_, [counts] { return counts; }});
 
   GameContent::SetCurrent(bootstrap->content_.get());
-  const std::filesystem::path texts = Localisation::LanguageFile(options.assetsFolder, kLanguage);
-  if (Status loaded = Localisation::Instance().Load(texts); !loaded)
-    Log::Error("texts not loaded, terms show as they are: {}", loaded.ErrorMessage());
+  GameLanguage::Start(bootstrap->preferences_.get(), options.assetsFolder, options.language,
+                      options.systemLocale                    ? *options.systemLocale
+                      : options.mode == BootstrapMode::Window ? SystemLocale()
+                                                              : std::string());
   FirebaseInit::SetDataFolder(bootstrap->dataFolder_);
   // A developer's run with GRIDLOT_AUTHORING=1 serves the tuning's test remote values.
   if (const char* authoring = std::getenv("GRIDLOT_AUTHORING"); authoring && std::string_view(authoring) == "1") {
@@ -138,6 +139,7 @@ DesktopBootstrap::~DesktopBootstrap() {
   FirebaseInit::SetDataFolder({});
   FirebaseInit::UseAuthoringTools(std::nullopt);
   GameContent::SetCurrent(nullptr);
+  GameLanguage::Stop();
   AppServices::Install({});
 }
 

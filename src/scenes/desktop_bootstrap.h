@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/services/result.h"
 #include "scenes/game_scene.h"
@@ -44,6 +45,13 @@ struct DesktopBootstrapOptions {
   // The player data folder (created when missing). Unset: in window mode the per-user folder
   // of DataFolder; in headless mode nothing touches the disk.
   std::optional<std::filesystem::path> dataFolder;
+  // A language code that wins over the player's choice for this run (`--language`); empty: none.
+  std::string language = {};
+  // The locale the language follows when the player has chosen none: unset, in window mode the
+  // process's (LC_ALL, LC_MESSAGES, LANG) and headless none (English, so tools and scripts read
+  // the same whatever the machine's locale); the web build passes the browser's
+  // navigator.language.
+  std::optional<std::string> systemLocale = {};
 };
 
 class DesktopBootstrap {

@@ -12,12 +12,12 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/image.h"
-#include "platform/services/localisation.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_builder.h"
 #include "scenes/template_visuals.h"
 #include "session/ui_touch_handler.h"
+#include "ui/localised_text.h"
 
 namespace gridlot {
 
@@ -73,9 +73,13 @@ ParkingLotEnvironment* BuildEnvironment(const EnvironmentSkinProduct* skin) {
   if (RectTransform* rect = shade->GetComponent<RectTransform>()) rect->Stretch();
   // The home screen says what to do: a caption low on the screen, breathing gently.
   Text* caption = UiBuilder(&start->transform())
-                      .MakeText("TapToPlay", Anchor::Bottom, {0, 430}, {900, 140},
-                                Localisation::Instance().Get("UI/Tap to play"), 84, Color::White());
+                      .MakeText("TapToPlay", Anchor::Bottom, {0, 430}, {900, 140}, "", 84, Color::White());
+  LocalisedText::Attach(caption, "UI/Tap to play");
   caption->bold = true;
+  // One line in every language: longer captions get smaller rather than wrap out of the box.
+  caption->bestFit = true;
+  caption->minFontSize = 40;
+  caption->maxFontSize = 84;
   caption->outline = true;
   caption->raycastTarget = false;
   Tween::Scale(caption->transform(), 1.08f, 0.8f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);

@@ -5,7 +5,6 @@
 #include "content/content.h"
 #include "field/moving_spot_light_controller.h"
 #include "platform/engine/game_object.h"
-#include "platform/services/localisation.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/ui_builder.h"
 #include "progress/skin_store.h"
@@ -30,6 +29,7 @@
 #include "ui/challenge_panel_controller.h"
 #include "ui/game_ui_controller.h"
 #include "ui/hit_robot_panel_controller.h"
+#include "ui/localised_text.h"
 #include "ui/out_of_move_panel_controller.h"
 #include "ui/out_of_time_panel_controller.h"
 #include "ui/popup_ask_to_play_challenge.h"
@@ -66,7 +66,7 @@ CanvasGroup* MakeFeaturePanel(const UiBuilder& canvas, const std::string& name, 
   caption->bold = true;
   caption->bestFit = true;
   caption->minFontSize = 30;
-  if (!term.empty()) caption->text = Localisation::Instance().Get(term);
+  if (!term.empty()) LocalisedText::Attach(caption, term);
   if (text) *text = caption;
   CanvasGroup* group = UiBuilder::AddGroup(panel, 0.0f);
   group->interactable = false;
@@ -104,7 +104,7 @@ void BindPowerUps(PowerUpPannelController* powerUps, const GameHudLayout& hud, U
   Text* prompt = UiBuilder(overlay).MakeText("Text", Anchor::Top, {0, -640}, {900, 120}, "", 56, TextLight());
   prompt->bold = true;
   prompt->outline = true;
-  prompt->text = Localisation::Instance().Get("UI/Select a car to destroy");
+  LocalisedText::Attach(prompt, "UI/Select a car to destroy");
   overlay->gameObject()->SetActive(false);
   powerUps->selectCarToDestroyPanel = overlay;
 }
@@ -156,7 +156,7 @@ CanvasGroup* BuildChallengeUnlockedPanel() {
   backdrop->raycastTarget = false;  // the press that closes it is read from the pointer itself
   Text* caption = UiBuilder(backdrop).MakeText("Text", Anchor::Centre, {0, 0}, {900, 300}, "", 72, TextLight());
   caption->bold = true;
-  caption->text = Localisation::Instance().Get("UI/Challenges unlocked");
+  LocalisedText::Attach(caption, "UI/Challenges unlocked");
   CanvasGroup* group = UiBuilder::AddGroup(backdrop, 0.0f);
   group->blocksRaycasts = false;
   backdrop->gameObject()->SetActive(false);

@@ -108,7 +108,18 @@ void GameUIController::FitSafeArea(RectTransform* panel, bool isIos) {
 
 // Counters.
 
+void GameUIController::LateUpdate() {
+  if (!languageWatch_.Changed()) return;
+  if (shown_.level) SetLevelText(shown_.gameMode, shown_.levelIndex);
+  if (shown_.moves)
+    SetMoveUsed(shown_.haveLimitMove, shown_.moveUsed, shown_.maximumMove, shown_.ambulanceMoveLeft,
+                shown_.haveAmbulance, false);
+}
+
 void GameUIController::SetLevelText(GameMode gameMode, int level) {
+  shown_.level = true;
+  shown_.gameMode = gameMode;
+  shown_.levelIndex = level;
   const char* term = gameMode != GameMode::NormalLevel ? "UI/CHALLENGE X" : "UI/LEVEL X";
   // Widened so the shown number cannot wrap at the int32 edge.
   if (Text* text = levelText.get()) text->text = LocalisedFormat(term, int64_t{level} + 1);
@@ -127,6 +138,12 @@ void GameUIController::SetTimeText(bool haveTimeLimit, int second) {
 
 void GameUIController::SetMoveUsed(bool haveLimitMove, int moveUsed, int maximumMove, int ambulanceMoveLeft,
                                    bool haveAmbulance, bool animateText) {
+  shown_.moves = true;
+  shown_.haveLimitMove = haveLimitMove;
+  shown_.moveUsed = moveUsed;
+  shown_.maximumMove = maximumMove;
+  shown_.ambulanceMoveLeft = ambulanceMoveLeft;
+  shown_.haveAmbulance = haveAmbulance;
   const PlaySessionCalls* session = PlaySessionCalls::Instance();
   if (Text* text = moveText.get()) text->text = Localised("Moves:") + std::to_string(session ? session->turn() : 0);
 

@@ -26,6 +26,7 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "ui/challenge_panel_controller.h"
+#include "ui/localised_text.h"
 #include "ui/popup_base_controller.h"
 #include "ui/popup_garage_controller.h"
 #include "ui/store_panel_controller.h"
@@ -108,6 +109,8 @@ class GameUIController : public Component {
   void OnBackInChallengeClicked();
 
   void Start() override;
+  // A language chosen in the settings shows in the same frame: the counters are written again.
+  void LateUpdate() override;
 
   // The HUD's interactable switch (its canvas group). The switch is kept while no HUD is
   // attached and applied to the HUD attached next; the session attaches its HUD when it starts.
@@ -133,6 +136,17 @@ class GameUIController : public Component {
 
   RoutineHandle newChallengeToastHide_;
   bool settingPositionTaken_ = false;
+
+  // The counters' last values, to write them again in another language.
+  struct ShownCounters {
+    bool level = false, moves = false;
+    GameMode gameMode = GameMode::NormalLevel;
+    int levelIndex = 0;
+    bool haveLimitMove = false, haveAmbulance = false;
+    int moveUsed = 0, maximumMove = 0, ambulanceMoveLeft = 0;
+  };
+  ShownCounters shown_;
+  LanguageWatch languageWatch_;
 };
 
 }  // namespace gridlot

@@ -7,11 +7,13 @@
 //  [x] sound once the page was touched (the browser's rule; SDL resumes it)
 //  [x] player data in IndexedDB, written back after the game saved and when the page is hidden
 //  [x] hidden page: the game pauses and saves, no frames are drawn until it shows again
+//  [x] the texts in the browser's language (navigator.language) until the player picks one
 //  [ ] quitting: a page cannot close itself; the quit prompt's Yes only closes the prompt
 //
 // Development address options, as `gridlot play` has flags: `?level=levels/x.json` plays that
 // level file of the content instead of the record's choice, `&start` leaves the home screen at
-// once (for frame figures of a level in play).
+// once (for frame figures of a level in play), `&language=de` shows that language over the
+// player's choice.
 //
 // The page (web/shell.html) mounts the player data folder on IndexedDB and fills it before this
 // starts; the folder is written back whenever a file in it changed (the game saves at its own
@@ -80,6 +82,21 @@ EM_JS(char*, QueryValueText, (const char* name), {
   return value === null ? 0 : allocateUTF8(value);
 });
 // clang-format on
+
+// The browser's preferred language ("de-DE", "pt-BR", "zh-CN"); empty when it names none.
+// clang-format off
+EM_JS(char*, BrowserLanguageText, (), {
+  const language = navigator.language || "";
+  return allocateUTF8(language);
+});
+// clang-format on
+
+std::string BrowserLanguage() {
+  char* text = BrowserLanguageText();
+  std::string language(text ? text : "");
+  std::free(text);
+  return language;
+}
 
 std::optional<std::string> QueryValue(const char* name) {
   char* text = QueryValueText(name);
@@ -197,6 +214,9 @@ int Start() {
   bootstrap_options.mode = BootstrapMode::Window;
   bootstrap_options.assetsFolder = kAssetsFolder;
   bootstrap_options.dataFolder = std::filesystem::path(kDataFolder);
+  // The player's choice in the settings wins; without one the game reads the browser's language.
+  bootstrap_options.systemLocale = BrowserLanguage();
+  if (auto language = QueryValue("language")) bootstrap_options.language = *language;
   auto booted = DesktopBootstrap::Open(bootstrap_options);
   if (!booted) return Fail(booted.ErrorMessage());
   game->bootstrap = std::move(booted).Value();

@@ -125,6 +125,12 @@ FontFace UiFonts::FaceFor(std::u32string_view text, bool bold) {
   return missing_in_fallback < missing ? fallback : primary;
 }
 
+bool UiFonts::Provides(FontFace face, char32_t codepoint) {
+  if (IsBlank(codepoint)) return true;
+  TTF_Font* font = Open(face, kProbePixels, 0);
+  return !font || TTF_GlyphIsProvided32(font, codepoint);
+}
+
 UiFonts::LineMetrics UiFonts::Metrics(FontFace face, int pixels) {
   const uint64_t key = FontKey(face, pixels, 0);
   if (auto found = metrics_.find(key); found != metrics_.end()) return found->second;

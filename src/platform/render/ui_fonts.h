@@ -37,6 +37,9 @@ class UiFonts {
   // The face for a whole string: the primary one when it has every character, else the
   // fallback when that has more of them.
   FontFace FaceFor(std::u32string_view text, bool bold);
+  // The face has a picture for the character (blanks always count as provided); without fonts,
+  // true, since nothing is drawn at all.
+  bool Provides(FontFace face, char32_t codepoint);
 
   struct LineMetrics {
     int ascent = 0, descent = 0, lineSkip = 0;  // pixels; descent is negative

@@ -112,4 +112,9 @@ int UiTextDrawer::ChosenFontSize(const Text& text) const {
   return found == entries_.end() ? 0 : found->second.layout.fontSize;
 }
 
+const TextLayout* UiTextDrawer::LayoutOf(const Text& text) const {
+  auto found = entries_.find(&text);
+  return found == entries_.end() ? nullptr : &found->second.layout;
+}
+
 }  // namespace gridlot

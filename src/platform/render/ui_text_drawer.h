@@ -28,6 +28,8 @@ class UiTextDrawer {
   long layoutsMade() const { return layoutsMade_; }
   // The font size last chosen for a text (best fit), canvas pixels; 0 when never drawn.
   int ChosenFontSize(const Text& text) const;
+  // The layout last drawn for a text; null when never drawn.
+  const TextLayout* LayoutOf(const Text& text) const;
 
  private:
   struct Entry {

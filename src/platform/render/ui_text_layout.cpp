@@ -41,8 +41,9 @@ class LineBreaker {
     return width;
   }
 
-  // Lines no wider than `max_width` where a break allows (wrap), split at hard breaks.
-  std::vector<Line> Break(bool wrap, float max_width) const {
+  // Lines no wider than `max_width` where a break allows (wrap), split at hard breaks. A word
+  // wider than the line is cut where it must be; `cut_words` counts those cuts.
+  std::vector<Line> Break(bool wrap, float max_width, int* cut_words = nullptr) const {
     std::vector<Line> lines;
     const size_t n = text_.size();
     size_t start = 0;
@@ -60,6 +61,7 @@ class LineBreaker {
           const int step = fonts_.Advance(face_, pixels_, c) + fonts_.Kerning(face_, pixels_, previous, c);
           if (i > start && !IsSpace(c) && float(width + step) > max_width) {
             end = last_break != std::u32string::npos ? last_break : i;
+            if (last_break == std::u32string::npos && cut_words) ++*cut_words;
             break;
           }
           width += step;
@@ -91,7 +93,10 @@ int PixelsFor(int font_size, float canvas_scale) {
 
 bool Fits(UiFonts& fonts, FontFace face, int pixels, const TextLayoutRequest& request, float width, float height) {
   const LineBreaker breaker(fonts, face, pixels, request.text);
-  const std::vector<Line> lines = breaker.Break(request.wrap, width);
+  int cut_words = 0;
+  const std::vector<Line> lines = breaker.Break(request.wrap, width, &cut_words);
+  // A size that must cut a word does not fit while a smaller one may keep it whole.
+  if (cut_words > 0) return false;
   const UiFonts::LineMetrics metrics = fonts.Metrics(face, pixels);
   const float block = float(lines.size() - 1) * float(metrics.lineSkip) + float(metrics.ascent - metrics.descent);
   if (block > height + 0.5f) return false;
@@ -154,14 +159,18 @@ TextLayout LayOutText(UiFonts& fonts, const TextLayoutRequest& request) {
   layout.pixels = PixelsFor(size, request.canvasScale);
 
   const LineBreaker breaker(fonts, layout.face, layout.pixels, request.text);
-  const std::vector<Line> lines = breaker.Break(request.wrap, width);
+  const std::vector<Line> lines = breaker.Break(request.wrap, width, &layout.cutWords);
   const UiFonts::LineMetrics metrics = fonts.Metrics(layout.face, layout.pixels);
   const float block = float(lines.size() - 1) * float(metrics.lineSkip) + float(metrics.ascent - metrics.descent);
   const int anchor = int(request.alignment);
   const int row = anchor / 3, column = anchor % 3;  // row 0 upper, 1 middle, 2 lower
   const float top = row == 0 ? height : row == 1 ? (height + block) * 0.5f : block;
+  layout.height = request.text.empty() ? 0.0f : block;
+  layout.boxWidth = width;
+  layout.boxHeight = height;
   for (size_t k = 0; k < lines.size(); ++k) {
     const Line& line = lines[k];
+    layout.width = std::max(layout.width, float(line.width));
     const float baseline = std::round(top - float(metrics.ascent) - float(k) * float(metrics.lineSkip));
     float pen = column == 0 ? 0.0f : column == 1 ? (width - float(line.width)) * 0.5f : width - float(line.width);
     pen = std::round(pen);
@@ -169,7 +178,10 @@ TextLayout LayOutText(UiFonts& fonts, const TextLayoutRequest& request) {
     for (size_t i = line.begin; i < line.end; ++i) {
       const char32_t c = request.text[i];
       pen += float(fonts.Kerning(layout.face, layout.pixels, previous, c));
-      if (!IsSpace(c)) layout.glyphs.push_back({c, pen, baseline});
+      if (!IsSpace(c)) {
+        layout.glyphs.push_back({c, pen, baseline});
+        if (!fonts.Provides(layout.face, c)) ++layout.missingGlyphs;
+      }
       pen += float(fonts.Advance(layout.face, layout.pixels, c));
       previous = c;
     }

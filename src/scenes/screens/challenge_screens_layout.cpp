@@ -30,7 +30,8 @@ Color Muted() { return Color::FromHex(0x6b7486); }
 Color FailedRed() { return Color::FromHex(0xd32f2f); }
 
 Text* MakeTitle(const UiBuilder& panel, const std::string& term) {
-  Text* title = MakeLocalisedText(panel, "Title", Anchor::Top, {0, -50}, {760, 120}, term, 72, TextDark());
+  // Narrow enough to keep clear of the close button in the corner, whatever the language.
+  Text* title = MakeLocalisedText(panel, "Title", Anchor::Top, {0, -50}, {680, 120}, term, 72, TextDark());
   title->bestFit = true;
   title->minFontSize = 40;
   return title;
@@ -143,7 +144,11 @@ void BuildTabs(const UiBuilder& panel, ChallengePanelController* controller) {
     highlight->raycastTarget = false;
     controller->tabImages.push_back(highlight->gameObject());
     // Made after the highlight, so the caption is drawn over it.
-    MakeLocalisedText(UiBuilder(rect), "Caption", Anchor::Stretch, {0, 0}, {-40, -20}, terms[tab], 52, TextDark());
+    Text* caption =
+        MakeLocalisedText(UiBuilder(rect), "Caption", Anchor::Stretch, {0, 0}, {-40, -20}, terms[tab], 52, TextDark());
+    caption->bestFit = true;  // one line, smaller, in languages with a long word for it
+    caption->minFontSize = 26;
+    caption->maxFontSize = 52;
   }
 }
 

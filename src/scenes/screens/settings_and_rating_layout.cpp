@@ -5,6 +5,7 @@
 #include "content/level_database.h"
 #include "platform/services/format.h"
 #include "platform/services/localisation.h"
+#include "scenes/screens/language_row_layout.h"
 #include "scenes/screens/screen_widgets.h"
 #include "ui/house_video_panel.h"
 #include "ui/localised_text.h"
@@ -66,7 +67,8 @@ PopupSettingController* BuildSettingsPopup(const UiBuilder& parent) {
                                        "disableVibrationImg", &no_vibration, [controller] {
                                          if (*controller) (*controller)->OnVibrationClick();
                                        });
-  // Rows 2 and 3 are free: a language row goes below vibration.
+  BuildLanguageRow(panel, {0, kSettingsFirstRowY - kSettingsRowHeight * 2});
+  // Row 3 is free.
   IconButton close = MakeIconButton(panel, "OnCloseClicked", Anchor::Bottom, {0, 90}, "icon_close", [controller] {
     if (*controller) (*controller)->OnCloseClicked();
   });

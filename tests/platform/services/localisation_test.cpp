@@ -88,5 +88,41 @@ TEST(LocalisationTest, LoadFailuresNameTheFileAndKeepTheTable) {
   EXPECT_EQ(localisation.TermCount(), 2u);
 }
 
+// A language is read over English: a term it lacks shows the English text, logged once; a term
+// neither has shows itself. A language without a file shows English and says so.
+TEST(LocalisationTest, ALanguageFallsBackToEnglishForATermItLacksAndEnglishForAMissingFile) {
+  TemporaryFolder folder;
+  std::filesystem::create_directories(folder.Path() / "localisation");
+  WriteFile(folder, "localisation/en.json", R"({"UI/Yes": "Yes", "UI/No": "No", "UI/LEVEL X": "LEVEL {0}"})");
+  WriteFile(folder, "localisation/de.json", R"({"UI/Yes": "Ja", "UI/LEVEL X": "LEVEL {0}"})");
+  Localisation localisation;
+  const uint64_t before = localisation.revision();
+  ASSERT_TRUE(localisation.UseLanguage(folder.Path(), "de").IsOk());
+  EXPECT_GT(localisation.revision(), before);
+  EXPECT_EQ(localisation.language(), "de");
+  ScopedLogCapture capture;
+  struct {
+    const char* term;
+    const char* shown;
+  } cases[] = {{"UI/Yes", "Ja"}, {"UI/No", "No"}, {"UI/No", "No"}, {"UI/Quit Game?", "UI/Quit Game?"}};
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.term);
+    EXPECT_EQ(localisation.Get(test.term), test.shown);
+  }
+  EXPECT_EQ(localisation.Find("UI/No"), "No");
+  EXPECT_EQ(capture.Count(LogLevel::Warning, "no de text for the term \"UI/No\", the English one is shown"), 1u);
+  EXPECT_EQ(capture.Count(LogLevel::Warning, "UI/Quit Game?"), 1u);
+
+  Status absent = localisation.UseLanguage(folder.Path(), "ru");
+  ASSERT_FALSE(absent.IsOk());
+  EXPECT_NE(absent.ErrorMessage().find("ru.json"), std::string::npos) << absent.ErrorMessage();
+  EXPECT_EQ(localisation.language(), "en");
+  EXPECT_EQ(localisation.Get("UI/Yes"), "Yes");
+
+  ASSERT_TRUE(localisation.UseLanguage(folder.Path(), "en").IsOk());
+  EXPECT_EQ(localisation.Get("UI/No"), "No");
+  EXPECT_EQ(capture.Count(LogLevel::Warning, "the English one is shown"), 1u) << "English has no language beneath it";
+}
+
 }  // namespace
 }  // namespace gridlot
