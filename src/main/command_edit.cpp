@@ -98,7 +98,8 @@ struct WindowRun {
 };
 
 // The level in the real game scene (physics, screens, limits), with a record of its own so
-// that test runs spend none of the player's hearts. F5 or closing the window comes back.
+// that test runs spend none of the player's hearts, and without the daily reward. F5 or closing
+// the window comes back.
 Status TestPlay(WindowRun& run, const Level& level, const CommandLine& line, const std::filesystem::path& data) {
   DesktopBootstrapOptions options;
   options.mode = BootstrapMode::Window;

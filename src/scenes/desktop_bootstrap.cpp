@@ -22,6 +22,7 @@
 #include "progress/data_manager.h"
 #include "scenes/desktop_review_service.h"
 #include "scenes/game_audio.h"
+#include "scenes/screens/my_levels_layout.h"
 #include "scenes/screens/settings_and_rating_layout.h"
 #include "ui/back_key_callback.h"
 #include "ui/house_video_panel.h"
@@ -183,7 +184,10 @@ GameScene DesktopBootstrap::BuildGame(const Level* playOnlyLevel) {
   setup.content = content_;
   setup.playOnlyLevel = playOnlyLevel;
   setup.withScreens = true;
-  return BuildGameScene(setup);
+  GameScene scene = BuildGameScene(setup);
+  // The levels the player saved with the editor, offered on the home screen of the game itself.
+  if (!playOnlyLevel && !dataFolder_.empty()) BuildMyLevels(dataFolder_ / "levels", content_->levelDatabase);
+  return scene;
 }
 
 }  // namespace gridlot

@@ -120,6 +120,7 @@ int32_t& GameController::CurrentLevelId() { return DataManager::Instance().Curre
 int32_t& GameController::ActualLevelId() { return DataManager::Instance().ActualLevelId; }
 
 const Level* GameController::GetCurrentLevel() {
+  if (instance && instance->ownLevel_) return instance->ownLevel_;
   if (instance && instance->content_.playOnlyLevel) return instance->content_.playOnlyLevel;
   const gridlot::LevelDatabase* database = LevelDatabase();
   if (!database) return nullptr;
@@ -307,6 +308,17 @@ void GameController::LoadNextLevelImmediately() {
 
 void GameController::TaskDoWhenUserClickNextLevel(bool showInterstitial) {
   ResetComboBar();
+  if (ownLevel_) {
+    // An own level moves no place in the lists: the normal level comes back as it was.
+    counters.BankWinStars();
+    if (Text* text = screens_.starText.get()) text->text = "0";
+    const Level* finished = ownLevel_;
+    FinishLevel();
+    ownLevel_ = nullptr;
+    LevelController::FinishLevel(true, false);
+    counters.MoveOnAfterWin(finished, Time::time());
+    return;
+  }
   counters.BankWinStars();
   if (Text* text = screens_.starText.get()) text->text = "0";
   const bool challenge = IsChallengeMode();
@@ -462,6 +474,13 @@ void GameController::SwitchToChallengeMode(int challengeIndex, bool isChallengeE
   if (playedBefore) DataManager::Instance().energyData.ConsumeStamina(1);
   LevelController::FinishLevel(true, false);
   if (GameUIController* hud = screens_.gameUI.get()) hud->RefreshUINormalOrChallengeMode();
+}
+
+void GameController::PlayOwnLevel(const Level* level) {
+  if (!level || IsChallengeMode() || WinStage) return;
+  ownLevel_ = level;
+  Log::Info("playing the player's own level {}", level->name);
+  LevelController::FinishLevel(true, false);
 }
 
 // Replay and skip.

@@ -112,6 +112,11 @@ class GameController final : public Component {
   void TaskDoWhenUserClickNextLevel(bool showInterstitial);
   void ReplayLevel();
   void SwitchToChallengeMode(int challengeIndex, bool isChallengeEasy);
+  // Plays one of the player's own levels (which must outlive its play) in place of the level on
+  // the field, spending no heart. Winning it leads back to the normal level, the record's places
+  // in the lists as they were.
+  void PlayOwnLevel(const Level* level);
+  bool PlaysOwnLevel() const { return ownLevel_ != nullptr; }
   void SkipLevel();
   void LoadNextLevelImmediately();
   static const Level* GetCurrentLevel();
@@ -195,6 +200,7 @@ class GameController final : public Component {
 
   GamePlayContent content_;
   const Level* level_ = nullptr;
+  const Level* ownLevel_ = nullptr;
   GameScreenRefs screens_;
   TweenHandle darkFadeTween_;
   TweenHandle comboBarTween_;

@@ -161,12 +161,13 @@ struct EditorWindowTest : testing::Test {
 // Where the car at `placement` shows in the game at this window's size, and the drag that
 // drives it out, found by playing the saved level in the headless game.
 std::optional<std::pair<Vector2, Vector2>> SwipeOut(const std::filesystem::path& file, Vector2Int placement) {
+  // The editor's test-play keeps the daily reward out; so does this play of the same level.
+  const WithoutDailyReward levels_not_days;
   for (Direction direction : {Direction::up, Direction::down}) {
     auto bootstrap = DesktopBootstrap::Open({BootstrapMode::Headless, GRIDLOT_ASSETS_DIR, std::nullopt});
     if (!bootstrap) return std::nullopt;
     Result<Level> level = ContentLoader::LoadLevelFile(file, bootstrap.Value()->content()->levelDatabase);
     if (!level) return std::nullopt;
-    const WithoutDailyReward levels_not_days;  // as the editor's test play
     HeadlessPlay play(bootstrap.Value()->content());
     Screen::SetSize(kWidth, kHeight);
     bootstrap.Value()->CreateServiceObjects();
