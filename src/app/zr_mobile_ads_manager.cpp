@@ -333,8 +333,9 @@ void ZrMobileAdsManager::OnApplicationPause(bool paused) {
 void ZrAdQualityManager::Awake() {
   if (started_) return;
   started_ = true;
-  Log::Info("[AdQuality] started: user {}, log level info, consent given, key {}", DeviceUniqueIdentifier(),
-            adQualityAndroid);
+  // The app key is a credential of the ad-quality account: the log says only whether one is set.
+  Log::Info("[AdQuality] started: user {}, log level info, consent given, {}", DeviceUniqueIdentifier(),
+            adQualityAndroid.empty() ? "no app key" : "app key set");
 }
 
 }  // namespace gridlot

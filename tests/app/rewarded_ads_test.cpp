@@ -189,5 +189,18 @@ TEST(AuthoringRemoteValues, TheToolsServeTheTestValuesAtOnceAndTheDefaultsOtherw
   EXPECT_FALSE(FirebaseInit::inAuthoringTools());
 }
 
+TEST(AdQualityManager, StartsOnceAndKeepsItsAppKeyOutOfTheLog) {
+  Engine engine;
+  HeadlessDriver driver{engine, 1.0f / 60};
+  ScopedLogCapture log;
+  ZrAdQualityManager* quality = GameObject::Create("AdQuality")->AddComponent<ZrAdQualityManager>();
+  driver.Frame();
+  ASSERT_TRUE(quality->started());
+  EXPECT_EQ(log.Count(LogLevel::Info, "[AdQuality] started"), 1u);
+  EXPECT_TRUE(log.Contains("app key set"));
+  EXPECT_FALSE(log.Contains(quality->adQualityAndroid));
+  EXPECT_FALSE(log.Contains(quality->adQualityIos));
+}
+
 }  // namespace
 }  // namespace gridlot
