@@ -10,6 +10,7 @@
 #include "platform/services/log.h"
 #include "scenes/screens/screen_widgets.h"
 #include "session/game_controller.h"
+#include "ui/localised_text.h"
 #include "ui/popup_my_levels_controller.h"
 
 namespace gridlot {
@@ -72,12 +73,13 @@ PopupMyLevelsController* BuildMyLevels(const std::filesystem::path& folder, cons
                                       "button_green", [shown] {
                                         if (*shown) (*shown)->Show(nullptr);
                                       });
-  open.label->text = "My levels";
+  LocalisedText::Attach(open.label, "UI/My levels");
 
   const float listHeight = float(levels.size()) * (kRowHeight + kRowGap) + 400;
   PopupFrame frame = MakePopupFrame(screen, "PopupMyLevels", {kListWidth + 80, std::min(listHeight, 1500.0f)});
   UiBuilder panel = frame.inside();
-  Text* title = panel.MakeText("Title", Anchor::Top, {0, -40}, {kListWidth, 100}, "My levels", 64, TextDark());
+  Text* title = panel.MakeText("Title", Anchor::Top, {0, -40}, {kListWidth, 100}, "", 64, TextDark());
+  LocalisedText::Attach(title, "UI/My levels");
   title->bold = true;
   std::vector<Ref<Button>> rows;
   PopupMyLevelsController* list = nullptr;
@@ -92,7 +94,7 @@ PopupMyLevelsController* BuildMyLevels(const std::filesystem::path& folder, cons
   }
   LabelledButton close = MakeBigButton(panel, "btnCloseMyLevels", Anchor::Bottom, {0, 40}, {420, kBigButtonHeight},
                                        "", "button_grey");
-  close.label->text = "Close";
+  LocalisedText::Attach(close.label, "UI/Close");
   list = AttachPopup<PopupMyLevelsController>(frame);
   *pick = list;
   *shown = list;
