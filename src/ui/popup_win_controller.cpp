@@ -23,7 +23,11 @@ constexpr float kSingleItemChance = 0.7f;  // otherwise two
 constexpr float kDestroyCarChance = 0.6f;  // otherwise a hint
 constexpr int kChestCoinReward = 0;
 
-std::string Progress(int stars, int target) { return std::to_string(stars) + "/" + std::to_string(target); }
+// A count past the target (a record kept from when the chest needed more stars) shows as a full
+// bar's count: the chest opens all the same.
+std::string Progress(int stars, int target) {
+  return std::to_string(std::min(stars, target)) + "/" + std::to_string(target);
+}
 
 // Adds the chest's item to the stock, resets the chest progress and reports the earning.
 void GrantChest(int quantity, HelpItemType item, int coin, const Ref<GameObject>& chest) {

@@ -56,6 +56,16 @@ struct PopupWinTest : ScreensFixture {
   }
 };
 
+TEST_F(PopupWinTest, ACountKeptPastTheTargetShowsAFullBarAndOpensTheChest) {
+  recorded::Rewards& rewardPopup = recorded::RewardsInUse();
+  rewardPopup.holdForPlayer = true;
+  randoms = {0.8f, 0.7f};
+  Win(76, 1);  // a record from when the chest needed more stars than the eight it needs now
+  EXPECT_EQ(WatchTexts(0.6), std::set<std::string>{"8/8"});
+  EXPECT_FLOAT_EQ(Bar(), 1.0f);
+  EXPECT_EQ(record().numberOfChestReceived, 1) << "the chest opens";
+}
+
 TEST_F(PopupWinTest, TwoStarsOnFiveOfEightFillTheBarAndMoveOnHalfASecondLater) {
   Win(5, 2);
   EXPECT_TRUE(win->starPanel->activeSelf());
