@@ -4,6 +4,8 @@
 // the field. Each photo is also written under the build folder (tests/window/photos/).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -138,7 +140,13 @@ TEST_F(SkinScreensTest, TheGarageAndTheStoreAsAPlayerSeesThem) {
   ASSERT_NO_FATAL_FAILURE(Tap(screens.hud, "btnBuildCar"));
   play->Advance(1.0);
   ASSERT_TRUE(screens.garage->activeInHierarchy());
-  Photograph("garage_first_skin");
+  {
+    // The popup is drawn over the lot and the turning piece over the popup: low in the panel,
+    // below the mission rows, the photo shows the panel's white, not the lot drawn again.
+    const Picture garage = Photograph("garage_first_skin");
+    const Color panel = garage.MeanAround(garage.width() / 2, garage.height() * 12 / 100, 4);
+    EXPECT_GT(std::min({panel.r, panel.g, panel.b}), 0.9f) << "the garage's panel, not the lot";
+  }
   ASSERT_NO_FATAL_FAILURE(Tap(screens.garage, "OnCloseClicked"));
   play->Advance(0.5);
   // The first skin complete: its page offers the unlock, then Use.

@@ -124,6 +124,7 @@ void Renderer::RenderFrame(const Engine& engine) {
     gl.PrepareCamera(*camera, lights, shadows_);
     gl.AddPreparedCamera(signature);
   }
+  const Camera* prepared = gl.cameras.empty() ? nullptr : gl.cameras.back();
   const uint64_t scene_signature = signature.value();
   if (interfaceVisible_) signature.Add(ui_->Prepare(engine));
   if (onlyChanges_ && !redrawWanted_ && drawnSignature_ && *drawnSignature_ == signature.value()) {
@@ -160,8 +161,8 @@ void Renderer::RenderFrame(const Engine& engine) {
   glClearColor(0, 0, 0, 0);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   for (size_t i = 0; i < scene_cameras; ++i) {
-    // The last camera prepared is still in the lists; the others are prepared again.
-    if (i + 1 < gl.cameras.size()) gl.PrepareCamera(*gl.cameras[i], lights, shadows_);
+    // The lists hold the camera prepared last; any other is prepared again before it draws.
+    if (prepared != gl.cameras[i]) gl.PrepareCamera(*(prepared = gl.cameras[i]), lights, shadows_);
     if (i > 0) glClear(GL_DEPTH_BUFFER_BIT);
     gl.DrawPreparedCamera(lights, i == 0 && !transparentBackground_ ? sky : nullptr, stats);
     ++stats.cameras;
@@ -174,7 +175,7 @@ void Renderer::RenderFrame(const Engine& engine) {
     stats.drawCalls += stats.uiDrawCalls;
   }
   for (size_t i = scene_cameras; i < gl.cameras.size(); ++i) {
-    if (i + 1 < gl.cameras.size()) gl.PrepareCamera(*gl.cameras[i], lights, shadows_);
+    if (prepared != gl.cameras[i]) gl.PrepareCamera(*(prepared = gl.cameras[i]), lights, shadows_);
     glClear(GL_DEPTH_BUFFER_BIT);
     gl.DrawPreparedCamera(lights, nullptr, stats);
     ++stats.cameras;
