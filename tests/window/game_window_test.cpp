@@ -253,6 +253,15 @@ struct GameWindowTest : testing::Test {
             std::to_string(int(point.y)));
   }
 
+  // The coins as stored under "Data"; none without a readable record.
+  std::optional<int> StoredCoins() {
+    auto store = SqlitePreferencesStore::Open(dataFolder);
+    if (!store) return std::nullopt;
+    const nlohmann::json record = nlohmann::json::parse(store.Value()->GetString("Data"), nullptr, false);
+    if (!record.is_object() || !record.contains("coin")) return std::nullopt;
+    return record["coin"].get<int>();
+  }
+
   // The record's session count as stored under "Data"; none without a readable record.
   std::optional<int> StoredSessions() {
     auto store = SqlitePreferencesStore::Open(dataFolder);
@@ -263,6 +272,8 @@ struct GameWindowTest : testing::Test {
     return record["countSessionPlayed"].get<int>();
   }
 };
+
+constexpr int kDailyCoins = 50;  // what the day's reward pays
 
 TEST_F(GameWindowTest, HomeScreenSwipeACarOutAndCloseSavesTheRecord) {
   const std::optional<SwipePlan> plan = PlanFirstSwipe();
@@ -276,9 +287,19 @@ TEST_F(GameWindowTest, HomeScreenSwipeACarOutAndCloseSavesTheRecord) {
   ASSERT_TRUE(found) << "no window within a minute\n" << game.Log();
   window = *found;
   Xdotool("windowfocus --sync " + std::to_string(window));
-  // A fresh game opens with the day's reward: the back key takes it.
-  std::this_thread::sleep_for(1s);
-  Xdotool("key Escape");
+  // A fresh game opens with the day's reward: the back key takes it, and the grant is saved.
+  // A slow build (the sanitizers) may show the popup late, so the key is pressed again only
+  // when a press long ago has not paid; a press after the grant would ask to quit instead.
+  bool granted = false;
+  for (int press = 0; press < 10 && !granted; ++press) {
+    std::this_thread::sleep_for(1s);
+    Xdotool("key Escape");
+    for (int poll = 0; poll < 40 && !granted; ++poll) {
+      std::this_thread::sleep_for(100ms);
+      granted = StoredCoins().value_or(0) >= kDailyCoins;
+    }
+  }
+  ASSERT_TRUE(granted) << "the day's reward was not taken with the back key\n" << game.Log();
   std::this_thread::sleep_for(1500ms);
 
   // The home screen: the lot is empty until the first press.
