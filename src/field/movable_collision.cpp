@@ -29,6 +29,10 @@ constexpr double kRedirectGuardSeconds = 1.0;
 constexpr float kImpactSeconds = 0.25f;
 constexpr float kCarImpactShake = 0.12f;       // world units the view swings on a car bump
 constexpr float kObstacleImpactShake = 0.07f;
+constexpr float kRobotImpactShake = 0.2f;
+constexpr float kRobotKnockSpeed = 1.5f;  // units per second, away from the robot
+constexpr float kRobotKnockLift = 3.5f;   // units per second up: a hop of about 0.6
+constexpr float kRobotKnockSpin = 5.0f;   // radians per second, rolling away from the robot
 constexpr float kSidewaysRedirectSeconds = 0.3f;
 constexpr float kStraightRedirectSeconds = 0.1f;
 constexpr float kStraightRedirectBackOff = 0.2f;
@@ -207,13 +211,22 @@ void MovableController::RedirectBy(Collider* arrow) {
 }
 
 void MovableController::HitByRobot(ObstacleController* robot) {
+  Vector3 away = robot ? Position() - robot->transform()->position() : -Forward();
+  away.y = 0;
+  away = away.sqrMagnitude() > 1e-6f ? away.normalized() : -Forward();
   if (rb) {
-    rb->SetConstraints(RigidbodyConstraints::FreezeRotationX | RigidbodyConstraints::FreezeRotationZ);
+    // A hop and a roll away from the robot that lands on the lot, so the player sees the
+    // crash; a plain shove would throw the car out of the picture.
+    rb->SetConstraints(RigidbodyConstraints::FreezeRotationY);
     rb->SetUseGravity(true);
-    const Vector3 away = robot ? Position() - robot->transform()->position() : Vector3::zero();
-    rb->AddForce((away + Vector3::up() * 5.0f) * 200.0f);
-    rb->AddTorque(Forward() * 300.0f);
+    rb->AddForce(away * kRobotKnockSpeed + Vector3::up() * kRobotKnockLift, ForceMode::VelocityChange);
+    rb->AddTorque(Vector3::Cross(Vector3::up(), away) * kRobotKnockSpin, ForceMode::VelocityChange);
   }
+  if (hitParticle) {
+    hitParticle->transform()->SetPosition(Position() - away * 0.5f + Vector3::up() * 0.4f);
+    hitParticle->Play();
+  }
+  PlayImpact(kRobotImpactShake);
   FieldFeedback::Play(FieldSound::ObstacleHit);
 }
 

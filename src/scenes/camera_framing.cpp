@@ -31,6 +31,20 @@ Projected Project(const std::array<Vector3, 8>& points, Vector3 position, Quater
 
 }  // namespace
 
+CameraFraming FramingFor(Vector2Int lot_size) {
+  CameraFraming framing;
+  if (std::max(lot_size.x, lot_size.y) >= kLargeLotCells) {
+    framing.pitch = 66.0f;
+    framing.lane = 0.4f;
+    framing.sideMargin = 0.005f;
+  }
+  return framing;
+}
+
+CameraPose FrameLot(Vector2Int lot_size, float aspect, CameraShot shot) {
+  return FrameLot(lot_size, aspect, shot, FramingFor(lot_size));
+}
+
 CameraPose FrameLot(Vector2Int lot_size, float aspect, CameraShot shot, const CameraFraming& framing) {
   const float w = float(std::max(1, lot_size.x)), h = float(std::max(1, lot_size.y)), lane = framing.lane;
   const std::array<Vector3, 8> points = {

@@ -27,8 +27,15 @@ struct CameraPose {
   float fieldOfView = 38.0f;
 };
 
+// Large lots are framed tighter: a steeper look shortens the far rows less, and a narrower
+// road lane and side margin give the width to the cells, so a cell of a 15-wide lot stays a
+// comfortable touch target on a portrait phone.
+constexpr int kLargeLotCells = 12;
+CameraFraming FramingFor(Vector2Int lot_size);
+
 // `aspect` is width / height of the screen.
-CameraPose FrameLot(Vector2Int lot_size, float aspect, CameraShot shot, const CameraFraming& framing = {});
+CameraPose FrameLot(Vector2Int lot_size, float aspect, CameraShot shot);
+CameraPose FrameLot(Vector2Int lot_size, float aspect, CameraShot shot, const CameraFraming& framing);
 void ApplyCameraPose(Camera& camera, const CameraPose& pose);
 
 }  // namespace gridlot

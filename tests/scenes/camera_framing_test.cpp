@@ -38,10 +38,10 @@ struct FramingTest : testing::Test {
 TEST_F(FramingTest, EveryLotSizeFitsThePortraitWidthWithItsLaneAndRoomForTheHud) {
   const Vector2Int lots[] = {{5, 6}, {6, 8}, {7, 7}, {8, 10}, {10, 12}, {12, 15}, {15, 15}};
   const Vector2Int screens[] = {{540, 960}, {1080, 2340}, {1080, 1920}};
-  const CameraFraming framing;
   for (Vector2Int screen : screens) {
     Screen::SetSize(screen.x, screen.y);
     for (Vector2Int lot : lots) {
+      const CameraFraming framing = FramingFor(lot);
       const std::string label = std::to_string(lot.x) + "x" + std::to_string(lot.y) + " on " +
                                 std::to_string(screen.x) + "x" + std::to_string(screen.y);
       ApplyCameraPose(*camera, FrameLot(lot, camera->aspect(), CameraShot::Game));
@@ -55,6 +55,22 @@ TEST_F(FramingTest, EveryLotSizeFitsThePortraitWidthWithItsLaneAndRoomForTheHud)
       // Tight: the lot fills most of the width (the near edge is the widest on screen).
       EXPECT_GT(spread.right - spread.left, 0.9f) << label;
     }
+  }
+}
+
+// The narrowest cell on screen is on the far row; a large lot in portrait keeps it a finger's
+// width, and a small lot is not squeezed by the large-lot framing.
+TEST_F(FramingTest, TheFarRowCellStaysATouchTargetOnAPortraitPhone) {
+  Screen::SetSize(540, 960);
+  const struct {
+    Vector2Int lot;
+    float minPixels;
+  } cases[] = {{{15, 15}, 29.0f}, {{12, 15}, 33.0f}, {{10, 12}, 40.0f}, {{6, 8}, 55.0f}};
+  for (const auto& [lot, min_pixels] : cases) {
+    ApplyCameraPose(*camera, FrameLot(lot, camera->aspect(), CameraShot::Game));
+    const Vector3 left = camera->WorldToScreenPoint({0, 0, float(lot.y)});
+    const Vector3 right = camera->WorldToScreenPoint({1, 0, float(lot.y)});
+    EXPECT_GE(right.x - left.x, min_pixels) << lot.x << "x" << lot.y;
   }
 }
 

@@ -2,11 +2,18 @@
 // giving up with its analytics, the robot-hit sequence and a win counted once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "field/camera_controller.h"
+#include "field/movable_controller.h"
 #include "field/obstacle_controller.h"
+#include "platform/engine/material.h"
+#include "platform/engine/mesh_renderer.h"
+#include "platform/engine/particle_system.h"
+#include "platform/engine/screen.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/text.h"
 #include "session/level_controller.h"
@@ -186,6 +193,46 @@ TEST_F(TurnRulesTest, ARobotTurnsStrikesKnocksTheCarAndThenOffersTheVideo) {
   EXPECT_TRUE(controller().counters.countingTime) << "a timed level goes on against the clock";
   ASSERT_TRUE(game.RunUntil([&] { return game.FreedCount() == 1; }, 10)) << "it backs out onto the south road";
   EXPECT_LE(controller().counters.timeLeft, timeAtOffer);
+}
+
+// A robot's strike shows the crash: the car flashes, sparks fly and the view shakes, and the
+// knocked car stays in sight (tilted, off the ground) until the continue panel asks.
+TEST_F(TurnRulesTest, ARobotHitShowsTheCrashAndTheKnockedCarStaysInView) {
+  Play(RobotLevel());
+  MovableController* car = game.Car({2, 7});
+  ASSERT_NE(car, nullptr);
+  ASSERT_NE(car->hitParticle, nullptr);
+  ASSERT_NE(CameraController::instance, nullptr);
+  Transform* view = CameraController::instance->transform();
+  const Vector3 rest = view->position();
+  const Color own = car->movableRenderer->material()->color();
+  ASSERT_TRUE(game.Swipe({2, 7}, Direction::up));
+  ASSERT_TRUE(game.RunUntil([&] { return car->rb->constraints() != RigidbodyConstraints::FreezeAll; }, 5)) << "knocked";
+  const Vector3 struck = car->Position();
+  float lightest = 0, farthest = 0, highest = 0, tilted = 0;
+  bool sparks = false;
+  int frames = 0;
+  HitRobotPanelController* offer = screens().hitRobot;
+  while (!offer->IsShowing() && frames < 240) {
+    game.Frame();
+    ++frames;
+    const Color now = car->movableRenderer->material()->color();
+    lightest = std::max(lightest, (now.r + now.g + now.b) - (own.r + own.g + own.b));
+    farthest = std::max(farthest, (view->position() - rest).magnitude());
+    highest = std::max(highest, car->Position().y - struck.y);
+    tilted = std::max(tilted, Vector3::Angle(car->Rotation() * Vector3::up(), Vector3::up()));
+    sparks = sparks || car->hitParticle->IsAlive();
+    const Vector2 seen = game.play().ScreenPoint(car->Position());
+    ASSERT_TRUE(seen.x > 0 && seen.x < float(Screen::width()) && seen.y > 0 && seen.y < float(Screen::height()))
+        << "the knocked car left the screen at frame " << frames << ": " << seen.x << "," << seen.y;
+  }
+  ASSERT_LT(frames, 240) << "the continue panel opens";
+  EXPECT_GT(lightest, 0.2f) << "the body flashed";
+  EXPECT_GT(farthest, 0.02f) << "the view shook";
+  EXPECT_TRUE(sparks) << "sparks where the robot struck";
+  EXPECT_GT(highest, 0.2f) << "the car was thrown up";
+  EXPECT_GT(tilted, 10.0f) << "the car was knocked over";
+  EXPECT_LT((car->Position() - struck).magnitude(), 3.0f) << "near where it was struck";
 }
 
 // Gives up from whichever offer a trigger opens, and reads the loss event and the replay.

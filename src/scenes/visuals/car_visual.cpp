@@ -64,9 +64,12 @@ struct Detail {
 };
 constexpr Detail kFullDetail{2, 12, true};
 constexpr Detail kLowDetail{1, 6, false};
-// The low-detail model is drawn while the car's longest side spans fewer pixels than this
-// (a two-cell car on 26-pixel cells spans about 55).
-constexpr float kLowDetailBelowPixels = 90.0f;
+// The low-detail model is drawn while a cell of the car's longest side spans fewer pixels than
+// this. What the coarse model loses (rounding, tyre sides, hubs) is as large on a long car as
+// on a short one, so every kind switches at the same cell size: on a large lot all cars go
+// coarse together, instead of the long ones straddling the switch row by row and drawing both
+// models of their kind.
+constexpr float kLowDetailBelowPixelsPerCell = 45.0f;
 
 bool HasTwoToneRoof(const CarModel& model) { return model.roofColor.a > 0; }
 
@@ -307,8 +310,9 @@ CarVisual BuildCarVisual(Transform* parent, const CarModel& model, Color body_co
                                            MakeMaterial(ShaderKind::Lit, body_color), visual_parts::CastsShadow::Yes);
   visual.details = visual_parts::AddMeshChild(&visual.root->transform(), "Details", meshes.details,
                                               visual_parts::VertexColorMaterial());
-  visual.body->SetLowDetailMesh(meshes.coarsePaint, kLowDetailBelowPixels);
-  visual.details->SetLowDetailMesh(meshes.coarseDetails, kLowDetailBelowPixels);
+  const float low_detail_below = kLowDetailBelowPixelsPerCell * float(std::max(size.x, size.y));
+  visual.body->SetLowDetailMesh(meshes.coarsePaint, low_detail_below);
+  visual.details->SetLowDetailMesh(meshes.coarseDetails, low_detail_below);
   const CarFrame frame = FrameFor(model, size);
   // A soft dark spot under the body grounds the car (it sits on its wheels, clear of the lot).
   static const SharedMesh shadowPlane = Share(Mesh::Plane(1, 1));
