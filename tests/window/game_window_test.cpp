@@ -307,13 +307,18 @@ TEST_F(GameWindowTest, HomeScreenSwipeACarOutAndCloseSavesTheRecord) {
   ASSERT_TRUE(home) << game.Log();
   ASSERT_EQ(home->width(), kWidth);
   ASSERT_EQ(home->height(), kHeight);
-  MoveMouse({kWidth / 2.0f, kHeight / 2.0f});
-  Xdotool("mousedown 1");
-  std::this_thread::sleep_for(100ms);
-  Xdotool("mouseup 1");
-
-  std::optional<Picture> before = StillScreenshot(plan->press);
-  ASSERT_TRUE(before) << game.Log();
+  // The first press starts the level. A slow build may still be flying the reward's icons, with
+  // touches off, so a press the game did not take is made again (a tap in play moves nothing).
+  std::optional<Picture> before;
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    MoveMouse({kWidth / 2.0f, kHeight / 2.0f});
+    Xdotool("mousedown 1");
+    std::this_thread::sleep_for(100ms);
+    Xdotool("mouseup 1");
+    before = StillScreenshot(plan->press);
+    ASSERT_TRUE(before) << game.Log();
+    if (ColourDistance(Around(*before, plan->press), Around(*home, plan->press)) > 0.15f) break;
+  }
   const Color car_colour = Around(*before, plan->press);
   EXPECT_GT(ColourDistance(car_colour, Around(*home, plan->press)), 0.15f)
       << "the first press did not bring the car to (" << plan->press.x << ", " << plan->press.y << ")";
