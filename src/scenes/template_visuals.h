@@ -1,6 +1,6 @@
 #pragma once
 // Where the templates take their looks from the renderer's visual builders (the car, obstacle
-// and lot builders of visuals/), and the plain boxes that stand in when a skin has no model.
+// and lot builders of visuals/), and the plain boxes drawn for a skin that has no model.
 // Kept apart from the template builders so that no file needs both the renderer's and the
 // physics' headers.
 #include "platform/engine/math.h"

@@ -173,7 +173,7 @@ int ExitClosure::NonExitMovesLowerBound(const uint8_t* codes) {
 }
 
 // Removing a car is looser than any swipe of it, so a plan whose swipes that free no car are
-// made by k cars shows that removing those k lets exits do the rest. Only cars that stand in
+// made by k cars shows that removing those k lets exits do the rest. Only cars that block
 // another stuck car's lane can matter.
 int ExitClosure::FewestRemovals(const uint8_t* codes, const std::vector<int>& group) {
   constexpr long kSubsetBudget = 4000;

@@ -11,7 +11,7 @@
 //                 list needs them and kept for the panel's life, spare ones hidden.
 //   countdown     once a second (scaled time) while the panel is on: the hearts are brought up
 //                 to date with the clock and their texts refreshed.
-//   a cell's play the session's SwitchToChallengeMode, then the panel hides for now; it comes
+//   a cell's play the session's SwitchToChallengeMode, then the panel hides while it plays; it comes
 //                 back after the challenge.
 //
 // The mode being played and the switch to a challenge go through PlaySessionCalls.

@@ -6,7 +6,7 @@
 //
 // The back key answers "play the level" while the invitation is open: the level behind it has
 // been finished without loading the next one, so closing it without an answer would leave the
-// player on an empty lot. After "play the challenge" the popup is only hidden for now and its
+// player on an empty lot. After "play the challenge" the popup is hidden, not closed, and its
 // back-key entry stays, as a temporary hide keeps it; a back press then just drops that entry.
 #include <functional>
 

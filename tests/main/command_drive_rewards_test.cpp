@@ -282,7 +282,7 @@ TEST(DriveRewards, AGameStoppedBetweenTheDailyPopupAndItsGrantOffersTheRewardAga
     ASSERT_TRUE(opened.IsOk()) << opened.ErrorMessage();
     // Receive pressed; the game is stopped while the icons fly, saving as a stop does.
     ASSERT_TRUE(opened.Value()->RunLines("settle\ntap btnReceive\nwait 0.3\n").IsOk());
-    EXPECT_EQ(DataManager::Instance().coin, 0) << "the hint has not landed yet";
+    EXPECT_EQ(DataManager::Instance().coin, 0) << "no coins while the hint icon is still flying";
     opened.Value()->Leave();
   }
   EXPECT_EQ(SavedRecord(data.path).lastReceivePremiumRewardDate, 0) << "the day was not spent";
