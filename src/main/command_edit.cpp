@@ -51,16 +51,6 @@ int Fail(const std::string& message, int code) {
   return code;
 }
 
-std::optional<std::filesystem::path> ExplicitDataFolder(const CommandLine& line) {
-  if (!line.DataDir().empty()) return std::filesystem::path(line.DataDir());
-  if (char* pref = SDL_GetPrefPath("gridlot", "gridlot")) {
-    std::filesystem::path path(pref);
-    SDL_free(pref);
-    return path;
-  }
-  return std::nullopt;
-}
-
 // Starts the test-played level as soon as the home screen would take its first touch.
 class StartTestPlay final : public Component {
  public:

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <filesystem>
 
+#include <SDL.h>
+
 #ifndef GRIDLOT_DEFAULT_ASSETS_DIR
 #define GRIDLOT_DEFAULT_ASSETS_DIR "assets"
 #endif
@@ -68,6 +70,16 @@ bool ParseInt(const std::string& text, int& out) {
   const char* last = text.data() + text.size();
   auto [end, error] = std::from_chars(first, last, out);
   return error == std::errc() && end == last && first != last;
+}
+
+std::optional<std::filesystem::path> ExplicitDataFolder(const CommandLine& line) {
+  if (!line.DataDir().empty()) return std::filesystem::path(line.DataDir());
+  if (char* pref = SDL_GetPrefPath("gridlot", "gridlot")) {
+    std::filesystem::path path(pref);
+    SDL_free(pref);
+    return path;
+  }
+  return std::nullopt;
 }
 
 }  // namespace gridlot

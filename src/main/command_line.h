@@ -1,6 +1,7 @@
 #pragma once
 // The parsed arguments of one `gridlot` subcommand: positionals in order, and flags that
 // take a value ("--turn 3" or "--turn=3"), possibly repeated ("--swipe a --swipe b").
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -30,6 +31,10 @@ class CommandLine {
   std::multimap<std::string, std::string> flags_;
   std::string error_;
 };
+
+// The player's data folder of the window commands: --data-dir, else the platform's per-user
+// folder; none when the platform has no such folder.
+std::optional<std::filesystem::path> ExplicitDataFolder(const CommandLine& line);
 
 // Parses an integer argument; false when the text is not a whole number.
 bool ParseInt(const std::string& text, int& out);

@@ -46,17 +46,6 @@ int Fail(const std::string& message, int code) {
   return code;
 }
 
-// The platform's per-user folder unless --data-dir names one.
-std::optional<std::filesystem::path> ExplicitDataFolder(const CommandLine& line) {
-  if (!line.DataDir().empty()) return std::filesystem::path(line.DataDir());
-  if (char* pref = SDL_GetPrefPath("gridlot", "gridlot")) {
-    std::filesystem::path path(pref);
-    SDL_free(pref);
-    return path;
-  }
-  return std::nullopt;
-}
-
 struct PlayOptions {
   WindowOptions window;
   int frames = 0;
