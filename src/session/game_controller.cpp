@@ -486,6 +486,9 @@ void GameController::PlayOwnLevel(const Level* level) {
 // Replay and skip.
 
 void GameController::ReplayLevel() {
+  // Before the first touch nothing of the level has started, so there is nothing to replay
+  // (the cars behind the home screen would bounce out and in, and the start be logged twice).
+  if (StartStage) return;
   level_ = GetCurrentLevel();
   LogLevelStart();
   counters.ReplayLevel(level_, Time::time());
