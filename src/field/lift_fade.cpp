@@ -14,12 +14,12 @@ void LiftFade::Begin(GameObject& car, Transform& drawn) {
   for (MeshRenderer* renderer : car.GetComponentsInChildren<MeshRenderer>(true)) {
     const SharedMaterial& original = renderer->sharedMaterial();
     if (!original) continue;
-    SharedMaterial seeThrough = original->Clone();
+    SharedMaterial see_through = original->Clone();
     // Opaque kinds blend once made transparent; a contact shadow or glass blends already and
     // keeps its own kind, or the shadow would be drawn as a grey plate.
-    if (!original->isTransparent()) seeThrough->SetKind(ShaderKind::Transparent);
-    renderers_.push_back({renderer, original, seeThrough, original->color().a});
-    renderer->SetSharedMaterial(seeThrough);
+    if (!original->isTransparent()) see_through->SetKind(ShaderKind::Transparent);
+    renderers_.push_back({renderer, original, see_through, original->color().a});
+    renderer->SetSharedMaterial(see_through);
   }
 }
 

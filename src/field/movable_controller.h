@@ -148,8 +148,8 @@ class MovableController final : public Component {
   Quaternion collidableRestRotation_ = Quaternion::identity();
   TweenHandle magnetTween_;
   TweenHandle impactTween_;  // the squash and flash of the last bump
-  LiftFade liftFade_;      // the car fading and shrinking on the magnet's way up
-  Vector3 liftDrawnFrom_;  // where the drawn car stood when the magnet took it
+  LiftFade liftFade_;        // the car fading and shrinking on the magnet's way up
+  Vector3 liftDrawnFrom_;    // where the drawn car stood when the magnet took it
   bool carriedByMagnet_ = false;
   bool isRedirecting_ = false;  // an arrow's turn or back-off is running
   Ref<GameObject> parentBeforeMagnet_;

@@ -233,19 +233,20 @@ void MovableController::RemoveByMagnet() {
                        const Vector3 grip{car.x, car.y + kMagnetGrip, car.z}, top{car.x, kMagnetHeight, car.z};
                        // One tween moves the magnet and then draws the car, so the drawn car never
                        // lags a frame behind the magnet it hangs from.
-                       self->magnetTween_ = Tween::Value(0.0f, 1.0f, kMagnetUpSeconds,
-                                                         [self, magnet, grip, top](float t) {
-                                                           magnet->SetPosition(Vector3::Lerp(grip, top, Evaluate(Ease::OutQuad, t)));
-                                                           if (self) self->ShowLift(t);
-                                                         })
-                                                .SetEase(Ease::Linear)
-                                                .SetTarget(magnet)
-                                                .OnComplete([self, magnet, still_mine] {
-                                                  if (!still_mine()) return;
-                                                  while (magnet->childCount() > 0) magnet->GetChild(0)->SetParent(nullptr);
-                                                  self->carriedByMagnet_ = false;
-                                                  self->FinishedByMagnet();
-                                                });
+                       self->magnetTween_ =
+                           Tween::Value(0.0f, 1.0f, kMagnetUpSeconds,
+                                        [self, magnet, grip, top](float t) {
+                                          magnet->SetPosition(Vector3::Lerp(grip, top, Evaluate(Ease::OutQuad, t)));
+                                          if (self) self->ShowLift(t);
+                                        })
+                               .SetEase(Ease::Linear)
+                               .SetTarget(magnet)
+                               .OnComplete([self, magnet, still_mine] {
+                                 if (!still_mine()) return;
+                                 while (magnet->childCount() > 0) magnet->GetChild(0)->SetParent(nullptr);
+                                 self->carriedByMagnet_ = false;
+                                 self->FinishedByMagnet();
+                               });
                      });
 }
 
@@ -263,7 +264,8 @@ void MovableController::ShowLift(float rise) {
   const float t = std::min(1.0f, rise / kLiftFadeShare);
   // Opacity falls slowly at first, so the car is seen leaving the lot before it thins out.
   liftFade_.Apply(1 - t * t, Mathf::Lerp(1.0f, kLiftEndScale, t));
-  if (collidablePart) collidablePart->SetPosition(liftDrawnFrom_ + Vector3{0, kDrawnLiftHeight * Evaluate(Ease::OutQuad, t), 0});
+  if (collidablePart)
+    collidablePart->SetPosition(liftDrawnFrom_ + Vector3{0, kDrawnLiftHeight * Evaluate(Ease::OutQuad, t), 0});
 }
 
 void MovableController::FinishedByMagnet() {

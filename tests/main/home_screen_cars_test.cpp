@@ -41,7 +41,8 @@ struct StandingCar {
 
 std::vector<StandingCar> CarsOnTheLot() {
   std::vector<StandingCar> cars;
-  for (MovableController* car : LevelObjectsSpawner::movables) cars.push_back({car, car->Data.position, car->Position()});
+  for (MovableController* car : LevelObjectsSpawner::movables)
+    cars.push_back({car, car->Data.position, car->Position()});
   return cars;
 }
 
@@ -81,15 +82,15 @@ TEST_P(HomeScreenCars, StandBehindTheHomeScreenAndTheFirstTouchPlaysThemWhereThe
     EXPECT_EQ(shown[i].cell, level->movableObjects[i].position);
     EXPECT_TRUE(shown[i].car->gameObject()->activeInHierarchy());
     EXPECT_EQ(shown[i].car->transform()->localScale(), Vector3::one());
-    const Vector2 onScreen = session->play().ScreenPoint(shown[i].position);
-    EXPECT_TRUE(onScreen.x > 0 && onScreen.y > 0 && onScreen.x < float(Screen::width()) &&
-                onScreen.y < float(Screen::height()))
-        << "car " << i << " at (" << onScreen.x << ", " << onScreen.y << ")";
+    const Vector2 on_screen = session->play().ScreenPoint(shown[i].position);
+    EXPECT_TRUE(on_screen.x > 0 && on_screen.y > 0 && on_screen.x < float(Screen::width()) &&
+                on_screen.y < float(Screen::height()))
+        << "car " << i << " at (" << on_screen.x << ", " << on_screen.y << ")";
   }
   EXPECT_EQ(ActiveCarObjects(*session), shown.size());
 
   // Nothing of the level runs behind the home screen: no clock, no tutorial, no move.
-  const int startsLogged = DataManager::Instance().countGamePlayed;
+  const int starts_logged = DataManager::Instance().countGamePlayed;
   ASSERT_TRUE(session->RunLines("wait 3").IsOk());
   EXPECT_FALSE(game->counters.countingTime);
   EXPECT_EQ(game->counters.timeLeft, level->time);
@@ -108,7 +109,7 @@ TEST_P(HomeScreenCars, StandBehindTheHomeScreenAndTheFirstTouchPlaysThemWhereThe
     EXPECT_EQ(played[i].car->transform()->localScale(), Vector3::one()) << "car " << i << " dropped in again";
   }
   EXPECT_EQ(ActiveCarObjects(*session), shown.size());
-  EXPECT_EQ(DataManager::Instance().countGamePlayed, startsLogged) << "the level's start is logged once";
+  EXPECT_EQ(DataManager::Instance().countGamePlayed, starts_logged) << "the level's start is logged once";
   EXPECT_EQ(TutorialController::Active, c.tutorial);
   if (c.timed) {
     EXPECT_TRUE(game->counters.countingTime);
@@ -131,15 +132,16 @@ TEST(HomeScreenCars, TheReplayButtonAndThePowerUpsWaitForTheFirstTouch) {
   ASSERT_TRUE(session);
   const std::vector<StandingCar> shown = CarsOnTheLot();
   ASSERT_FALSE(shown.empty());
-  const int startsLogged = DataManager::Instance().countGamePlayed;
-  ASSERT_TRUE(session->RunLines("settle\nwait 2\nset hintItemCount 2\nset destroyCarItemCount 2\n"
-                                "tap replayButton\nwait 1\ntap btnHint\nwait 1\ntap btnDestroyCar\nwait 1")
+  const int starts_logged = DataManager::Instance().countGamePlayed;
+  ASSERT_TRUE(session
+                  ->RunLines("settle\nwait 2\nset hintItemCount 2\nset destroyCarItemCount 2\n"
+                             "tap replayButton\nwait 1\ntap btnHint\nwait 1\ntap btnDestroyCar\nwait 1")
                   .IsOk());
   const nlohmann::json home = State(*session);
   EXPECT_TRUE(home["home"].get<bool>());
   EXPECT_EQ(home["record"]["hintItemCount"], 2);
   EXPECT_EQ(home["record"]["destroyCarItemCount"], 2);
-  EXPECT_EQ(DataManager::Instance().countGamePlayed, startsLogged);
+  EXPECT_EQ(DataManager::Instance().countGamePlayed, starts_logged);
   EXPECT_FALSE(UITouchHandler::instance->isInSelectMode);
   ASSERT_EQ(CarsOnTheLot().size(), shown.size());
   for (size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(CarsOnTheLot()[i].car, shown[i].car);

@@ -283,52 +283,52 @@ TEST(PlayFeel, ThePickedCarRisesShrinksAndFadesOutBeforeItIsRemoved) {
     if (car != picked) others.emplace_back(car, LookOf(*car));
   }
   ASSERT_GE(others.size(), 3u);
-  const std::vector<WornLook> ownLook = LookOf(*picked);
+  const std::vector<WornLook> own_look = LookOf(*picked);
   const float lot = picked->movableRenderer->bounds().center.y;
 
   const double tapped = play.GameTime();
   ASSERT_TRUE(session->RunLines("swipe 4,2:left").IsOk());
-  float lastOpacity = 1, lastScale = 1, highestSeen = 0;
-  int fadingFrames = 0, goneFrames = 0, frames = 0;
-  bool othersKept = true, seenWhileFading = true, waitedForTheMagnet = true;
+  float last_opacity = 1, last_scale = 1, highest_seen = 0;
+  int fading_frames = 0, gone_frames = 0, frames = 0;
+  bool others_kept = true, seen_while_fading = true, waited_for_the_magnet = true;
   while (std::find(LevelObjectsSpawner::movables.begin(), LevelObjectsSpawner::movables.end(), picked) !=
              LevelObjectsSpawner::movables.end() &&
          frames < 600) {
     const float opacity = picked->movableRenderer->sharedMaterial()->color().a;
     const float scale = picked->collidablePart->lossyScale().x;
-    EXPECT_LE(opacity, lastOpacity + 1e-5f) << "frame " << frames;
-    EXPECT_LE(scale, lastScale + 1e-5f) << "frame " << frames;
-    if (play.GameTime() - tapped < 1.9 && (opacity < 1 || scale < 1)) waitedForTheMagnet = false;
+    EXPECT_LE(opacity, last_opacity + 1e-5f) << "frame " << frames;
+    EXPECT_LE(scale, last_scale + 1e-5f) << "frame " << frames;
+    if (play.GameTime() - tapped < 1.9 && (opacity < 1 || scale < 1)) waited_for_the_magnet = false;
     if (opacity > 0.05f && opacity < 0.95f) {
-      ++fadingFrames;
+      ++fading_frames;
       const Vector3 body = picked->movableRenderer->bounds().center;
-      highestSeen = std::max(highestSeen, body.y - lot);
+      highest_seen = std::max(highest_seen, body.y - lot);
       const Vector2 shown = play.ScreenPoint(body);
       if (shown.x < 0 || shown.y < 0 || shown.x > float(Screen::width()) || shown.y > float(Screen::height()))
-        seenWhileFading = false;
+        seen_while_fading = false;
     }
-    if (opacity <= 0.001f) ++goneFrames;
-    for (const auto& [car, look] : others) othersKept = othersKept && SameLook(LookOf(*car), look);
-    lastOpacity = opacity;
-    lastScale = scale;
+    if (opacity <= 0.001f) ++gone_frames;
+    for (const auto& [car, look] : others) others_kept = others_kept && SameLook(LookOf(*car), look);
+    last_opacity = opacity;
+    last_scale = scale;
     play.Frame();
     ++frames;
   }
   EXPECT_NEAR(play.GameTime() - tapped, 3.5, 3.0 / 60) << "the magnet's time is kept";
-  EXPECT_TRUE(waitedForTheMagnet) << "the car keeps its look while the magnet comes down";
-  EXPECT_GT(fadingFrames, 30) << "the fade is seen, not a jump";
-  EXPECT_TRUE(seenWhileFading) << "the car fades on the screen, not above it";
-  EXPECT_GT(highestSeen, 1.0f) << "it rises off the lot as it fades";
-  EXPECT_LE(lastScale, 0.4f) << "it shrinks toward a small size";
-  EXPECT_GT(goneFrames, 5) << "invisible a while before it is removed";
-  EXPECT_TRUE(othersKept) << "the other cars' materials are not touched";
+  EXPECT_TRUE(waited_for_the_magnet) << "the car keeps its look while the magnet comes down";
+  EXPECT_GT(fading_frames, 30) << "the fade is seen, not a jump";
+  EXPECT_TRUE(seen_while_fading) << "the car fades on the screen, not above it";
+  EXPECT_GT(highest_seen, 1.0f) << "it rises off the lot as it fades";
+  EXPECT_LE(last_scale, 0.4f) << "it shrinks toward a small size";
+  EXPECT_GT(gone_frames, 5) << "invisible a while before it is removed";
+  EXPECT_TRUE(others_kept) << "the other cars' materials are not touched";
   EXPECT_FALSE(picked->gameObject()->activeSelf());
-  EXPECT_TRUE(SameLook(LookOf(*picked), ownLook)) << "back in the pool with its own look";
+  EXPECT_TRUE(SameLook(LookOf(*picked), own_look)) << "back in the pool with its own look";
   EXPECT_EQ(picked->collidablePart->localScale(), Vector3::one());
 
   // A replay takes the cars from the pool again (painted anew): each one's renderers blend and
   // show as before the lift, at full size.
-  others.emplace_back(picked, ownLook);
+  others.emplace_back(picked, own_look);
   ASSERT_TRUE(session->RunLines("tap replayButton\nsettle").IsOk());
   ASSERT_EQ(LevelObjectsSpawner::movables.size(), others.size());
   for (const auto& [car, look] : others) {
@@ -355,16 +355,18 @@ TEST(PlayFeel, TheDestroyCarCounterShowsTheItemSpentAtThePress) {
     std::unique_ptr<DriveSession> session = OpenGameAt(data, 9);
     ASSERT_TRUE(session);
     StartLevel(*session);
-    ASSERT_TRUE(session->RunLines("settle\nset hintItemCount 5\nset destroyCarItemCount " + std::to_string(c.stock) +
-                                  "\nwait 0.1\ntap btnDestroyCar")
+    ASSERT_TRUE(session
+                    ->RunLines("settle\nset hintItemCount 5\nset destroyCarItemCount " + std::to_string(c.stock) +
+                               "\nwait 0.1\ntap btnDestroyCar")
                     .IsOk());
     const nlohmann::json state = nlohmann::json::parse(session->StateLine());
     std::vector<std::string> counts;
     for (const std::string text : state["texts"]) {
-      if (text.size() > 1 && text[0] == 'x' && std::isdigit(static_cast<unsigned char>(text[1]))) counts.push_back(text);
+      if (text.size() > 1 && text[0] == 'x' && std::isdigit(static_cast<unsigned char>(text[1])))
+        counts.push_back(text);
     }
-    const std::vector<std::string> expected =
-        c.shown ? std::vector<std::string>{"x5", c.shown} : std::vector<std::string>{"x5"};
+    const std::vector<std::string> expected = c.shown ? std::vector<std::string>{"x5", c.shown}
+                                                      : std::vector<std::string>{"x5"};
     EXPECT_EQ(counts, expected) << state["texts"].dump();
     EXPECT_EQ(ScreenReading(session->play().engine()).VisibleNamed("Plus").size(), c.shown ? 0u : 1u);
     EXPECT_TRUE(GameController::instance->screens().powerUpPannelController->isUsingDestroyCar);

@@ -30,8 +30,8 @@
 #include "field/movable_controller.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/screen.h"
-#include "platform/ui/rect_transform.h"
 #include "platform/services/preferences_store.h"
+#include "platform/ui/rect_transform.h"
 #include "png_file.h"
 #include "scenes/desktop_bootstrap.h"
 #include "scenes/headless_play.h"
@@ -111,12 +111,12 @@ std::optional<SwipePlan> PlanFirstSwipe() {
       const Vector3 hood = car->ForwardPosition() + (car->Position() - car->ForwardPosition()).normalized() * 0.35f;
       const Vector2 home = play.ScreenPoint(hood + Vector3::up() * 0.25f);
       GameObject* pill = GameObject::Find("PlayPill");
-      const RectTransform* pillRect = pill ? pill->GetComponent<RectTransform>() : nullptr;
-      if (!pillRect) {
+      const RectTransform* pill_rect = pill ? pill->GetComponent<RectTransform>() : nullptr;
+      if (!pill_rect) {
         ADD_FAILURE() << "the home screen has no play pill";
         return std::nullopt;
       }
-      const Vector2 pillMiddle = pillRect->ScreenRect().center();
+      const Vector2 pill_middle = pill_rect->ScreenRect().center();
       if (!play.StartPlay() || play.Car(placement) != car) continue;
       const Vector2 screen = play.ScreenPoint(car->Position() + Vector3::up() * 0.25f);
       if (!play.Swipe(placement, direction)) continue;
@@ -128,7 +128,7 @@ std::optional<SwipePlan> PlanFirstSwipe() {
                      {std::round(screen.x), std::round(float(kHeight) - screen.y)},
                      {float(step.x) * kDragPixels, float(step.y) * kDragPixels},
                      {std::round(home.x), std::round(float(kHeight) - home.y)},
-                     {std::round(pillMiddle.x), std::round(float(kHeight) - pillMiddle.y)}};
+                     {std::round(pill_middle.x), std::round(float(kHeight) - pill_middle.y)}};
       Screen::ResetToHeadless();
       return plan;
     }
@@ -327,9 +327,9 @@ TEST_F(GameWindowTest, HomeScreenSwipeACarOutAndCloseSavesTheRecord) {
   ASSERT_EQ(home->width(), kWidth);
   ASSERT_EQ(home->height(), kHeight);
   const Color car_on_home = Around(*home, plan->onHome);
-  EXPECT_GT(Saturation(car_on_home), 0.2f) << "no painted car on the home screen at (" << plan->onHome.x << ", "
-                                           << plan->onHome.y << "): (" << car_on_home.r << ", " << car_on_home.g
-                                           << ", " << car_on_home.b << ")";
+  EXPECT_GT(Saturation(car_on_home), 0.2f)
+      << "no painted car on the home screen at (" << plan->onHome.x << ", " << plan->onHome.y << "): (" << car_on_home.r
+      << ", " << car_on_home.g << ", " << car_on_home.b << ")";
   auto pill_shown = [&](const Picture& image) {
     const Color middle = Around(image, plan->playPill, kPillSampleRadius);
     return middle.g > middle.r + 0.15f && middle.g > middle.b + 0.15f;
