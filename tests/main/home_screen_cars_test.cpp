@@ -13,12 +13,14 @@
 #include "content/level.h"
 #include "field/level_objects_spawner.h"
 #include "field/movable_controller.h"
+#include "main/drive_screen.h"
 #include "main/drive_session.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/screen.h"
 #include "progress/data_manager.h"
 #include "scenes/headless_play.h"
+#include "scenes/screens/pick_outlines.h"
 #include "session/game_controller.h"
 #include "session/tutorial_controller.h"
 #include "session/ui_touch_handler.h"
@@ -182,6 +184,41 @@ TEST(HomeScreenCars, AfterAWinTheNextLevelPlaysAndTheNextRunShowsItsCarsAtHome) 
   ASSERT_EQ(LevelObjectsSpawner::movables.size(), level->movableObjects.size());
   for (size_t i = 0; i < level->movableObjects.size(); ++i)
     EXPECT_EQ(LevelObjectsSpawner::movables[i]->Data.position, level->movableObjects[i].position);
+}
+
+// The home screen's play pill lies below the cars, on small and large lots and at three window
+// sizes, so the level to come shows whole.
+TEST(HomeScreenCars, ThePlayPillLeavesTheCarsInView) {
+  struct Case {
+    int level;
+    int width, height;
+  } cases[] = {{1, 1080, 1920}, {200, 1080, 1920}, {440, 1080, 1920}, {440, 540, 960}, {440, 720, 1600}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("level " + std::to_string(c.level) + " at " + std::to_string(c.width) + "x" +
+                 std::to_string(c.height));
+    TemporaryFolder data;
+    std::unique_ptr<DriveSession> session = c.level == 1 ? OpenGame(data) : OpenGameAt(data, c.level);
+    ASSERT_TRUE(session);
+    Screen::SetSize(c.width, c.height);
+    ASSERT_TRUE(session->RunLines("wait 0.5\nclose DailyPremiumRewardController\nsettle").IsOk());
+    ASSERT_TRUE(GameController::StartStage);
+    const ScreenReading screen(session->play().engine());
+    const std::vector<GameObject*> pills = screen.VisibleNamed("PlayPill");
+    ASSERT_EQ(pills.size(), 1u);
+    // The pill breathes up to 6 % larger than laid out.
+    const Rect laid = screen.ScreenRectOf(*pills[0]);
+    const float grow = 0.03f;
+    const Rect pill{laid.x - laid.width * grow, laid.y - laid.height * grow, laid.width * (1 + 2 * grow),
+                    laid.height * (1 + 2 * grow)};
+    ASSERT_FALSE(LevelObjectsSpawner::movables.empty());
+    for (const MovableController* car : LevelObjectsSpawner::movables) {
+      const Rect frame = PickOutlines::ScreenFrameOf(*car);
+      const bool overlap = pill.x < frame.x + frame.width && frame.x < pill.x + pill.width &&
+                           pill.y < frame.y + frame.height && frame.y < pill.y + pill.height;
+      EXPECT_FALSE(overlap) << "the pill lies over the car placed at " << car->Data.position.x << ","
+                            << car->Data.position.y;
+    }
+  }
 }
 
 }  // namespace
