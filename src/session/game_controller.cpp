@@ -176,6 +176,7 @@ void GameController::Start() {
   LogLevelStart();
   StartStage = true;
   WinStage = false;
+  RefreshUI(false);  // the HUD as the home screen shows it
   CheckRedDotChallenge();
   // Vertical sync is the window's (the desktop front end keeps it on); headless has none.
   LogEvent("home_screen");

@@ -156,6 +156,31 @@ TEST(HomeScreenCars, TheReplayButtonAndThePowerUpsWaitForTheFirstTouch) {
   EXPECT_EQ(ActiveCarObjects(*session), shown.size()) << "no second set of cars";
 }
 
+// The home screen's title stands where a goal pill would: on a VIP level the goal waits for
+// the first touch, then shows with the level.
+TEST(HomeScreenCars, TheGoalPillShowsWhenPlayStartsNotUnderTheTitle) {
+  TemporaryFolder data;
+  std::unique_ptr<DriveSession> session = OpenGameAt(data, 440);
+  ASSERT_TRUE(session);
+  ASSERT_TRUE(session->RunLines("settle").IsOk());
+  const nlohmann::json home = State(*session);
+  ASSERT_TRUE(home["home"].get<bool>());
+  const auto has = [](const nlohmann::json& state, const std::string& text) {
+    for (const auto& shown : state["texts"])
+      if (shown == text) return true;
+    return false;
+  };
+  EXPECT_TRUE(has(home, "Gridlot"));
+  EXPECT_FALSE(has(home, "1/1"));
+  EXPECT_FALSE(has(home, "VIP Car"));
+  ASSERT_TRUE(session->RunLines("swipe 5,7:left\nsettle").IsOk());
+  const nlohmann::json started = State(*session);
+  EXPECT_FALSE(started["home"].get<bool>());
+  EXPECT_FALSE(has(started, "Gridlot"));
+  EXPECT_TRUE(has(started, "1/1"));
+  EXPECT_TRUE(has(started, "VIP Car"));
+}
+
 // A win loads the next level with its cars and nothing left over; the next run's home screen
 // shows that level's cars.
 TEST(HomeScreenCars, AfterAWinTheNextLevelPlaysAndTheNextRunShowsItsCarsAtHome) {
