@@ -215,18 +215,24 @@ void Renderer::RenderFrame(const Engine& engine) {
       layerSignature_ = scene;
     }
     stats.sceneDrawn = !layer_kept;
-    frameInWindow_ = present && presentWidth_ == gl.targets.width() && presentHeight_ == gl.targets.height();
+    // A frame that drew the scene goes straight to the window (no copy after it: the frames
+    // of play). An interface change over the kept layer is put together in the offscreen frame,
+    // in its box alone when that frame holds what is shown, and then copied to the window: a
+    // box and a copy cost less than the whole interface drawn again.
+    frameInWindow_ = present && !layer_kept && presentWidth_ == gl.targets.width() &&
+                     presentHeight_ == gl.targets.height();
     if (frameInWindow_) {
-      area.reset();  // what the window showed before is gone after a swap: all of it again
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
       glViewport(0, 0, presentWidth_, presentHeight_);
     } else {
       gl.targets.BindFrameForDrawing();
     }
+    if (frameInWindow_ || !frameLayerCurrent_) area.reset();  // what was shown is not there: all again
     scissor_to_area();
     ComposeFrame(frameInWindow_ ? 0u : gl.targets.frameFramebuffer());
     draw_interface();
     glDisable(GL_SCISSOR_TEST);
+    frameLayerCurrent_ = !frameInWindow_;
     showsFrameLayer_ = true;
     if (present && !frameInWindow_) gl.targets.Present(RenderTargets::Layer::Frame, presentWidth_, presentHeight_);
   } else {
@@ -249,6 +255,7 @@ void Renderer::RenderFrame(const Engine& engine) {
     stats.sceneDrawn = true;
     showsFrameLayer_ = false;
     frameInWindow_ = false;
+    frameLayerCurrent_ = false;
     if (present && edgeFilter_) {
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
       glViewport(0, 0, presentWidth_, presentHeight_);
@@ -302,6 +309,8 @@ Picture Renderer::ReadPixels() const {
     ComposeFrame(gl.targets.frameFramebuffer());
     if (interfaceVisible_) ui_->SubmitAgain(gl.targets.width(), gl.targets.height());
     glBindVertexArray(0);
+    frameLayerCurrent_ = true;  // what is shown, so a box can be drawn into it next
+    frameInWindow_ = false;
   }
   gl.targets.BindForReading(gl.ShownLayer(showsFrameLayer_));
   glPixelStorei(GL_PACK_ALIGNMENT, 1);

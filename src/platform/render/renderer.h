@@ -12,6 +12,8 @@
 //  [x] CPU particles as camera-facing quads
 //  [x] read-back, PNG screenshots, transparent background (alpha 0 where nothing was drawn)
 //  [x] the widget tree over the scene (UiPass); cameras marked drawOverInterface after it
+//  [x] the scene layer kept while the 3D part is unchanged: then only the interface is drawn
+//  [x] an edge filter in place of the scene layer's copy, under the interface
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -35,7 +37,7 @@ struct RenderStats {
   int uiDrawCalls = 0;          // the interface pass's share of drawCalls
   double uiMilliseconds = 0;    // the interface pass's share of cpuMilliseconds
   bool drawn = true;            // false: the frame equalled the one drawn before and was left alone
-  bool partial = false;         // only the part of the interface that changed was drawn again
+  bool partial = false;         // only interface vertices changed, within a box (drawn alone when offscreen)
   bool sceneDrawn = true;       // false: the 3D part was unchanged and its kept layer was used
   bool held = false;            // an interface-only change left for a later frame (HoldInterfaceOnlyFrames)
 };
@@ -150,7 +152,9 @@ class Renderer final : public EngineSystem {
   uint64_t drawnBaseSignature_ = 0;       // the drawn frame's digest without the interface vertices
   std::optional<uint64_t> layerSignature_;  // the 3D part the scene layer holds, when it holds it alone
   bool showsFrameLayer_ = true;  // the shown frame is the interface over the scene layer, else the layer itself
-  bool frameInWindow_ = false;   // the shown frame was put together in the window alone
+  // ReadPixels is const for its callers but may put the frame together offscreen again.
+  mutable bool frameInWindow_ = false;      // the shown frame was put together in the window alone
+  mutable bool frameLayerCurrent_ = false;  // the offscreen frame holds what is shown
 };
 
 }  // namespace gridlot
