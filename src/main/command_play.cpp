@@ -6,7 +6,8 @@
 // --edge-filter / --no-edge-filter (smooth the scene's edges with a filter instead of samples;
 // default: on when drawing without samples),
 // --no-vsync, --level FILE (play that level file instead of the record's choice), --start
-// (leave the home screen as soon as it takes a touch, for frame figures of a level in play);
+// (leave the home screen as soon as it takes a touch, for frame figures of a level in play),
+// --decoration-fps N (drawn frames a second of a looping decoration at rest; 0: every tick);
 // with --preview also --dark, --menu and --transparent.
 // --language CODE shows this run in that language (en, es, de, fr, pt-BR, ru, zh-CN) over the
 // player's choice in the settings, which stays as it was; without it the choice, else the
@@ -53,6 +54,7 @@ struct PlayOptions {
   std::optional<std::string> screenshot;
   std::optional<int> samples;  // unset: what the renderer can afford
   std::optional<bool> edgeFilter;  // smooth edges with the filter instead of samples; unset: when there are none
+  std::optional<double> decorationFrameRate;  // --decoration-fps: a looping decoration's drawn frames a second
   std::string language;         // --language: this run's language over the player's choice
   Clock::time_point started;
 };
@@ -98,6 +100,7 @@ int RunPreview(const CommandLine& line, const PlayOptions& options) {
   DesktopLoopOptions loop_options;
   loop_options.screenshotFolder = data_folder.Value();
   loop_options.frameLimit = options.frames;
+  if (options.decorationFrameRate) loop_options.decorationFrameRate = *options.decorationFrameRate;
   loop_options.startedAt = options.started;
   DesktopLoop loop(*window, engine, *renderer, loop_options);
   const DesktopLoopReport report = loop.Run();
@@ -169,6 +172,7 @@ int RunGame(const CommandLine& line, const PlayOptions& options) {
   DesktopLoopOptions loop_options;
   loop_options.screenshotFolder = bootstrap->dataFolder();
   loop_options.frameLimit = options.frames;
+  if (options.decorationFrameRate) loop_options.decorationFrameRate = *options.decorationFrameRate;
   loop_options.startedAt = options.started;
   DesktopLoopReport report;
   {
@@ -202,7 +206,8 @@ int RunPlay(const std::vector<std::string>& arguments) {
   PlayOptions options;
   options.started = Clock::now();
   const CommandLine line = CommandLine::Parse(arguments, {"--window", "--data-dir", "--assets", "--frames",
-                                                          "--screenshot", "--samples", "--level", "--language"});
+                                                          "--screenshot", "--samples", "--level", "--language",
+                                                          "--decoration-fps"});
   if (!line.error().empty()) return Fail(line.error(), 2);
   if (!line.positionals().empty()) return Fail("unexpected argument '" + line.positionals().front() + "'", 2);
   if (auto size = line.Value("--window")) {
@@ -225,6 +230,12 @@ int RunPlay(const std::vector<std::string>& arguments) {
     if (!ParseInt(*text, samples) || samples < 0 || samples > 16)
       return Fail("--samples needs a whole number from 0 to 16 (got '" + *text + "')", 2);
     options.samples = samples;
+  }
+  if (auto text = line.Value("--decoration-fps")) {
+    int rate = 0;
+    if (!ParseInt(*text, rate) || rate < 0 || rate > 240)
+      return Fail("--decoration-fps needs a whole number from 0 (every tick) to 240 (got '" + *text + "')", 2);
+    options.decorationFrameRate = rate;
   }
   if (auto language = line.Value("--language")) {
     Result<std::string> code = GameLanguage::ParseCode(*language);

@@ -37,7 +37,7 @@ struct DesktopLoopOptions {
   float longestFrameSeconds = 0.1f;   // a stall (a dragged window) counts as this much
   std::filesystem::path screenshotFolder;  // where F12 writes
   long frameLimit = 0;                // stop after this many frames; 0: until the window closes
-  double decorationFrameRate = 12;     // drawn frames per second of a looping decoration; 0: every tick
+  double decorationFrameRate = 8;      // drawn frames per second of a looping decoration; 0: every tick
   double decorationAfterSeconds = 1;   // how long interface-only changes last before they count as one
   // What "time to first frame" counts from (the process start); the loop's start when unset.
   std::optional<std::chrono::steady_clock::time_point> startedAt;
