@@ -2,9 +2,11 @@
 // The offscreen frames the renderer draws into: the 3D scene in a multisampled colour + depth
 // target resolved into a plain RGBA8 texture (the scene layer), and the shown frame, a second
 // RGBA8 texture where the scene layer is copied (or filtered) and the interface drawn over it.
-// The shown frame is read back for screenshots and copied to the window; drawing offscreen
-// keeps an exact alpha channel whatever the window's own format is. Keeping the scene layer
-// apart lets a frame whose 3D part did not change skip drawing it.
+// The shown frame is read back for screenshots and copied to the window (the renderer puts a
+// frame that drew the scene together in the window itself, and in the shown frame only when
+// it is read back); drawing offscreen keeps an exact alpha channel whatever the window's own
+// format is. Keeping the scene layer apart lets a frame whose 3D part did not change skip
+// drawing it.
 #include <epoxy/gl.h>
 
 namespace gridlot {
