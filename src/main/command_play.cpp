@@ -3,9 +3,11 @@
 //
 // Development flags: --frames N (stop after N frames and print frame figures), --screenshot
 // FILE (with --frames), --samples N (default 4 on a GPU, none on a software renderer),
-// --edge-filter (smooth edges with a filter on the way to the window instead of samples),
+// --edge-filter / --no-edge-filter (smooth the scene's edges with a filter instead of samples;
+// default: on when drawing without samples),
 // --no-vsync, --level FILE (play that level file instead of the record's choice), --start
-// (leave the home screen as soon as it takes a touch, for frame figures of a level in play);
+// (leave the home screen as soon as it takes a touch, for frame figures of a level in play),
+// --decoration-fps N (drawn frames a second of a looping decoration at rest; 0: every tick);
 // with --preview also --dark, --menu and --transparent.
 // --language CODE shows this run in that language (en, es, de, fr, pt-BR, ru, zh-CN) over the
 // player's choice in the settings, which stays as it was; without it the choice, else the
@@ -51,17 +53,18 @@ struct PlayOptions {
   int frames = 0;
   std::optional<std::string> screenshot;
   std::optional<int> samples;  // unset: what the renderer can afford
-  bool edgeFilter = false;      // smooth edges with the filter instead of samples
+  std::optional<bool> edgeFilter;  // smooth edges with the filter instead of samples; unset: when there are none
+  std::optional<double> decorationFrameRate;  // --decoration-fps: a looping decoration's drawn frames a second
   std::string language;         // --language: this run's language over the player's choice
   Clock::time_point started;
 };
 
 void PrintReport(const DesktopLoopReport& report) {
   std::fprintf(stderr,
-               "gridlot play: %ld frames (%ld drawn), first frame after %.1f ms, %.2f ms per frame (drawing %.2f ms), "
-               "%d draw calls\n",
-               report.frames, report.drawnFrames, report.firstFrameMilliseconds, report.meanFrameMilliseconds, report.meanDrawMilliseconds,
-               report.lastDrawCalls);
+               "gridlot play: %ld frames (%ld drawn, %ld of them with the 3D scene, %ld held), first frame after %.1f ms, "
+               "%.2f ms per frame (drawing %.2f ms), %d draw calls, %.1f %% of a core after the first frame\n",
+               report.frames, report.drawnFrames, report.sceneFrames, report.heldFrames, report.firstFrameMilliseconds,
+               report.meanFrameMilliseconds, report.meanDrawMilliseconds, report.lastDrawCalls, 100.0 * report.cpuShare);
 }
 
 int RunPreview(const CommandLine& line, const PlayOptions& options) {
@@ -78,8 +81,9 @@ int RunPreview(const CommandLine& line, const PlayOptions& options) {
   const bool capture = line.Has("--transparent");
   renderer->AttachTo(engine);
   renderer->SetTransparentBackground(capture);
-  renderer->SetSamples(options.samples.value_or(window->AffordableSamples()));
-  renderer->SetEdgeFilter(options.edgeFilter);
+  const int samples = options.samples.value_or(window->AffordableSamples());
+  renderer->SetSamples(samples);
+  renderer->SetEdgeFilter(options.edgeFilter.value_or(samples <= 1));
 
   ContentLoadResult content = ContentLoader::LoadAll(line.AssetsDir());
   if (!content) Log::Warning("content not loaded, showing built-in looks: {}", content.ErrorMessage());
@@ -96,6 +100,7 @@ int RunPreview(const CommandLine& line, const PlayOptions& options) {
   DesktopLoopOptions loop_options;
   loop_options.screenshotFolder = data_folder.Value();
   loop_options.frameLimit = options.frames;
+  if (options.decorationFrameRate) loop_options.decorationFrameRate = *options.decorationFrameRate;
   loop_options.startedAt = options.started;
   DesktopLoop loop(*window, engine, *renderer, loop_options);
   const DesktopLoopReport report = loop.Run();
@@ -151,8 +156,9 @@ int RunGame(const CommandLine& line, const PlayOptions& options) {
   auto created = Renderer::Create(window->flavor());
   if (!created) return Fail(created.ErrorMessage(), 1);
   std::unique_ptr<Renderer> renderer = std::move(created).Value();
-  renderer->SetSamples(options.samples.value_or(window->AffordableSamples()));
-  renderer->SetEdgeFilter(options.edgeFilter);
+  const int samples = options.samples.value_or(window->AffordableSamples());
+  renderer->SetSamples(samples);
+  renderer->SetEdgeFilter(options.edgeFilter.value_or(samples <= 1));
 
   auto world = std::make_unique<GameWorld>();
   Engine* engine = &world->engine();
@@ -166,6 +172,7 @@ int RunGame(const CommandLine& line, const PlayOptions& options) {
   DesktopLoopOptions loop_options;
   loop_options.screenshotFolder = bootstrap->dataFolder();
   loop_options.frameLimit = options.frames;
+  if (options.decorationFrameRate) loop_options.decorationFrameRate = *options.decorationFrameRate;
   loop_options.startedAt = options.started;
   DesktopLoopReport report;
   {
@@ -199,7 +206,8 @@ int RunPlay(const std::vector<std::string>& arguments) {
   PlayOptions options;
   options.started = Clock::now();
   const CommandLine line = CommandLine::Parse(arguments, {"--window", "--data-dir", "--assets", "--frames",
-                                                          "--screenshot", "--samples", "--level", "--language"});
+                                                          "--screenshot", "--samples", "--level", "--language",
+                                                          "--decoration-fps"});
   if (!line.error().empty()) return Fail(line.error(), 2);
   if (!line.positionals().empty()) return Fail("unexpected argument '" + line.positionals().front() + "'", 2);
   if (auto size = line.Value("--window")) {
@@ -213,12 +221,21 @@ int RunPlay(const std::vector<std::string>& arguments) {
   options.screenshot = line.Value("--screenshot");
   if (options.screenshot && options.frames == 0) return Fail("--screenshot needs --frames (the frame to photograph)", 2);
   options.window.vsync = !line.Has("--no-vsync");
-  options.edgeFilter = line.Has("--edge-filter");
+  if (line.Has("--edge-filter") && line.Has("--no-edge-filter"))
+    return Fail("--edge-filter and --no-edge-filter do not go together", 2);
+  if (line.Has("--edge-filter")) options.edgeFilter = true;
+  if (line.Has("--no-edge-filter")) options.edgeFilter = false;
   if (auto text = line.Value("--samples")) {
     int samples = 0;
     if (!ParseInt(*text, samples) || samples < 0 || samples > 16)
       return Fail("--samples needs a whole number from 0 to 16 (got '" + *text + "')", 2);
     options.samples = samples;
+  }
+  if (auto text = line.Value("--decoration-fps")) {
+    int rate = 0;
+    if (!ParseInt(*text, rate) || rate < 0 || rate > 240)
+      return Fail("--decoration-fps needs a whole number from 0 (every tick) to 240 (got '" + *text + "')", 2);
+    options.decorationFrameRate = rate;
   }
   if (auto language = line.Value("--language")) {
     Result<std::string> code = GameLanguage::ParseCode(*language);

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <ctime>
 #include <thread>
 
 #include "platform/engine/engine.h"
@@ -15,6 +16,9 @@ namespace gridlot {
 
 namespace {
 double Milliseconds(std::chrono::steady_clock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
+double Seconds(std::chrono::steady_clock::duration duration) { return std::chrono::duration<double>(duration).count(); }
+// CPU time of the whole process (the software renderer's threads included).
+double ProcessCpuSeconds() { return double(std::clock()) / double(CLOCKS_PER_SEC); }
 }  // namespace
 
 std::filesystem::path NextScreenshotPath(const std::filesystem::path& folder) {
@@ -71,6 +75,16 @@ void DesktopLoop::HandleEvent(const SDL_Event& event) {
     py = float(window_.drawableHeight()) - float(y) * scale_y;
   };
   float x = 0, y = 0;
+  switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_KEYDOWN:
+    case SDL_FINGERDOWN:
+      interfaceOnlySince_.reset();  // what follows answers the player: every tick again
+      break;
+    default: break;
+  }
+  if (event.type == SDL_MOUSEMOTION && pointerHeld_) interfaceOnlySince_.reset();
   switch (event.type) {
     case SDL_QUIT:
       Pause(true);
@@ -162,6 +176,7 @@ bool DesktopLoop::Step() {
     return true;
   }
   const Clock::time_point frame_start = Clock::now();
+  renderer_.HoldInterfaceOnlyFrames(HoldDecoration(frame_start));
   const float seconds =
       lastTick_ ? std::min(options_.longestFrameSeconds,
                            float(std::chrono::duration<double>(frame_start - *lastTick_).count()))
@@ -169,15 +184,38 @@ bool DesktopLoop::Step() {
   lastTick_ = frame_start;
   Frame(seconds);
   const Clock::time_point frame_end = Clock::now();
-  if (report_.frames == 0) report_.firstFrameMilliseconds = Milliseconds(frame_end - started_);
+  if (report_.frames == 0) {
+    report_.firstFrameMilliseconds = Milliseconds(frame_end - started_);
+    firstShown_ = frame_end;
+    cpuAtFirstShown_ = ProcessCpuSeconds();
+  } else if (frame_end > firstShown_) {
+    report_.cpuShare = (ProcessCpuSeconds() - cpuAtFirstShown_) / Seconds(frame_end - firstShown_);
+  }
+  NoteFrame(frame_start);
   ++report_.frames;
   report_.drawnFrames += renderer_.stats().drawn ? 1 : 0;
+  report_.sceneFrames += renderer_.stats().drawn && renderer_.stats().sceneDrawn ? 1 : 0;
+  report_.heldFrames += renderer_.stats().held ? 1 : 0;
   frameTotal_ += Milliseconds(frame_end - frame_start);
   drawTotal_ += renderer_.stats().cpuMilliseconds;
   if (renderer_.stats().drawn) report_.lastDrawCalls = renderer_.stats().drawCalls;
   report_.meanFrameMilliseconds = frameTotal_ / double(report_.frames);
   report_.meanDrawMilliseconds = drawTotal_ / double(report_.frames);
   return !(options_.frameLimit > 0 && report_.frames >= options_.frameLimit);
+}
+
+bool DesktopLoop::HoldDecoration(Clock::time_point now) const {
+  if (options_.decorationFrameRate <= 0 || !interfaceOnlySince_) return false;
+  if (Seconds(now - *interfaceOnlySince_) < options_.decorationAfterSeconds) return false;
+  return Seconds(now - lastDrawn_) < 1.0 / options_.decorationFrameRate;
+}
+
+void DesktopLoop::NoteFrame(Clock::time_point now) {
+  const RenderStats& stats = renderer_.stats();
+  if (!stats.drawn) return;  // unchanged or held: the run goes on
+  lastDrawn_ = now;
+  if (!stats.partial) interfaceOnlySince_.reset();
+  else if (!interfaceOnlySince_) interfaceOnlySince_ = now;
 }
 
 void DesktopLoop::WaitForNextFrame() {

@@ -36,9 +36,10 @@ GLuint MakeColorTexture(int width, int height) {
 RenderTargets::~RenderTargets() { Free(); }
 
 void RenderTargets::Free() {
-  const GLuint framebuffers[2] = {multisampleFramebuffer_, resolvedFramebuffer_};
+  const GLuint framebuffers[3] = {multisampleFramebuffer_, resolvedFramebuffer_, frameFramebuffer_};
   const GLuint renderbuffers[3] = {multisampleColor_, multisampleDepth_, resolvedDepth_};
   if (resolvedColor_) glDeleteTextures(1, &resolvedColor_);
+  if (frameColor_) glDeleteTextures(1, &frameColor_);
   for (GLuint framebuffer : framebuffers) {
     if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
   }
@@ -47,6 +48,7 @@ void RenderTargets::Free() {
   }
   multisampleFramebuffer_ = multisampleColor_ = multisampleDepth_ = 0;
   resolvedFramebuffer_ = resolvedColor_ = resolvedDepth_ = 0;
+  frameFramebuffer_ = frameColor_ = 0;
 }
 
 bool RenderTargets::Ensure(int width, int height, int samples) {
@@ -71,6 +73,13 @@ bool RenderTargets::Ensure(int width, int height, int samples) {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, resolvedDepth_);
   }
   bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (complete) {
+    glGenFramebuffers(1, &frameFramebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, frameFramebuffer_);
+    frameColor_ = MakeColorTexture(width, height);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frameColor_, 0);
+    complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  }
   if (complete && samples_ > 0) {
     glGenFramebuffers(1, &multisampleFramebuffer_);
     glBindFramebuffer(GL_FRAMEBUFFER, multisampleFramebuffer_);
@@ -102,14 +111,25 @@ void RenderTargets::Resolve() const {
   glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
 }
 
-void RenderTargets::Present(int window_width, int window_height) const {
+void RenderTargets::BindFrameForDrawing() const {
+  glBindFramebuffer(GL_FRAMEBUFFER, frameFramebuffer_);
+  glViewport(0, 0, width_, height_);
+}
+
+void RenderTargets::CopySceneTo(GLuint framebuffer) const {
   glBindFramebuffer(GL_READ_FRAMEBUFFER, resolvedFramebuffer_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+  glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+}
+
+void RenderTargets::Present(Layer layer, int window_width, int window_height) const {
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, Framebuffer(layer));
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   const GLenum filter = (window_width == width_ && window_height == height_) ? GL_NEAREST : GL_LINEAR;
   glBlitFramebuffer(0, 0, width_, height_, 0, 0, window_width, window_height, GL_COLOR_BUFFER_BIT, filter);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void RenderTargets::BindForReading() const { glBindFramebuffer(GL_READ_FRAMEBUFFER, resolvedFramebuffer_); }
+void RenderTargets::BindForReading(Layer layer) const { glBindFramebuffer(GL_READ_FRAMEBUFFER, Framebuffer(layer)); }
 
 }  // namespace gridlot

@@ -103,31 +103,47 @@ void Renderer::RenderFrame(const Engine& engine) {
                 gl.cameras.begin() + ptrdiff_t(i) + 1);
     ++scene_cameras;
   }
+  const bool over_interface = scene_cameras < gl.cameras.size();
 
   // Everything the frame depends on, prepared before any GL call: when it matches the frame on
-  // screen, nothing is drawn.
-  FrameSignature signature;
-  const int32_t sizes[6] = {gl.targets.width(), gl.targets.height(), gl.targets.samples(), presentWidth_,
-                            presentHeight_, (transparentBackground_ ? 1 : 0) | (interfaceVisible_ ? 2 : 0) | (edgeFilter_ ? 4 : 0)};
-  signature.Add(sizes);
+  // screen, nothing is drawn. The 3D part (sizes, sky, lights, the scene cameras) is digested
+  // apart: while it stays, the scene layer drawn for it is used again.
+  FrameSignature scene_signature;
+  const int32_t scene_sizes[4] = {gl.targets.width(), gl.targets.height(), gl.targets.samples(),
+                                  transparentBackground_ ? 1 : 0};
+  scene_signature.Add(scene_sizes);
   const Color sky[2] = {backgroundTop_, backgroundBottom_};
-  signature.Add(sky);
-  signature.Add(shadows_);
+  scene_signature.Add(sky);
+  scene_signature.Add(shadows_);
   const Vector3 light_terms[6] = {lights.keyDirection, lights.keyColor, lights.fillDirection,
                                   lights.fillColor,    lights.sky,      lights.ground};
-  signature.Add(light_terms);
-  signature.Add(lights.spotCount);
-  signature.AddBytes(lights.spotPosition, sizeof(float) * 4 * size_t(lights.spotCount));
-  signature.AddBytes(lights.spotDirection, sizeof(float) * 4 * size_t(lights.spotCount));
-  signature.AddBytes(lights.spotColor, sizeof(float) * 4 * size_t(lights.spotCount));
-  for (const Camera* camera : gl.cameras) {
-    gl.PrepareCamera(*camera, lights, shadows_);
-    gl.AddPreparedCamera(signature);
+  scene_signature.Add(light_terms);
+  scene_signature.Add(lights.spotCount);
+  scene_signature.AddBytes(lights.spotPosition, sizeof(float) * 4 * size_t(lights.spotCount));
+  scene_signature.AddBytes(lights.spotDirection, sizeof(float) * 4 * size_t(lights.spotCount));
+  scene_signature.AddBytes(lights.spotColor, sizeof(float) * 4 * size_t(lights.spotCount));
+  for (size_t i = 0; i < scene_cameras; ++i) {
+    gl.PrepareCamera(*gl.cameras[i], lights, shadows_);
+    gl.AddPreparedCamera(scene_signature);
+  }
+  const uint64_t scene = scene_signature.value();
+  // What lies around the interface's vertices: the scene, the cameras over the interface and
+  // how the frame reaches the window. While it stays, a change of the vertices alone is drawn
+  // again in the box they cover.
+  FrameSignature base_signature;
+  base_signature.Add(scene);
+  const int32_t settings[4] = {presentWidth_, presentHeight_, interfaceVisible_ ? 1 : 0, edgeFilter_ ? 1 : 0};
+  base_signature.Add(settings);
+  for (size_t i = scene_cameras; i < gl.cameras.size(); ++i) {
+    gl.PrepareCamera(*gl.cameras[i], lights, shadows_);
+    gl.AddPreparedCamera(base_signature);
   }
   const Camera* prepared = gl.cameras.empty() ? nullptr : gl.cameras.back();
-  const uint64_t scene_signature = signature.value();
+  const uint64_t base = base_signature.value();
+  FrameSignature signature = base_signature;
   if (interfaceVisible_) signature.Add(ui_->Prepare(engine));
-  if (onlyChanges_ && !redrawWanted_ && drawnSignature_ && *drawnSignature_ == signature.value()) {
+  const bool same_screen = onlyChanges_ && !redrawWanted_ && drawnSignature_;
+  if (same_screen && *drawnSignature_ == signature.value()) {
     stats.drawn = false;
     stats.cpuMilliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     stats_ = stats;
@@ -135,8 +151,7 @@ void Renderer::RenderFrame(const Engine& engine) {
   }
   // Only the interface moved (a pulsing caption, a count): just its changed area is drawn again.
   std::optional<PixelBox> area;
-  if (onlyChanges_ && !redrawWanted_ && drawnSignature_ && interfaceVisible_ && scene_signature == drawnSceneSignature_)
-    area = ui_->ChangedArea();
+  if (same_screen && interfaceVisible_ && base == drawnBaseSignature_) area = ui_->ChangedArea();
   if (area) {
     const int x0 = std::max(0, area->x), y0 = std::max(0, area->y);
     const int x1 = std::min(gl.targets.width(), area->x + area->width);
@@ -144,51 +159,110 @@ void Renderer::RenderFrame(const Engine& engine) {
     area = PixelBox{x0, y0, x1 - x0, y1 - y0};
     if (area->width <= 0 || area->height <= 0) area.reset();  // a change no vertex shows: all again
   }
+  if (area && holdInterfaceOnly_) {
+    // Left for a later frame: the box keeps growing until then, as the vertices last drawn stay.
+    stats.drawn = false;
+    stats.held = true;
+    stats.cpuMilliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    stats_ = stats;
+    return;
+  }
   drawnSignature_ = signature.value();
-  drawnSceneSignature_ = scene_signature;
+  drawnBaseSignature_ = base;
   redrawWanted_ = false;
-
-  gl.targets.BindForDrawing();
-  if (area) {
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(area->x, area->y, area->width, area->height);
-    stats.partial = true;
-  } else {
-    glDisable(GL_SCISSOR_TEST);
-  }
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glDepthMask(GL_TRUE);
-  glClearColor(0, 0, 0, 0);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  for (size_t i = 0; i < scene_cameras; ++i) {
-    // The lists hold the camera prepared last; any other is prepared again before it draws.
-    if (prepared != gl.cameras[i]) gl.PrepareCamera(*(prepared = gl.cameras[i]), lights, shadows_);
-    if (i > 0) glClear(GL_DEPTH_BUFFER_BIT);
-    gl.DrawPreparedCamera(lights, i == 0 && !transparentBackground_ ? sky : nullptr, stats);
-    ++stats.cameras;
-  }
-  if (scene_cameras == 0 && !transparentBackground_) gl.DrawBackground(backgroundTop_, backgroundBottom_, stats);
-  if (interfaceVisible_) {
+  stats.partial = area.has_value();
+  const auto scissor_to_area = [&area] {
+    if (area) {
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(area->x, area->y, area->width, area->height);
+    } else {
+      glDisable(GL_SCISSOR_TEST);
+    }
+  };
+  const auto draw_interface = [&] {
+    if (!interfaceVisible_) return;
     ui_->Submit(gl.targets.width(), gl.targets.height(), area ? &*area : nullptr);
     stats.uiDrawCalls = ui_->stats().drawCalls;
     stats.uiMilliseconds = ui_->stats().cpuMilliseconds;
     stats.drawCalls += stats.uiDrawCalls;
-  }
-  for (size_t i = scene_cameras; i < gl.cameras.size(); ++i) {
-    if (prepared != gl.cameras[i]) gl.PrepareCamera(*(prepared = gl.cameras[i]), lights, shadows_);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    gl.DrawPreparedCamera(lights, nullptr, stats);
-    ++stats.cameras;
-  }
-  if (area) {
-    glEnable(GL_SCISSOR_TEST);  // the resolve copies the area alone
-    glScissor(area->x, area->y, area->width, area->height);
-  }
-  gl.targets.Resolve();
-  glDisable(GL_SCISSOR_TEST);
-  if (presentWidth_ > 0 && presentHeight_ > 0) {
-    if (edgeFilter_) gl.PresentFiltered(presentWidth_, presentHeight_);
-    else gl.targets.Present(presentWidth_, presentHeight_);
+  };
+  const auto draw_scene = [&] {
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    for (size_t i = 0; i < scene_cameras; ++i) {
+      // The lists hold the camera prepared last; any other is prepared again before it draws.
+      if (prepared != gl.cameras[i]) gl.PrepareCamera(*(prepared = gl.cameras[i]), lights, shadows_);
+      if (i > 0) glClear(GL_DEPTH_BUFFER_BIT);
+      gl.DrawPreparedCamera(lights, i == 0 && !transparentBackground_ ? sky : nullptr, stats);
+      ++stats.cameras;
+    }
+    if (scene_cameras == 0 && !transparentBackground_) gl.DrawBackground(backgroundTop_, backgroundBottom_, stats);
+  };
+
+  const bool present = presentWidth_ > 0 && presentHeight_ > 0;
+  if (!over_interface) {
+    // The scene layer holds the 3D part alone; the shown frame is that layer (copied, or
+    // through the edge filter) with the interface drawn over it, straight into the window when
+    // it has the frame's size (no copy of the frame after it).
+    const bool layer_kept = onlyChanges_ && layerSignature_ == scene;
+    if (!layer_kept) {
+      gl.targets.BindForDrawing();
+      glDisable(GL_SCISSOR_TEST);
+      draw_scene();
+      gl.targets.Resolve();
+      layerSignature_ = scene;
+    }
+    stats.sceneDrawn = !layer_kept;
+    // A frame that drew the scene goes straight to the window (no copy after it: the frames
+    // of play). An interface change over the kept layer is put together in the offscreen frame,
+    // in its box alone when that frame holds what is shown, and then copied to the window: a
+    // box and a copy cost less than the whole interface drawn again.
+    frameInWindow_ = present && !layer_kept && presentWidth_ == gl.targets.width() &&
+                     presentHeight_ == gl.targets.height();
+    if (frameInWindow_) {
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      glViewport(0, 0, presentWidth_, presentHeight_);
+    } else {
+      gl.targets.BindFrameForDrawing();
+    }
+    if (frameInWindow_ || !frameLayerCurrent_) area.reset();  // what was shown is not there: all again
+    scissor_to_area();
+    ComposeFrame(frameInWindow_ ? 0u : gl.targets.frameFramebuffer());
+    draw_interface();
+    glDisable(GL_SCISSOR_TEST);
+    frameLayerCurrent_ = !frameInWindow_;
+    showsFrameLayer_ = true;
+    if (present && !frameInWindow_) gl.targets.Present(RenderTargets::Layer::Frame, presentWidth_, presentHeight_);
+  } else {
+    // A camera over the interface needs the scene's depth and samples: scene, interface and
+    // that camera are drawn into the scene target together, as one layer.
+    gl.targets.BindForDrawing();
+    scissor_to_area();
+    draw_scene();
+    draw_interface();
+    for (size_t i = scene_cameras; i < gl.cameras.size(); ++i) {
+      if (prepared != gl.cameras[i]) gl.PrepareCamera(*(prepared = gl.cameras[i]), lights, shadows_);
+      glClear(GL_DEPTH_BUFFER_BIT);
+      gl.DrawPreparedCamera(lights, nullptr, stats);
+      ++stats.cameras;
+    }
+    scissor_to_area();  // the resolve copies the area alone
+    gl.targets.Resolve();
+    glDisable(GL_SCISSOR_TEST);
+    layerSignature_.reset();  // the layer now holds the interface too
+    stats.sceneDrawn = true;
+    showsFrameLayer_ = false;
+    frameInWindow_ = false;
+    frameLayerCurrent_ = false;
+    if (present && edgeFilter_) {
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      glViewport(0, 0, presentWidth_, presentHeight_);
+      gl.FilterScene();
+    } else if (present) {
+      gl.targets.Present(RenderTargets::Layer::Scene, presentWidth_, presentHeight_);
+    }
   }
   glBindVertexArray(0);
   if (++gl.frame % 120 == 0) gl.meshes.ReleaseUnused();
@@ -197,13 +271,20 @@ void Renderer::RenderFrame(const Engine& engine) {
   stats_ = stats;
 }
 
-void Renderer::Internals::PresentFiltered(int window_width, int window_height) {
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, window_width, window_height);
+void Renderer::ComposeFrame(GLuint framebuffer) const {
+  Internals& gl = *internals_;
+  if (edgeFilter_) {
+    gl.FilterScene();
+  } else {
+    gl.targets.CopySceneTo(framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  }
+}
+
+void Renderer::Internals::FilterScene() {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
-  glDisable(GL_SCISSOR_TEST);
   edgeFilter.Use();
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, targets.resolvedTexture());
@@ -216,10 +297,22 @@ void Renderer::Internals::PresentFiltered(int window_width, int window_height) {
 }
 
 Picture Renderer::ReadPixels() const {
-  const Internals& gl = *internals_;
+  Internals& gl = *internals_;
   if (gl.targets.width() <= 0 || gl.targets.height() <= 0) return Picture();
   Picture image(gl.targets.width(), gl.targets.height());
-  gl.targets.BindForReading();
+  if (frameInWindow_) {
+    // The frame went straight to the window, whose pixels are not the frame's (no exact alpha,
+    // gone after the swap): it is put together again offscreen from the kept scene layer and
+    // the interface as last drawn.
+    gl.targets.BindFrameForDrawing();
+    glDisable(GL_SCISSOR_TEST);
+    ComposeFrame(gl.targets.frameFramebuffer());
+    if (interfaceVisible_) ui_->SubmitAgain(gl.targets.width(), gl.targets.height());
+    glBindVertexArray(0);
+    frameLayerCurrent_ = true;  // what is shown, so a box can be drawn into it next
+    frameInWindow_ = false;
+  }
+  gl.targets.BindForReading(gl.ShownLayer(showsFrameLayer_));
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, image.width(), image.height(), GL_RGBA, GL_UNSIGNED_BYTE, image.data());
   glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -1,7 +1,8 @@
 #pragma once
 // The desktop OpenGL renderer. Each engine frame it draws every active MeshRenderer seen by
-// each enabled Camera (oldest camera first) into an offscreen frame, then copies that frame to
-// the window when one is set.
+// each enabled Camera (oldest camera first) into an offscreen scene layer, copies that layer
+// (or filters its edges) into the shown frame, draws the interface over it, then copies the
+// shown frame to the window when one is set.
 //
 // Implemented features:
 //  [x] lit (key + fill + hemisphere ambient + up to four spot lights) and unlit materials
@@ -11,6 +12,8 @@
 //  [x] CPU particles as camera-facing quads
 //  [x] read-back, PNG screenshots, transparent background (alpha 0 where nothing was drawn)
 //  [x] the widget tree over the scene (UiPass); cameras marked drawOverInterface after it
+//  [x] the scene layer kept while the 3D part is unchanged: then only the interface is drawn
+//  [x] an edge filter in place of the scene layer's copy, under the interface
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -34,7 +37,9 @@ struct RenderStats {
   int uiDrawCalls = 0;          // the interface pass's share of drawCalls
   double uiMilliseconds = 0;    // the interface pass's share of cpuMilliseconds
   bool drawn = true;            // false: the frame equalled the one drawn before and was left alone
-  bool partial = false;         // only the part of the interface that changed was drawn again
+  bool partial = false;         // only interface vertices changed, within a box (drawn alone when offscreen)
+  bool sceneDrawn = true;       // false: the 3D part was unchanged and its kept layer was used
+  bool held = false;            // an interface-only change left for a later frame (HoldInterfaceOnlyFrames)
 };
 
 // Light intensities are in the engine's units: 1 is a full key light.
@@ -75,8 +80,10 @@ class Renderer final : public EngineSystem {
 
   // Multisampling of the offscreen frame (0: none). Default 4.
   void SetSamples(int samples) { samples_ = samples; }
-  // Smooth edges on the way to the window with a cheap filter instead of samples (for a
-  // renderer that cannot afford them); read-backs keep the frame as drawn. Default off.
+  // Smooth the 3D scene's edges with a cheap filter instead of samples (for a renderer that
+  // cannot afford them): the filter takes the place of the copy of the scene layer into the
+  // shown frame, and the interface is drawn after it, sharp. Read-backs show the frame as the
+  // window does. Default off.
   void SetEdgeFilter(bool on) { edgeFilter_ = on; }
   // Clear to alpha 0 instead of drawing the sky: captures of objects on nothing.
   void SetTransparentBackground(bool transparent) { transparentBackground_ = transparent; }
@@ -91,9 +98,16 @@ class Renderer final : public EngineSystem {
   void SetPresentSize(int width, int height) { presentWidth_ = width, presentHeight_ = height; }
   // Leave the frame alone (stats().drawn false, nothing sent to the GPU) when it would equal
   // the last one drawn: the scene's instance data, cameras, lights, interface vertices and
-  // these settings all unchanged; when only interface vertices moved, draw again just the
-  // area they cover (stats().partial). Off by default: every frame is drawn whole.
+  // these settings all unchanged. While the 3D part stays the same, its kept layer is used
+  // again (stats().sceneDrawn false) and only the interface is drawn, and when only interface
+  // vertices moved, only the area they cover (stats().partial). A camera drawn over the
+  // interface is drawn with the scene into one layer, so then nothing is kept. Off by default:
+  // every frame is drawn whole.
   void SetDrawOnlyChanges(bool only_changes) { onlyChanges_ = only_changes; }
+  // While held (with SetDrawOnlyChanges), a frame whose only change is interface vertices in a
+  // box is not drawn (stats().held); the next frame not held draws all that changed meanwhile.
+  // The window loop holds a looping decoration to a lower rate.
+  void HoldInterfaceOnlyFrames(bool hold) { holdInterfaceOnly_ = hold; }
   // The next frame is drawn even if unchanged (the window's contents were lost).
   void RequestRedraw() { redrawWanted_ = true; }
   // The canvases are drawn over the scene unless switched off (captures of the field alone).
@@ -115,6 +129,8 @@ class Renderer final : public EngineSystem {
 
  private:
   explicit Renderer(std::unique_ptr<Internals> internals);
+  // The scene layer into that framebuffer (bound, its viewport set), copied or filtered.
+  void ComposeFrame(unsigned framebuffer) const;
 
   std::unique_ptr<Internals> internals_;
   std::unique_ptr<UiPass> ui_;
@@ -131,8 +147,14 @@ class Renderer final : public EngineSystem {
   RenderStats stats_;
   bool onlyChanges_ = false;
   bool redrawWanted_ = false;
+  bool holdInterfaceOnly_ = false;
   std::optional<uint64_t> drawnSignature_;
-  uint64_t drawnSceneSignature_ = 0;  // the drawn frame's digest without the interface
+  uint64_t drawnBaseSignature_ = 0;       // the drawn frame's digest without the interface vertices
+  std::optional<uint64_t> layerSignature_;  // the 3D part the scene layer holds, when it holds it alone
+  bool showsFrameLayer_ = true;  // the shown frame is the interface over the scene layer, else the layer itself
+  // ReadPixels is const for its callers but may put the frame together offscreen again.
+  mutable bool frameInWindow_ = false;      // the shown frame was put together in the window alone
+  mutable bool frameLayerCurrent_ = false;  // the offscreen frame holds what is shown
 };
 
 }  // namespace gridlot

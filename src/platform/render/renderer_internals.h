@@ -105,8 +105,12 @@ struct Renderer::Internals {
   Status Build(GlFlavor gl_flavor);
   void Collect(const Engine& engine);
   FrameLights Lights(const LightingSettings& settings) const;
-  // Copies the resolved frame to the window through the edge filter.
-  void PresentFiltered(int window_width, int window_height);
+  // The scene layer through the edge filter into the bound framebuffer, over its viewport
+  // (within the scissor box when one is on).
+  void FilterScene();
+  static RenderTargets::Layer ShownLayer(bool frame_layer) {
+    return frame_layer ? RenderTargets::Layer::Frame : RenderTargets::Layer::Scene;
+  }
   // The sky gradient where nothing was drawn yet (depth still at the far plane).
   void DrawBackground(Color top, Color bottom, RenderStats& stats);
   // Culls, sorts and builds the instance data of one camera (no GL calls).

@@ -207,6 +207,8 @@ void main() {
 
 // A cheap edge filter for frames drawn without multisampling: where the luma of the four
 // diagonal neighbours spreads, blend along the edge's direction; flat areas pass untouched.
+// The centre and its neighbours are fetched unfiltered (a software renderer pays for every
+// bilinear sample); only the blends along the edge sample between texels.
 const char* const kEdgeFilterFragment = R"(
 in vec2 v_uv;
 uniform sampler2D u_frame;
@@ -214,12 +216,14 @@ uniform vec2 u_texel;
 layout(location = 0) out vec4 fragColor;
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 void main() {
-  vec4 centre = texture(u_frame, v_uv);
+  ivec2 last = textureSize(u_frame, 0) - ivec2(1);
+  ivec2 at = clamp(ivec2(v_uv / u_texel), ivec2(0), last);
+  vec4 centre = texelFetch(u_frame, at, 0);
   float m = Luma(centre.rgb);
-  float nw = Luma(texture(u_frame, v_uv + vec2(-1.0, -1.0) * u_texel).rgb);
-  float ne = Luma(texture(u_frame, v_uv + vec2(1.0, -1.0) * u_texel).rgb);
-  float sw = Luma(texture(u_frame, v_uv + vec2(-1.0, 1.0) * u_texel).rgb);
-  float se = Luma(texture(u_frame, v_uv + vec2(1.0, 1.0) * u_texel).rgb);
+  float nw = Luma(texelFetch(u_frame, clamp(at + ivec2(-1, -1), ivec2(0), last), 0).rgb);
+  float ne = Luma(texelFetch(u_frame, clamp(at + ivec2(1, -1), ivec2(0), last), 0).rgb);
+  float sw = Luma(texelFetch(u_frame, clamp(at + ivec2(-1, 1), ivec2(0), last), 0).rgb);
+  float se = Luma(texelFetch(u_frame, clamp(at + ivec2(1, 1), ivec2(0), last), 0).rgb);
   float lowest = min(m, min(min(nw, ne), min(sw, se)));
   float highest = max(m, max(max(nw, ne), max(sw, se)));
   if (highest - lowest < max(0.0312, highest * 0.125)) {

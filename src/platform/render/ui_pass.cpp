@@ -115,7 +115,17 @@ void UiPass::Submit(int frame_width, int frame_height, const PixelBox* area) {
   if (bytes > bufferCapacity_) bufferCapacity_ = std::max<GLsizeiptr>(bytes, bufferCapacity_ * 2);
   glBufferData(GL_ARRAY_BUFFER, bufferCapacity_, nullptr, GL_STREAM_DRAW);  // orphan last frame's
   glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices.data());
+  DrawSubmitted(frame_width, frame_height, area);
+  stats_.cpuMilliseconds += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+}
 
+void UiPass::SubmitAgain(int frame_width, int frame_height) {
+  if (submittedVertices_.empty()) return;
+  DrawSubmitted(frame_width, frame_height, nullptr);
+}
+
+void UiPass::DrawSubmitted(int frame_width, int frame_height, const PixelBox* area) {
+  glBindVertexArray(vertexArray_);
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
@@ -131,8 +141,10 @@ void UiPass::Submit(int frame_width, int frame_height, const PixelBox* area) {
   if (area) {
     glEnable(GL_SCISSOR_TEST);
     glScissor(area->x, area->y, area->width, area->height);
+  } else {
+    glDisable(GL_SCISSOR_TEST);
   }
-  for (const UiBatch& batch : geometry_.batches()) {
+  for (const UiBatch& batch : submittedBatches_) {
     if (batch.count == 0 || batch.page < 0) continue;
     if (batch.page != bound_page) {
       glBindTexture(GL_TEXTURE_2D, atlas_.Texture(batch.page));
@@ -164,7 +176,6 @@ void UiPass::Submit(int frame_width, int frame_height, const PixelBox* area) {
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   glBindVertexArray(0);
-  stats_.cpuMilliseconds += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
 }
 
 void UiPass::Draw(const Engine& engine, int frame_width, int frame_height) {

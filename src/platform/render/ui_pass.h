@@ -63,6 +63,9 @@ class UiPass {
   // Draws what Prepare laid out; within `area` only, when given (the rest of the frame keeps
   // what it shows).
   void Submit(int frame_width, int frame_height, const PixelBox* area = nullptr);
+  // Draws again, whole, what was last submitted (a read-back of a frame that went straight to
+  // the window); nothing is uploaded.
+  void SubmitAgain(int frame_width, int frame_height);
 
   const UiPassStats& stats() const { return stats_; }
   UiSpriteLibrary& sprites() { return sprites_; }
@@ -73,6 +76,8 @@ class UiPass {
   explicit UiPass(UiFontFiles fonts);
   Status Build(GlFlavor flavor);
   void Collect(long frame);
+  // Draws submittedBatches_ from the vertex buffer as uploaded.
+  void DrawSubmitted(int frame_width, int frame_height, const PixelBox* area);
 
   UiAtlas atlas_;
   UiFonts fonts_;

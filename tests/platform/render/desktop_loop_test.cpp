@@ -3,12 +3,15 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "gl_fixture.h"
+#include "ui_pass_scenes.h"
 #include "platform/engine/component.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -135,6 +138,52 @@ TEST_F(DesktopLoopTest, F12WritesNumberedScreenshots) {
   EXPECT_TRUE(std::filesystem::exists(folder / "screenshot_0008.png"));
   EXPECT_TRUE(std::filesystem::exists(folder / "screenshot_0009.png"));
   EXPECT_GT(std::filesystem::file_size(folder / "screenshot_0009.png"), 1000u);
+}
+
+// A caption that grows and shrinks every frame, as the home screen's pill breathes.
+struct Breathing : Component {
+  float time = 0;
+  void Update() override {
+    time += 1.0f / 60;
+    const float scale = 1.0f + 0.05f * std::sin(time * 4);
+    transform()->SetLocalScale({scale, scale, 1});
+  }
+};
+
+// A looping interface change without input is drawn at the decoration rate once it has gone on
+// for a while; a press brings every tick back at once.
+TEST_F(DesktopLoopTest, ALoopingDecorationIsDrawnAtItsOwnRateUntilInputComes) {
+  Text* caption = nullptr;
+  ui_scenes::AddCaption(ui_scenes::MakeCanvas(), "Tap to play", Color::White(), {0, -200}, {400, 80}, 56,
+                        TextAnchor::MiddleCenter, &caption);
+  ASSERT_NE(caption, nullptr);
+  caption->gameObject()->AddComponent<Breathing>();
+  DesktopLoopOptions options;
+  options.screenshotFolder = folder;
+  options.decorationFrameRate = 5;
+  options.decorationAfterSeconds = 0.3;
+  loop = std::make_unique<DesktopLoop>(*testing_gl::Gl().window, engine, renderer(), options);
+  using Clock = std::chrono::steady_clock;
+  const auto run_for = [&](double seconds) {
+    const long drawn_before = loop->report().drawnFrames, ticks_before = loop->report().frames;
+    const Clock::time_point start = Clock::now();
+    while (std::chrono::duration<double>(Clock::now() - start).count() < seconds) {
+      loop->Step();
+      std::this_thread::sleep_for(std::chrono::milliseconds(4));
+    }
+    return std::pair{loop->report().drawnFrames - drawn_before, loop->report().frames - ticks_before};
+  };
+  const auto [first_drawn, first_ticks] = run_for(0.25);
+  EXPECT_EQ(first_drawn, first_ticks) << "at first every tick is drawn";
+  run_for(0.2);
+  const auto [quiet_drawn, quiet_ticks] = run_for(0.6);
+  EXPECT_GT(quiet_ticks, 12);
+  EXPECT_GE(quiet_drawn, 1);
+  EXPECT_LE(quiet_drawn, 5) << "about 5 a second";
+  EXPECT_GT(loop->report().heldFrames, 0);
+  loop->HandleEvent(Mouse(SDL_MOUSEBUTTONDOWN, 10, 10));
+  const auto [pressed_drawn, pressed_ticks] = run_for(0.15);
+  EXPECT_EQ(pressed_drawn, pressed_ticks) << "after a press every tick is drawn";
 }
 
 TEST(ScreenshotNames, TheNextNumberFollowsTheHighestAndIgnoresOtherFiles) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <vector>
@@ -287,23 +288,27 @@ TEST_F(RenderTest, AFrameIsDrawnOnlyWhenWhatItShowsChanged) {
       << "a frame left alone keeps the last picture";
   struct Change {
     const char* what;
+    bool scene;  // the 3D part changed: drawn again, else its kept layer is used
     std::function<void()> make;
   };
   const std::vector<Change> changes = {
-      {"a car moved", [&] { bus->object->transform().SetPosition(bus->object->transform().position() + Vector3{0.3f, 0, 0}); }},
-      {"a car repainted", [&] { bus->visual.SetBodyColor(Color::FromHex(0x202020)); }},
-      {"a car switched off", [&] { bus->object->SetActive(false); }},
-      {"the sky", [&] { renderer().SetBackground(Color::FromHex(0x000000), Color::FromHex(0xFFFFFF)); }},
-      {"the sky back", [&] { renderer().SetBackground(sky_top, sky_bottom); }},
-      {"a light dimmed", [&] { engine.FindObjectOfType<Light>()->intensity *= 0.5f; }},
-      {"the camera", [&] { scene.camera->fieldOfView += 5; }},
-      {"a text", [&] { caption->text = "11 moves"; }},
-      {"a text's colour", [&] { caption->color = Color::FromHex(0xFFCC00); }},
-      {"the window's contents lost", [&] { renderer().RequestRedraw(); }},
+      {"a car moved", true, [&] { bus->object->transform().SetPosition(bus->object->transform().position() + Vector3{0.3f, 0, 0}); }},
+      {"a car repainted", true, [&] { bus->visual.SetBodyColor(Color::FromHex(0x202020)); }},
+      {"a car switched off", true, [&] { bus->object->SetActive(false); }},
+      {"the sky", true, [&] { renderer().SetBackground(Color::FromHex(0x000000), Color::FromHex(0xFFFFFF)); }},
+      {"the sky back", true, [&] { renderer().SetBackground(sky_top, sky_bottom); }},
+      {"a light dimmed", true, [&] { engine.FindObjectOfType<Light>()->intensity *= 0.5f; }},
+      {"the camera", true, [&] { scene.camera->fieldOfView += 5; }},
+      {"a text", false, [&] { caption->text = "11 moves"; }},
+      {"a text's colour", false, [&] { caption->color = Color::FromHex(0xFFCC00); }},
+      {"the window's contents lost", false, [&] { renderer().RequestRedraw(); }},
+      {"the edge filter", false, [&] { renderer().SetEdgeFilter(true); }},
   };
   for (const Change& change : changes) {
     change.make();
     EXPECT_TRUE(drawn()) << change.what;
+    EXPECT_EQ(renderer().stats().sceneDrawn, change.scene) << change.what;
+    EXPECT_EQ(renderer().stats().triangles > 0, change.scene) << change.what;
     EXPECT_FALSE(drawn()) << change.what << ", then nothing";
   }
 }
@@ -332,6 +337,8 @@ TEST_F(RenderTest, AnInterfaceChangeDrawnInPlaceMatchesAWholeFrame) {
     renderer().RenderFrame(engine);
     ASSERT_TRUE(renderer().stats().drawn) << change.what;
     EXPECT_TRUE(renderer().stats().partial) << change.what;
+    EXPECT_FALSE(renderer().stats().sceneDrawn) << change.what << ": the kept scene layer is used";
+    EXPECT_EQ(renderer().stats().triangles, 0) << change.what;
     const Picture in_place = renderer().ReadPixels();
     renderer().RequestRedraw();
     renderer().RenderFrame(engine);
@@ -381,6 +388,141 @@ TEST_F(RenderTest, TheEdgeFilterSoftensOutlinesAndLeavesFlatAreas) {
   EXPECT_GT(changed, 1000) << "outlines were filtered";
   EXPECT_GT(unchanged, changed * 4) << "flat areas pass as they are";
   EXPECT_LT(soft_steps, sharp_steps * 0.97) << "the steps along outlines got smaller";
+}
+
+// The largest difference of any channel between two pictures of the same size.
+int LargestDifference(const Picture& a, const Picture& b) {
+  EXPECT_EQ(a.width(), b.width());
+  EXPECT_EQ(a.height(), b.height());
+  if (a.width() != b.width() || a.height() != b.height()) return 256;
+  int largest = 0;
+  for (size_t i = 0; i < size_t(a.width()) * size_t(a.height()) * 4; ++i)
+    largest = std::max(largest, std::abs(int(a.data()[i]) - int(b.data()[i])));
+  return largest;
+}
+
+// A frame put together straight in the window reads back as the same frame drawn offscreen,
+// alpha included, also after frames that were left alone or held; and what the window shows
+// is that frame.
+TEST_F(RenderTest, AFrameDrawnInTheWindowReadsBackAsTheOffscreenFrame) {
+  BuildPreviewScene();
+  Text* caption = nullptr;
+  ui_scenes::AddCaption(ui_scenes::MakeCanvas(), "Tap to play", Color::White(), {0, -200}, {400, 80}, 56,
+                        TextAnchor::MiddleCenter, &caption);
+  ASSERT_NE(caption, nullptr);
+  renderer().SetDrawOnlyChanges(true);
+  for (const bool transparent : {false, true}) {
+    renderer().SetTransparentBackground(transparent);
+    renderer().SetPresentSize(540, 960);
+    renderer().RenderFrame(engine);
+    ASSERT_TRUE(renderer().stats().drawn);
+    const Picture in_window = renderer().ReadPixels();
+    renderer().SetPresentSize(0, 0);
+    renderer().RenderFrame(engine);
+    const Picture offscreen = renderer().ReadPixels();
+    EXPECT_EQ(LargestDifference(in_window, offscreen), 0) << "transparent " << transparent;
+    renderer().SetPresentSize(540, 960);
+    renderer().RenderFrame(engine);
+    renderer().RenderFrame(engine);
+    EXPECT_FALSE(renderer().stats().drawn);
+    EXPECT_EQ(LargestDifference(renderer().ReadPixels(), offscreen), 0) << "a frame left alone";
+    caption->gameObject()->transform().SetLocalScale({1.05f, 1.05f, 1});
+    renderer().HoldInterfaceOnlyFrames(true);
+    renderer().RenderFrame(engine);
+    renderer().HoldInterfaceOnlyFrames(false);
+    EXPECT_TRUE(renderer().stats().held);
+    EXPECT_EQ(LargestDifference(renderer().ReadPixels(), offscreen), 0) << "a held change is not shown yet";
+    caption->gameObject()->transform().SetLocalScale({1, 1, 1});
+    if (transparent) continue;
+    Picture window(540, 960);
+    renderer().RequestRedraw();
+    renderer().RenderFrame(engine);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, 540, 960, GL_RGBA, GL_UNSIGNED_BYTE, window.data());
+    int largest = 0;
+    for (size_t i = 0; i < size_t(540) * 960 * 4; i += 4)
+      for (size_t k = 0; k < 3; ++k) largest = std::max(largest, std::abs(int(window.data()[i + k]) - int(offscreen.data()[i + k])));
+    EXPECT_EQ(largest, 0) << "the window shows the frame";
+  }
+  renderer().SetPresentSize(0, 0);
+}
+
+// A held interface change is drawn by the next frame not held, as a whole frame would draw it.
+TEST_F(RenderTest, AHeldInterfaceChangeIsDrawnByTheNextFrame) {
+  const PreviewScene scene = BuildPreviewScene();
+  Text* caption = nullptr;
+  ui_scenes::AddCaption(ui_scenes::MakeCanvas(), "Tap to play", Color::White(), {0, -200}, {400, 80}, 56,
+                        TextAnchor::MiddleCenter, &caption);
+  ASSERT_NE(caption, nullptr);
+  renderer().SetDrawOnlyChanges(true);
+  renderer().RenderFrame(engine);
+  const Picture before = renderer().ReadPixels();
+  renderer().HoldInterfaceOnlyFrames(true);
+  for (const float scale : {0.9f, 0.8f}) {
+    caption->gameObject()->transform().SetLocalScale({scale, scale, 1});
+    renderer().RenderFrame(engine);
+    EXPECT_FALSE(renderer().stats().drawn);
+    EXPECT_TRUE(renderer().stats().held);
+  }
+  EXPECT_EQ(LargestDifference(renderer().ReadPixels(), before), 0);
+  // A change of the scene is never held.
+  ASSERT_NE(scene.camera, nullptr);
+  scene.camera->fieldOfView += 2;
+  renderer().RenderFrame(engine);
+  EXPECT_TRUE(renderer().stats().drawn);
+  EXPECT_TRUE(renderer().stats().sceneDrawn);
+  caption->gameObject()->transform().SetLocalScale({0.7f, 0.7f, 1});
+  renderer().RenderFrame(engine);
+  EXPECT_TRUE(renderer().stats().held);
+  renderer().HoldInterfaceOnlyFrames(false);
+  renderer().RenderFrame(engine);
+  ASSERT_TRUE(renderer().stats().drawn);
+  EXPECT_TRUE(renderer().stats().partial);
+  const Picture released = renderer().ReadPixels();
+  renderer().RequestRedraw();
+  renderer().RenderFrame(engine);
+  EXPECT_LE(LargestDifference(released, renderer().ReadPixels()), 1);
+}
+
+// The edge filter smooths the scene only: the interface is drawn after it, so an opaque panel
+// over the cars comes out exactly as without the filter, while the scene around it changes.
+TEST_F(RenderTest, TheEdgeFilterLeavesTheInterfaceSharp) {
+  BuildPreviewScene();
+  renderer().SetSamples(0);
+  const Rect panel = ui_scenes::AddSprite(ui_scenes::MakeCanvas(), "", Color::FromHex(0xF4F4F4), {0, 0}, {500, 300});
+  Text* caption = nullptr;
+  const Rect text = ui_scenes::AddCaption(ui_scenes::MakeCanvas(1), "12 moves", Color::FromHex(0x202020), {0, 0},
+                                          {480, 200}, 90, TextAnchor::MiddleCenter, &caption);
+  ASSERT_NE(caption, nullptr);
+  ASSERT_GT(panel.width, 100);
+  const auto frame = [&](bool filter) {
+    renderer().SetEdgeFilter(filter);
+    renderer().RenderFrame(engine);
+    return renderer().ReadPixels();
+  };
+  const Picture sharp = frame(false), soft = frame(true);
+  long inside = 0, inside_changed = 0, outside_changed = 0, text_steps = 0;
+  for (int y = 0; y < 960; ++y) {
+    for (int x = 0; x < 540; ++x) {
+      const size_t at = (size_t(y) * 540 + size_t(x)) * 4;
+      const bool same = std::memcmp(sharp.data() + at, soft.data() + at, 4) == 0;
+      const bool in_panel = x >= int(panel.x) && x < int(panel.x + panel.width) && y >= int(panel.y) &&
+                            y < int(panel.y + panel.height);
+      if (in_panel) {
+        ++inside;
+        inside_changed += same ? 0 : 1;
+      } else {
+        outside_changed += same ? 0 : 1;
+      }
+      if (in_panel && x + 1 < 540 && x >= int(text.x) && x < int(text.x + text.width))
+        text_steps += std::abs(int(sharp.data()[at]) - int(sharp.data()[at + 4]));
+    }
+  }
+  EXPECT_GT(inside, 10000);
+  EXPECT_GT(text_steps, 10000) << "the caption shows on the panel";
+  EXPECT_EQ(inside_changed, 0) << "the panel and its text are not filtered";
+  EXPECT_GT(outside_changed, 1000) << "the scene's outlines are";
 }
 
 }  // namespace
