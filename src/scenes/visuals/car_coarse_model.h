@@ -4,8 +4,8 @@
 // keeps what a player reads at that size: the body block and roof in the car's colour, the
 // glass cabin, dark wheels, bright lamps ahead and red ones behind on the body's top edge, and
 // each kind's and skin's marks in a plainer form. Paint lies flat on the faces it marks (two
-// triangles, not a thin box), round parts have six or eight sides, wheels on one axle share
-// one cylinder through the body.
+// triangles, not a thin box), round parts have three to eight sides, and the two wheels of
+// an axle are one block through the body.
 #include "content/car_model.h"
 #include "platform/engine/mesh.h"
 #include "scenes/visuals/car_frame.h"
