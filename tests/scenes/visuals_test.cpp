@@ -17,6 +17,7 @@
 #include "scenes/visuals/lot_visual.h"
 #include "scenes/visuals/obstacle_visual.h"
 #include "scenes/visuals/visual_defaults.h"
+#include "scenes/visuals/visual_parts.h"
 
 namespace gridlot {
 namespace {
@@ -332,7 +333,7 @@ TEST_F(VisualsTest, ObstaclesHaveTheirPartsAndStayOnTheirCells) {
     size_t fine = 0, coarse = 0;
     for (MeshRenderer* renderer : visual.renderers) {
       ASSERT_NE(renderer->lowDetailMesh(), nullptr) << model.name << " " << renderer->gameObject()->name;
-      EXPECT_NEAR(SwitchPixelsPerCell(renderer), 45.0f, 0.5f) << model.name << " " << renderer->gameObject()->name;
+      EXPECT_NEAR(SwitchPixelsPerCell(renderer), visual_parts::kLowDetailBelowPixelsPerCell, 0.5f) << model.name << " " << renderer->gameObject()->name;
       fine += renderer->mesh()->triangleCount();
       coarse += renderer->lowDetailMesh()->triangleCount();
     }

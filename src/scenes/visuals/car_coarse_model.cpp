@@ -33,13 +33,13 @@ Mesh Roof(const CarFrame& f, Color color) {
 }
 
 void AddWheels(Mesh& details, const CarFrame& f, Vector2Int size) {
-  // One tyre-coloured block per axle: its ends are the wheels, its middle hides in the body
-  // and under it, where the camera looking down never sees. A wheel spans a handful of pixels
-  // here, too few for its roundness to show.
-  const float side = f.wheelRadius * 1.8f;
-  const Mesh axle = Mesh::Box({f.width + 0.04f, side, side}, kTyre);
+  // One tyre-coloured cylinder per axle: its ends are the wheels, its middle hides in the body
+  // and under it, where the camera looking down never sees. Six sides still read as round
+  // on the largest cells that show the coarse car; a square wheel would not.
+  const Mesh axle = Mesh::Cylinder(f.wheelRadius, f.width + 0.04f, 6, kTyre, Shading::Smooth);
+  const Quaternion sideways = Quaternion::Euler(0, 0, 90);
   const float z = WheelZ(f, size);
-  for (float end : {-1.0f, 1.0f}) details.Append(axle, Vector3{0, side / 2, end * z});
+  for (float end : {-1.0f, 1.0f}) details.Append(axle, Vector3{0, f.wheelRadius, end * z}, sideways);
 }
 
 void AddLights(Mesh& details, const CarFrame& f) {

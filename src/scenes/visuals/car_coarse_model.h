@@ -5,7 +5,7 @@
 // glass cabin, dark wheels, bright lamps ahead and red ones behind on the body's top edge, and
 // each kind's and skin's marks in a plainer form. Paint lies flat on the faces it marks (two
 // triangles, not a thin box), round parts have three to eight sides, and the two wheels of
-// an axle are one block through the body.
+// an axle are one six-sided cylinder through the body.
 #include "content/car_model.h"
 #include "platform/engine/mesh.h"
 #include "scenes/visuals/car_frame.h"
