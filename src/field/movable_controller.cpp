@@ -104,6 +104,7 @@ void MovableController::Disable() {
   IsFinishing = false;
   StopRoutinesAndMotion();
   RestoreCollidablePose();
+  liftFade_.Restore();
   if (isAmbulance) {
     // The car's own routines are over; the spawner times the refresh of the ambulance counter.
     if (LevelObjectsSpawner* spawner = LevelObjectsSpawner::instance; spawner && spawner->isActiveAndEnabled()) {

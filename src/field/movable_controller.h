@@ -15,6 +15,7 @@
 
 #include "content/movable_object_data.h"
 #include "field/finish_snap.h"
+#include "field/lift_fade.h"
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
 #include "platform/engine/object.h"
@@ -136,6 +137,9 @@ class MovableController final : public Component {
   Vector3 EdgeTarget() const;
   bool IsBodyVisible() const;
   void FinishedByMagnet();
+  void StartLiftFade();
+  // `rise` is the share of the magnet's time up, 0 to 1.
+  void ShowLift(float rise);
 
   // Bumped when the car's motion is stopped: callbacks of animations begun before then do nothing.
   uint64_t motionGeneration_ = 0;
@@ -144,6 +148,8 @@ class MovableController final : public Component {
   Quaternion collidableRestRotation_ = Quaternion::identity();
   TweenHandle magnetTween_;
   TweenHandle impactTween_;  // the squash and flash of the last bump
+  LiftFade liftFade_;        // the car fading and shrinking on the magnet's way up
+  Vector3 liftDrawnFrom_;    // where the drawn car stood when the magnet took it
   bool carriedByMagnet_ = false;
   bool isRedirecting_ = false;  // an arrow's turn or back-off is running
   Ref<GameObject> parentBeforeMagnet_;

@@ -1,5 +1,6 @@
 // The way out: the road contact, the stage machine (wait, drive to the edge, turn onto the
 // road, drive along it until out of view), the yielding nudge, both turns and the magnet.
+#include <algorithm>
 #include <cmath>
 
 #include "content/level.h"
@@ -7,6 +8,7 @@
 #include "field/movable_controller.h"
 #include "field/session_calls.h"
 #include "platform/engine/camera.h"
+#include "platform/engine/easing.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/mesh_renderer.h"
 #include "platform/engine/particle_system.h"
@@ -32,6 +34,11 @@ constexpr float kMagnetHeight = 100.0f;
 constexpr float kMagnetGrip = 5.3f;  // above the car's origin when it picks the car up
 constexpr float kMagnetDownSeconds = 2.0f;
 constexpr float kMagnetUpSeconds = 1.5f;
+// On the way up the drawn car rises this far, shrinks to this share of its size and fades out,
+// gone once the magnet has risen this share of its time, so the removal itself is never seen.
+constexpr float kDrawnLiftHeight = 3.0f;
+constexpr float kLiftEndScale = 0.35f;
+constexpr float kLiftFadeShare = 0.8f;
 
 // A car restored from a snapshot at rest would turn forever at speed 0.
 float TurnSpeed(float speed, float fallback) { return speed > 0 ? speed : std::max(fallback, 1.0f); }
@@ -222,15 +229,43 @@ void MovableController::RemoveByMagnet() {
                        self->parentBeforeMagnet_ = self->transform()->parent() ? self->transform()->parent()->gameObject() : nullptr;
                        self->transform()->SetParent(magnet);
                        self->carriedByMagnet_ = true;
-                       self->magnetTween_ = Tween::Move(magnet, {car.x, kMagnetHeight, car.z}, kMagnetUpSeconds)
-                                                .SetEase(Ease::OutQuad)
-                                                .OnComplete([self, magnet, still_mine] {
-                                                  if (!still_mine()) return;
-                                                  while (magnet->childCount() > 0) magnet->GetChild(0)->SetParent(nullptr);
-                                                  self->carriedByMagnet_ = false;
-                                                  self->FinishedByMagnet();
-                                                });
+                       self->StartLiftFade();
+                       const Vector3 grip{car.x, car.y + kMagnetGrip, car.z}, top{car.x, kMagnetHeight, car.z};
+                       // One tween moves the magnet and then draws the car, so the drawn car never
+                       // lags a frame behind the magnet it hangs from.
+                       self->magnetTween_ =
+                           Tween::Value(0.0f, 1.0f, kMagnetUpSeconds,
+                                        [self, magnet, grip, top](float t) {
+                                          magnet->SetPosition(Vector3::Lerp(grip, top, Evaluate(Ease::OutQuad, t)));
+                                          if (self) self->ShowLift(t);
+                                        })
+                               .SetEase(Ease::Linear)
+                               .SetTarget(magnet)
+                               .OnComplete([self, magnet, still_mine] {
+                                 if (!still_mine()) return;
+                                 while (magnet->childCount() > 0) magnet->GetChild(0)->SetParent(nullptr);
+                                 self->carriedByMagnet_ = false;
+                                 self->FinishedByMagnet();
+                               });
                      });
+}
+
+void MovableController::StartLiftFade() {
+  impactTween_.Kill(true);  // the fade takes over the body's material and size from a bump's flash
+  Transform* drawn = collidablePart ? collidablePart : transform();
+  liftDrawnFrom_ = drawn->position();
+  liftFade_.Begin(*gameObject(), *drawn);
+}
+
+// The magnet rises a hundred units in a second and a half, out of view within a few frames. What
+// the player sees instead is the drawn car rising a little off the lot, shrinking and fading out,
+// gone before the magnet is at the top; the car itself hangs from the magnet all the way.
+void MovableController::ShowLift(float rise) {
+  const float t = std::min(1.0f, rise / kLiftFadeShare);
+  // Opacity falls slowly at first, so the car is seen leaving the lot before it thins out.
+  liftFade_.Apply(1 - t * t, Mathf::Lerp(1.0f, kLiftEndScale, t));
+  if (collidablePart)
+    collidablePart->SetPosition(liftDrawnFrom_ + Vector3{0, kDrawnLiftHeight * Evaluate(Ease::OutQuad, t), 0});
 }
 
 void MovableController::FinishedByMagnet() {

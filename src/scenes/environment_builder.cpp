@@ -79,10 +79,11 @@ ParkingLotEnvironment* BuildEnvironment(const EnvironmentSkinProduct* skin) {
   title->outline = true;
   title->shadow = true;
   title->raycastTarget = false;
-  // The home screen says what to do: a big green play pill low on the screen, breathing gently.
-  // It takes no press itself: the first touch anywhere on the lot starts the level.
+  // The home screen says what to do: a big green play pill low on the screen, breathing gently,
+  // between the lot (whose cars show the level to come) and the power-up buttons. It takes no
+  // press itself: the first touch anywhere on the lot starts the level.
   Image* play = UiBuilder(&start->transform())
-                    .MakePanel("PlayPill", Anchor::Bottom, {0, 430}, {640, 180}, Color::White(), "button_green");
+                    .MakePanel("PlayPill", Anchor::Bottom, {0, 345}, {640, 180}, Color::White(), "button_green");
   play->sliceBorder = {90, 90, 90, 90};
   play->raycastTarget = false;
   Text* caption = UiBuilder(play).MakeText("TapToPlay", Anchor::Stretch, {0, 6}, {-60, -30}, "", 84, Color::White());

@@ -176,6 +176,7 @@ void GameController::Start() {
   LogLevelStart();
   StartStage = true;
   WinStage = false;
+  RefreshUI(false);  // the HUD as the home screen shows it
   CheckRedDotChallenge();
   // Vertical sync is the window's (the desktop front end keeps it on); headless has none.
   LogEvent("home_screen");
@@ -486,6 +487,9 @@ void GameController::PlayOwnLevel(const Level* level) {
 // Replay and skip.
 
 void GameController::ReplayLevel() {
+  // Before the first touch nothing of the level has started, so there is nothing to replay
+  // (the cars behind the home screen would bounce out and in, and the start be logged twice).
+  if (StartStage) return;
   level_ = GetCurrentLevel();
   LogLevelStart();
   counters.ReplayLevel(level_, Time::time());

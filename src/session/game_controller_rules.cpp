@@ -486,6 +486,8 @@ void GameController::RefreshUI(bool animateMoveLeft) {
       // A VIP level's goal is its VIP car.
       if (const MovableObject* vip = level_->specificCarTypeCount > 0 ? nullptr : VipKindOf(*level_))
         hud->ShowGoal(*vip, VipCarStillOnTheLot() ? 1 : 0, 1);
+      // The home screen's title stands where the goal pill would; the goal shows as play starts.
+      if (StartStage) hud->HideGoal();
     }
   }
   if (PowerUpPannelController* powerUps = screens_.powerUpPannelController.get()) {

@@ -83,13 +83,17 @@ void LevelController::InitLevelWithLogo(const Level& level) {
   CurrentLevel = &level;
   if (Environment) Environment->Init(level, true);
   if (LevelPoolHandler::instance) LevelPoolHandler::instance->ReturnEverythingToPool();
+  // The cars stand still until touched; robots would walk and moving obstacles run before the
+  // start, so the obstacles wait for it.
+  LevelObjectsSpawner::SpawnCars(true);
 }
 
 void LevelController::LoadObstaclesAndCars() {
   if (!instance) return;
   SetInputEnabled(false);
   if (Environment) Environment->FirstTap();
-  instance->StartRoutine(LevelObjectsSpawner::SpawnBounceCars());
+  // The cars the home screen showed are the level's; placing them again would make them jump.
+  if (LevelObjectsSpawner::IsMovablesEmpty()) instance->StartRoutine(LevelObjectsSpawner::SpawnBounceCars());
   instance->StartRoutine(LevelObjectsSpawner::SpawnBounceObstacles(nullptr));
   Invoke(
       instance,

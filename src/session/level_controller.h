@@ -33,7 +33,12 @@ class LevelController final : public Component {
 
   static void Init();
   static void InitLevel(const Level& level);
+  // The home screen: the environment with its start panel and the level's cars standing on
+  // the lot at full size, so the player sees the level to come. Nothing else of the level runs
+  // (no obstacles, no tutorial, input only for the first touch).
   static void InitLevelWithLogo(const Level& level);
+  // The first touch: cars standing behind the home screen stay where they are; otherwise they
+  // drop in. The obstacles drop in.
   static void LoadObstaclesAndCars();
   // A routine: the new level drops in; ends once it has settled and input is back.
   static Routine InitLevelWithTransition(const Level& level);

@@ -47,14 +47,19 @@ void PowerUpPannelController::Start() {
   SetSelectPanelShown(false);
 }
 
-void PowerUpPannelController::Update() {
+// After the frame's presses (the event system runs after Update), so a stock spent by a press
+// shows in the same frame.
+void PowerUpPannelController::LateUpdate() { RefreshCounts(); }
+
+void PowerUpPannelController::RefreshCounts() {
   const DataManager& record = DataManager::Instance();
   ShowCount(txtHintItemCount, hintIconPlus, record.hintItemCount);
   ShowCount(txtDestroyCarItemCount, destroyCarIconPlus, record.destroyCarItemCount);
 }
 
 void PowerUpPannelController::OnClickItemHint() {
-  if (LevelObjectsSpawner::IsMovablesEmpty()) return;
+  // The cars behind the home screen are not in play before the first touch.
+  if (GameController::StartStage || LevelObjectsSpawner::IsMovablesEmpty()) return;
   Solver2* solver = Solver2::Instance();
   // A second press while the solver works would only be refused by it; the first answer decides.
   if (solver && solver->IsSolving()) return;
@@ -77,7 +82,7 @@ void PowerUpPannelController::OnClickItemHint() {
 }
 
 void PowerUpPannelController::OnClickItemDestroyCar() {
-  if (isUsingDestroyCar || LevelObjectsSpawner::IsMovablesEmpty()) return;
+  if (isUsingDestroyCar || GameController::StartStage || LevelObjectsSpawner::IsMovablesEmpty()) return;
   DataManager& record = DataManager::Instance();
   if (record.destroyCarItemCount <= 0) {
     PowerUpVideoOffer::Instance().Show(1, HelpItemType::DestroyCar);
@@ -86,6 +91,7 @@ void PowerUpPannelController::OnClickItemDestroyCar() {
   SetSelectPanelShown(true);
   if (UITouchHandler* touch = uITouchHandler ? uITouchHandler.get() : UITouchHandler::instance) touch->isInSelectMode = true;
   record.destroyCarItemCount -= 1;
+  RefreshCounts();  // the button shows what is left while the car is picked
   if (GameController* game = GameController::instance) game->counters.destroyCarUsed += 1;
   for (MovableController* car : LevelObjectsSpawner::movables) car->EnableOutline();
   ApplicationController::Instance()->LogEvent("destroycar_used", WhereUsed());

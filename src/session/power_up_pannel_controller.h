@@ -2,8 +2,8 @@
 // The HUD panel of the two power-ups. The hint asks the solver for the next good move (the
 // item is spent only when one is found); destroy car lets the player pick a car, which the
 // magnet lifts off the lot (the item is spent at the press). With none in stock, a button
-// offers one for a rewarded video instead. The counters show "x" and the stock each frame, with
-// a "+" badge when it is 0.
+// offers one for a rewarded video instead. The counters show "x" and the stock at the end of
+// each frame and at once when a press spends an item, with a "+" badge when it is 0.
 #include "platform/engine/component.h"
 #include "platform/engine/object.h"
 
@@ -33,9 +33,10 @@ class PowerUpPannelController final : public Component {
   void UserDestroyedCar();
 
   void Start() override;
-  void Update() override;
+  void LateUpdate() override;
 
  private:
+  void RefreshCounts();
   void SetSelectPanelShown(bool shown);
 };
 

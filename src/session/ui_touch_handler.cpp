@@ -59,7 +59,12 @@ MovableController* UITouchHandler::CarAt(Vector2 screen_point) {
 
 void UITouchHandler::OnPress(Vector2 screen_point) {
   if (!Enabled) return;
-  if (GameController::StartStage) GameController::StartGame();
+  if (GameController::StartStage) {
+    // The first touch starts the level and nothing more, also on a car standing behind the
+    // home screen: the cars take touches once the level has started.
+    GameController::StartGame();
+    return;
+  }
   MovableController* car = CarAt(screen_point);
   if (!car) return;
   if (isInSelectMode) {

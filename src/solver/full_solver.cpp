@@ -286,7 +286,11 @@ bool Search::Estimate(const uint8_t* codes, Node& node, const Node* parent, bool
   int needed = 0, waiting = 0;
   switch (puzzle_.goal) {
     case PuzzleGoal::EmptyLot:
-      for (int car = 0; car < carCount_; ++car) needed += codes[car] != kGone;
+      if (parent) {
+        needed = parent->needed - int(freedACar);  // a swipe frees at most one car
+      } else {
+        for (int car = 0; car < carCount_; ++car) needed += codes[car] != kGone;
+      }
       break;
     case PuzzleGoal::FreeVip:
       // Every car in the VIP's lane must move before the VIP can leave that way.
@@ -645,6 +649,9 @@ FullSolveResult Search::Run() {
     // misses of the lookups overlap; then the children in the same order one by one.
     children.clear();
     childKeys.clear();
+    // Every child's key is this one a swipe later with one car's code changed.
+    std::vector<uint8_t>& childKey = key;
+    MakeKey(codes.data(), node.g + 1, childKey);
     for (int car = 0; car < carCount_; ++car) {
       if (codes[car] == kGone) continue;
       const PuzzleCar& c = puzzle_.cars[size_t(car)];
@@ -653,9 +660,8 @@ FullSolveResult Search::Run() {
         if (slide.kind == Slide::Kind::None) continue;
         // The key starts with the codes, so the child's codes are read from it later on.
         const size_t start = childKeys.size();
-        MakeKey(codes.data(), node.g + 1, key);
-        key[size_t(car)] = slide.kind == Slide::Kind::Left ? kGone : uint8_t(c.CodeOf(slide.shift));
-        childKeys.insert(childKeys.end(), key.begin(), key.end());
+        childKeys.insert(childKeys.end(), childKey.begin(), childKey.end());
+        childKeys[start + size_t(car)] = slide.kind == Slide::Kind::Left ? kGone : uint8_t(c.CodeOf(slide.shift));
         const uint64_t hash = table_.Hash(childKeys.data() + start);
         table_.Prefetch(hash);
         children.push_back({car, side, slide, hash});

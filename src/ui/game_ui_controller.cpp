@@ -201,6 +201,8 @@ void GameUIController::ShowGoal(const MovableObject& kind, int stillToFree, int 
   }
 }
 
+void GameUIController::HideGoal() { SetShown(specificCarType, false); }
+
 // Red dots and mission.
 
 void GameUIController::RefreshMission() {

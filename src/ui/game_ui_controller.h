@@ -95,6 +95,7 @@ class GameUIController : public Component {
   // The goal pill for a kind: its icon in the worn skin, its name, the cars still to free of the
   // goal's count. A VIP level shows its VIP car this way (1/1 until it is out).
   void ShowGoal(const MovableObject& kind, int stillToFree, int conditionCount);
+  void HideGoal();
   void RefreshMission();
   void RefreshMissionRedDot();
   void SetRedDotChallenge(bool active);

@@ -1,13 +1,16 @@
 // What a player sees and can do on the real game, played through `DriveSession`: the tutorial
 // hand on its car at several window sizes, the hint marker over the hinted car, the back key on
-// the loss panels, the timer and the colours of touching cars.
+// the loss panels, the timer, the colours of touching cars and the destroy-car lift.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "content/content.h"
 #include "content/level.h"
@@ -232,6 +235,141 @@ TEST(PlayFeel, TheDestroyCarPickFramesEveryCarAndKeepsItsCaptionOffThem) {
                          shown.y < frame.y + frame.height && frame.y < shown.y + shown.height;
     EXPECT_FALSE(overlap) << "the caption lies over the car placed at " << car->Data.position.x << ","
                           << car->Data.position.y;
+  }
+}
+
+// What each renderer of a car wears, to tell a car's own look from a changed one.
+struct WornLook {
+  const MeshRenderer* renderer;
+  const Material* material;
+  Color color;
+  ShaderKind kind;
+};
+
+std::vector<WornLook> LookOf(const MovableController& car) {
+  std::vector<WornLook> look;
+  for (MeshRenderer* renderer : car.gameObject()->GetComponentsInChildren<MeshRenderer>(true)) {
+    const Material* material = renderer->sharedMaterial().get();
+    if (material) look.push_back({renderer, material, material->color(), material->kind()});
+  }
+  return look;
+}
+
+bool SameLook(const std::vector<WornLook>& a, const std::vector<WornLook>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i].renderer != b[i].renderer || a[i].material != b[i].material || a[i].kind != b[i].kind) return false;
+    if (std::fabs(a[i].color.a - b[i].color.a) > 1e-4f || std::fabs(a[i].color.r - b[i].color.r) > 1e-4f) return false;
+  }
+  return true;
+}
+
+// The picked car is seen rising off the lot, shrinking and fading out, and is gone before the
+// magnet takes it away 3.5 s after the tap; the other cars, whose materials it shares, keep
+// their look, and a car taken from the pool later looks as painted again.
+TEST(PlayFeel, ThePickedCarRisesShrinksAndFadesOutBeforeItIsRemoved) {
+  TemporaryFolder data;
+  std::unique_ptr<DriveSession> session = OpenGameAt(data, 9);
+  ASSERT_TRUE(session);
+  StartLevel(*session);
+  ASSERT_TRUE(session->RunLines("settle\nset destroyCarItemCount 1\ntap btnDestroyCar\nwait 0.3").IsOk());
+  HeadlessPlay& play = session->play();
+  MovableController* picked = play.Car({4, 2});
+  ASSERT_NE(picked, nullptr);
+  ASSERT_NE(picked->movableRenderer, nullptr);
+  ASSERT_NE(picked->collidablePart, nullptr);
+  std::vector<std::pair<MovableController*, std::vector<WornLook>>> others;
+  for (MovableController* car : LevelObjectsSpawner::movables) {
+    if (car != picked) others.emplace_back(car, LookOf(*car));
+  }
+  ASSERT_GE(others.size(), 3u);
+  const std::vector<WornLook> own_look = LookOf(*picked);
+  const float lot = picked->movableRenderer->bounds().center.y;
+
+  const double tapped = play.GameTime();
+  ASSERT_TRUE(session->RunLines("swipe 4,2:left").IsOk());
+  float last_opacity = 1, last_scale = 1, highest_seen = 0;
+  int fading_frames = 0, gone_frames = 0, frames = 0;
+  bool others_kept = true, seen_while_fading = true, waited_for_the_magnet = true;
+  while (std::find(LevelObjectsSpawner::movables.begin(), LevelObjectsSpawner::movables.end(), picked) !=
+             LevelObjectsSpawner::movables.end() &&
+         frames < 600) {
+    const float opacity = picked->movableRenderer->sharedMaterial()->color().a;
+    const float scale = picked->collidablePart->lossyScale().x;
+    EXPECT_LE(opacity, last_opacity + 1e-5f) << "frame " << frames;
+    EXPECT_LE(scale, last_scale + 1e-5f) << "frame " << frames;
+    if (play.GameTime() - tapped < 1.9 && (opacity < 1 || scale < 1)) waited_for_the_magnet = false;
+    if (opacity > 0.05f && opacity < 0.95f) {
+      ++fading_frames;
+      const Vector3 body = picked->movableRenderer->bounds().center;
+      highest_seen = std::max(highest_seen, body.y - lot);
+      const Vector2 shown = play.ScreenPoint(body);
+      if (shown.x < 0 || shown.y < 0 || shown.x > float(Screen::width()) || shown.y > float(Screen::height()))
+        seen_while_fading = false;
+    }
+    if (opacity <= 0.001f) ++gone_frames;
+    for (const auto& [car, look] : others) others_kept = others_kept && SameLook(LookOf(*car), look);
+    last_opacity = opacity;
+    last_scale = scale;
+    play.Frame();
+    ++frames;
+  }
+  EXPECT_NEAR(play.GameTime() - tapped, 3.5, 3.0 / 60) << "the magnet's time is kept";
+  EXPECT_TRUE(waited_for_the_magnet) << "the car keeps its look while the magnet comes down";
+  EXPECT_GT(fading_frames, 30) << "the fade is seen, not a jump";
+  EXPECT_TRUE(seen_while_fading) << "the car fades on the screen, not above it";
+  EXPECT_GT(highest_seen, 1.0f) << "it rises off the lot as it fades";
+  EXPECT_LE(last_scale, 0.4f) << "it shrinks toward a small size";
+  EXPECT_GT(gone_frames, 5) << "invisible a while before it is removed";
+  EXPECT_TRUE(others_kept) << "the other cars' materials are not touched";
+  EXPECT_FALSE(picked->gameObject()->activeSelf());
+  EXPECT_TRUE(SameLook(LookOf(*picked), own_look)) << "back in the pool with its own look";
+  EXPECT_EQ(picked->collidablePart->localScale(), Vector3::one());
+
+  // A replay takes the cars from the pool again (painted anew): each one's renderers blend and
+  // show as before the lift, at full size.
+  others.emplace_back(picked, own_look);
+  ASSERT_TRUE(session->RunLines("tap replayButton\nsettle").IsOk());
+  ASSERT_EQ(LevelObjectsSpawner::movables.size(), others.size());
+  for (const auto& [car, look] : others) {
+    const std::vector<WornLook> now = LookOf(*car);
+    ASSERT_EQ(now.size(), look.size());
+    for (size_t i = 0; i < now.size(); ++i) {
+      EXPECT_EQ(now[i].kind, look[i].kind) << car->Data.position.x << "," << car->Data.position.y << " renderer " << i;
+      EXPECT_FLOAT_EQ(now[i].color.a, look[i].color.a);
+    }
+    EXPECT_EQ(car->collidablePart->lossyScale(), Vector3::one());
+  }
+}
+
+// The destroy-car counter shows what is left from the press on, while the car is picked: one
+// of two left reads "x1", the last one spent shows the "+" for a video instead.
+TEST(PlayFeel, TheDestroyCarCounterShowsTheItemSpentAtThePress) {
+  struct Case {
+    int stock;
+    const char* shown;  // nullptr: no count, the "+" badge
+  } cases[] = {{2, "x1"}, {1, nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stock);
+    TemporaryFolder data;
+    std::unique_ptr<DriveSession> session = OpenGameAt(data, 9);
+    ASSERT_TRUE(session);
+    StartLevel(*session);
+    ASSERT_TRUE(session
+                    ->RunLines("settle\nset hintItemCount 5\nset destroyCarItemCount " + std::to_string(c.stock) +
+                               "\nwait 0.1\ntap btnDestroyCar")
+                    .IsOk());
+    const nlohmann::json state = nlohmann::json::parse(session->StateLine());
+    std::vector<std::string> counts;
+    for (const std::string text : state["texts"]) {
+      if (text.size() > 1 && text[0] == 'x' && std::isdigit(static_cast<unsigned char>(text[1])))
+        counts.push_back(text);
+    }
+    const std::vector<std::string> expected = c.shown ? std::vector<std::string>{"x5", c.shown}
+                                                      : std::vector<std::string>{"x5"};
+    EXPECT_EQ(counts, expected) << state["texts"].dump();
+    EXPECT_EQ(ScreenReading(session->play().engine()).VisibleNamed("Plus").size(), c.shown ? 0u : 1u);
+    EXPECT_TRUE(GameController::instance->screens().powerUpPannelController->isUsingDestroyCar);
   }
 }
 

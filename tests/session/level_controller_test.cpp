@@ -145,13 +145,18 @@ TEST(LevelController, InputIsOffWhileTheFirstLevelDropsIn) {
   game.Boot(game.Keep(LevelBuilder({5, 5}).Car("Car1x2", {2, 1}, 0).Build()));
   ASSERT_TRUE(GameController::StartStage);
   ASSERT_TRUE(UITouchHandler::Enabled) << "the home screen takes the first touch";
-  EXPECT_EQ(LevelObjectsSpawner::MovablesCount(), 0) << "nothing is placed behind the home screen";
+  ASSERT_EQ(LevelObjectsSpawner::MovablesCount(), 1) << "the level's car stands behind the home screen";
+  MovableController* shown = LevelObjectsSpawner::GetCar(0);
+  EXPECT_EQ(shown->transform()->localScale(), Vector3::one());
   const double started = game.GameTime();
   GameController::StartGame();
   EXPECT_FALSE(UITouchHandler::Enabled);
-  EXPECT_EQ(LevelObjectsSpawner::MovablesCount(), 1);
+  ASSERT_EQ(LevelObjectsSpawner::MovablesCount(), 1);
+  EXPECT_EQ(LevelObjectsSpawner::GetCar(0), shown) << "the car shown is the car played, not placed again";
+  EXPECT_EQ(shown->transform()->localScale(), Vector3::one()) << "it does not drop in a second time";
   game.RunUntil([] { return UITouchHandler::Enabled; }, 3);
   EXPECT_NEAR(game.GameTime() - started, 1.0, kFrame);
+  EXPECT_EQ(game.CarCell({2, 1}), std::optional<Vector2Int>({2, 1}));
 }
 
 TEST(LevelController, DestroyLevelSwitchesEverythingOffAndResetEnvironmentRebuildsIt) {

@@ -1,6 +1,6 @@
 // The real `gridlot play` process in a window of the test's X server (the test script runs
-// ctest inside Xvfb), driven with real mouse and key events from xdotool: the home screen's
-// first press starts the level, a swipe drives a car out, F12 screenshots before and after show
+// ctest inside Xvfb), driven with real mouse and key events from xdotool: the home screen shows
+// the level's cars and its first press starts the level, a swipe drives a car out, F12 screenshots before and after show
 // the spot where the car stood changed to bare lot, and closing the window (as a window
 // manager's close button does) saves the player record with the session counted.
 #include <gtest/gtest.h>
@@ -28,8 +28,10 @@
 #include "content/content.h"
 #include "content/level.h"
 #include "field/movable_controller.h"
+#include "platform/engine/game_object.h"
 #include "platform/engine/screen.h"
 #include "platform/services/preferences_store.h"
+#include "platform/ui/rect_transform.h"
 #include "png_file.h"
 #include "scenes/desktop_bootstrap.h"
 #include "scenes/headless_play.h"
@@ -52,6 +54,7 @@ constexpr int kHeight = 960;
 constexpr float kDragPixels = 120.0f;  // well past the 50-pixel swipe threshold
 constexpr int kDragSteps = 4;
 constexpr int kSampleRadius = 3;
+constexpr int kPillSampleRadius = 20;  // the pill's green with its caption
 
 float Luma(Color c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
 
@@ -78,6 +81,8 @@ struct SwipePlan {
   Direction direction = Direction::up;
   Vector2 press;  // window pixels, y down
   Vector2 drag;   // window pixels, y down
+  Vector2 onHome;    // the car's hood on the home screen (the view from higher up), window pixels, y down
+  Vector2 playPill;  // the middle of the home screen's green play pill, window pixels, y down
 };
 
 // A fresh record plays the first normal level, with its tutorial if it has one. Each car in
@@ -100,16 +105,30 @@ std::optional<SwipePlan> PlanFirstSwipe() {
       bootstrap.Value()->CreateServiceObjects();
       play.withScreens = true;
       play.Boot(*level);
-      if (!play.StartPlay()) continue;
       MovableController* car = play.Car(placement);
       if (!car) continue;
+      // The hood, painted in the car's colour (the middle of the car is its dark glass).
+      const Vector3 hood = car->ForwardPosition() + (car->Position() - car->ForwardPosition()).normalized() * 0.35f;
+      const Vector2 home = play.ScreenPoint(hood + Vector3::up() * 0.25f);
+      GameObject* pill = GameObject::Find("PlayPill");
+      const RectTransform* pill_rect = pill ? pill->GetComponent<RectTransform>() : nullptr;
+      if (!pill_rect) {
+        ADD_FAILURE() << "the home screen has no play pill";
+        return std::nullopt;
+      }
+      const Vector2 pill_middle = pill_rect->ScreenRect().center();
+      if (!play.StartPlay() || play.Car(placement) != car) continue;
       const Vector2 screen = play.ScreenPoint(car->Position() + Vector3::up() * 0.25f);
       if (!play.Swipe(placement, direction)) continue;
       play.RunUntilQuiet(30);
       if (play.Car(placement)) continue;
       const Vector2Int step = GridStep(direction);  // grid y runs south, window y runs down
-      SwipePlan plan{placement, direction, {std::round(screen.x), std::round(float(kHeight) - screen.y)},
-                     {float(step.x) * kDragPixels, float(step.y) * kDragPixels}};
+      SwipePlan plan{placement,
+                     direction,
+                     {std::round(screen.x), std::round(float(kHeight) - screen.y)},
+                     {float(step.x) * kDragPixels, float(step.y) * kDragPixels},
+                     {std::round(home.x), std::round(float(kHeight) - home.y)},
+                     {std::round(pill_middle.x), std::round(float(kHeight) - pill_middle.y)}};
       Screen::ResetToHeadless();
       return plan;
     }
@@ -244,8 +263,8 @@ struct GameWindowTest : testing::Test {
   }
 
   // The mean colour round a window point (y down) of a screenshot (y up).
-  static Color Around(const Picture& image, Vector2 point) {
-    return image.MeanAround(int(point.x), image.height() - 1 - int(point.y), kSampleRadius);
+  static Color Around(const Picture& image, Vector2 point, int radius = kSampleRadius) {
+    return image.MeanAround(int(point.x), image.height() - 1 - int(point.y), radius);
   }
 
   void MoveMouse(Vector2 point) {
@@ -302,26 +321,34 @@ TEST_F(GameWindowTest, HomeScreenSwipeACarOutAndCloseSavesTheRecord) {
   ASSERT_TRUE(granted) << "the day's reward was not taken with the back key\n" << game.Log();
   std::this_thread::sleep_for(1500ms);
 
-  // The home screen: the lot is empty until the first press.
-  std::optional<Picture> home = StillScreenshot(plan->press);
+  // The home screen shows the level's cars behind the green play pill.
+  std::optional<Picture> home = StillScreenshot(plan->onHome);
   ASSERT_TRUE(home) << game.Log();
   ASSERT_EQ(home->width(), kWidth);
   ASSERT_EQ(home->height(), kHeight);
-  // The first press starts the level. A slow build may still be flying the reward's icons, with
-  // touches off, so a press the game did not take is made again (a tap in play moves nothing).
+  const Color car_on_home = Around(*home, plan->onHome);
+  EXPECT_GT(Saturation(car_on_home), 0.2f)
+      << "no painted car on the home screen at (" << plan->onHome.x << ", " << plan->onHome.y << "): (" << car_on_home.r
+      << ", " << car_on_home.g << ", " << car_on_home.b << ")";
+  auto pill_shown = [&](const Picture& image) {
+    const Color middle = Around(image, plan->playPill, kPillSampleRadius);
+    return middle.g > middle.r + 0.15f && middle.g > middle.b + 0.15f;
+  };
+  EXPECT_TRUE(pill_shown(*home)) << "no green play pill at (" << plan->playPill.x << ", " << plan->playPill.y << ")";
+  // The first press starts the level and the pill goes. A slow build may still be flying the
+  // reward's icons, with touches off, so a press the game did not take is made again (a tap in
+  // play moves nothing).
   std::optional<Picture> before;
-  for (int attempt = 0; attempt < 5; ++attempt) {
+  for (int attempt = 0; attempt < 5 && (!before || pill_shown(*before)); ++attempt) {
     MoveMouse({kWidth / 2.0f, kHeight / 2.0f});
     Xdotool("mousedown 1");
     std::this_thread::sleep_for(100ms);
     Xdotool("mouseup 1");
     before = StillScreenshot(plan->press);
     ASSERT_TRUE(before) << game.Log();
-    if (ColourDistance(Around(*before, plan->press), Around(*home, plan->press)) > 0.15f) break;
   }
+  EXPECT_FALSE(pill_shown(*before)) << "the first press did not start the level: the play pill is still up";
   const Color car_colour = Around(*before, plan->press);
-  EXPECT_GT(ColourDistance(car_colour, Around(*home, plan->press)), 0.15f)
-      << "the first press did not bring the car to (" << plan->press.x << ", " << plan->press.y << ")";
 
   MoveMouse(plan->press);
   Xdotool("mousedown 1");
