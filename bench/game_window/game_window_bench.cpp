@@ -145,6 +145,8 @@ void RunLargestLevel(benchmark::State& state, bool draw, bool edgeFilter = false
       state.counters["triangles"] = renderer.Value()->stats().triangles;
       state.counters["ui_draw_calls"] = renderer.Value()->stats().uiDrawCalls;
       state.counters["submit_ms"] = renderer.Value()->stats().cpuMilliseconds;
+      // The interface pass's share of the submission (the last frame's), beside the field's.
+      state.counters["ui_submit_ms"] = renderer.Value()->stats().uiMilliseconds;
       renderer.Value()->Detach();
     }
     state.SetLabel(level->name + ", " + std::to_string(level->size.x) + "x" + std::to_string(level->size.y) + ", " +

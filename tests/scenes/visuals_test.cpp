@@ -17,6 +17,7 @@
 #include "scenes/visuals/lot_visual.h"
 #include "scenes/visuals/obstacle_visual.h"
 #include "scenes/visuals/visual_defaults.h"
+#include "scenes/visuals/visual_parts.h"
 
 namespace gridlot {
 namespace {
@@ -32,6 +33,23 @@ Bounds Around(const std::vector<MeshRenderer*>& renderers) {
   Bounds bounds = renderers.front()->bounds();
   for (MeshRenderer* renderer : renderers) bounds.Encapsulate(renderer->bounds());
   return bounds;
+}
+
+// The coarse meshes' bounds in world space, as `Around` gives the fine ones'.
+Bounds AroundCoarse(const std::vector<MeshRenderer*>& renderers) {
+  const auto coarse = [](MeshRenderer* renderer) {
+    return renderer->lowDetailMesh()->bounds().Transformed(renderer->transform()->localToWorldMatrix());
+  };
+  Bounds bounds = coarse(renderers.front());
+  for (MeshRenderer* renderer : renderers) bounds.Encapsulate(coarse(renderer));
+  return bounds;
+}
+
+// The pixels per cell below which the renderer draws the coarse mesh: its threshold over the
+// longest side of the fine mesh in world units.
+float SwitchPixelsPerCell(MeshRenderer* renderer) {
+  const Vector3 size = renderer->bounds().size();
+  return renderer->lowDetailBelowPixels() / std::max({size.x, size.y, size.z});
 }
 
 TEST_F(VisualsTest, EveryCarKindStaysOnItsCellsAndStandsOnTheGround) {
@@ -140,11 +158,85 @@ TEST_F(VisualsTest, CarsOfAKindShareMeshesButEachKeepsItsOwnColour) {
   EXPECT_GT(vip.details->bounds().max().y, red.details->bounds().max().y) << "the crown stands on the roof";
 }
 
+// On a lot of small cells the coarse car still says what it is: on its cells, on its wheels,
+// bright lamps ahead and red ones behind on the top edge of the body, the bus's windows down
+// both sides, the VIP's crown on the roof, for a small share of the full model's triangles.
+TEST_F(VisualsTest, CoarseCarsKeepWhatReadsOnASmallCellForAFractionOfTheTriangles) {
+  struct KindCase {
+    CarVisualKind kind;
+    Vector2Int size;
+    size_t maxTriangles;  // body and details
+  };
+  const KindCase kinds[] = {{CarVisualKind::Car1x2, {1, 2}, 150},      {CarVisualKind::Car1x3, {1, 3}, 150},
+                            {CarVisualKind::Bus2x3, {2, 3}, 200},      {CarVisualKind::VIP1x2, {1, 2}, 260},
+                            {CarVisualKind::Ambulance1x2, {1, 2}, 230}};
+  const Color headlight = Color::FromHex(0xFFF6C8), tail = Color::FromHex(0xE0443A);
+  for (const KindCase& c : kinds) {
+    const CarModel model = DefaultCarModel(c.kind);
+    const CarVisual car = BuildCarVisual(parent, model, PickBodyColor(model, 0), c.size);
+    const std::string name = model.name;
+    ASSERT_NE(car.body->lowDetailMesh(), nullptr) << name;
+    ASSERT_NE(car.details->lowDetailMesh(), nullptr) << name;
+    EXPECT_NEAR(SwitchPixelsPerCell(car.body), SwitchPixelsPerCell(car.details), 0.01f)
+        << name << ": body and details go coarse together";
+    const Mesh& coarse_body = *car.body->lowDetailMesh();
+    const Mesh& coarse = *car.details->lowDetailMesh();
+    const size_t triangles = coarse_body.triangleCount() + coarse.triangleCount();
+    EXPECT_LE(triangles, c.maxTriangles) << name;
+    EXPECT_LT(triangles * 4, car.body->mesh()->triangleCount() + car.details->mesh()->triangleCount()) << name;
+    const Bounds bounds = AroundCoarse({car.body, car.details});
+    EXPECT_LE(bounds.size().x, float(c.size.x)) << name;
+    EXPECT_LE(bounds.size().z, float(c.size.y)) << name;
+    EXPECT_GT(bounds.size().z, float(c.size.y) - 0.3f) << name;
+    EXPECT_NEAR(bounds.min().y, 0.0f, 1e-4f) << name << " wheels touch the ground";
+    EXPECT_LT(bounds.max().y, 1.3f) << name;
+    int headlights = 0, tails = 0, lamps_on_top = 0;
+    for (size_t i = 0; i < coarse.vertexCount(); ++i) {
+      const Vector3 p = coarse.positions[i];
+      const bool on_top = coarse.normals[i].y > 0.9f;  // seen by a camera looking down
+      if (coarse.colors[i] == headlight) {
+        EXPECT_GT(p.z, 0.3f * float(c.size.y)) << name << ": headlights ahead";
+        ++headlights, lamps_on_top += on_top;
+      }
+      if (coarse.colors[i] == tail) {
+        EXPECT_LT(p.z, -0.3f * float(c.size.y)) << name << ": tail lights behind";
+        ++tails, lamps_on_top += on_top;
+      }
+    }
+    EXPECT_GT(headlights, 0) << name;
+    EXPECT_GT(tails, 0) << name;
+    EXPECT_GE(lamps_on_top, 16) << name << ": both pairs face up";
+  }
+  const CarModel bus = DefaultCarModel(CarVisualKind::Bus2x3);
+  const CarVisual built = BuildCarVisual(parent, bus, PickBodyColor(bus, 0), {2, 3});
+  const Mesh& windows = *built.details->lowDetailMesh();
+  const float side = built.body->lowDetailMesh()->bounds().extents.x;
+  int left = 0, right = 0;
+  for (size_t i = 0; i < windows.vertexCount(); ++i) {
+    if (windows.colors[i] != bus.cabinColor) continue;
+    if (windows.positions[i].x > side) ++right;
+    if (windows.positions[i].x < -side) ++left;
+  }
+  EXPECT_GE(left, 8) << "window panes on the left side";
+  EXPECT_GE(right, 8) << "window panes on the right side";
+  const CarVisual vip = BuildCarVisual(parent, DefaultCarModel(CarVisualKind::VIP1x2), Color::FromHex(0xD4AF37), {1, 2});
+  const CarVisual plain = BuildCarVisual(parent, DefaultCarModel(CarVisualKind::Car1x2), Color::FromHex(0xD4AF37), {1, 2});
+  EXPECT_GT(vip.details->lowDetailMesh()->bounds().max().y, plain.details->lowDetailMesh()->bounds().max().y + 0.2f)
+      << "the crown stands on the roof";
+}
+
 // Positions only: two cars that differ here differ in shape or in the parts they carry, not
 // just in colour.
 std::vector<Vector3> Geometry(const CarVisual& car) {
   std::vector<Vector3> points = car.body->mesh()->positions;
   const std::vector<Vector3>& details = car.details->mesh()->positions;
+  points.insert(points.end(), details.begin(), details.end());
+  return points;
+}
+
+std::vector<Vector3> CoarseGeometry(const CarVisual& car) {
+  std::vector<Vector3> points = car.body->lowDetailMesh()->positions;
+  const std::vector<Vector3>& details = car.details->lowDetailMesh()->positions;
   points.insert(points.end(), details.begin(), details.end());
   return points;
 }
@@ -165,7 +257,7 @@ TEST_F(VisualsTest, EveryShippedSkinShapesItsOrdinaryCarsItsOwnWayAndKeepsThemOn
   for (const char* kindName : {"Car1x2", "Car1x3", "Bus2x3"}) {
     const MovableObject* kind = content.Value()->levelDatabase.FindMovableObject(kindName);
     ASSERT_NE(kind, nullptr) << kindName;
-    std::vector<std::pair<int, std::vector<Vector3>>> shapes;
+    std::vector<std::pair<int, std::vector<Vector3>>> shapes, coarseShapes;
     for (const CarSkinProduct* skin : skins) {
       const CarModel* model = kind->ModelTemplate(*skin);
       ASSERT_NE(model, nullptr) << skin->ProductName << " has no " << kindName;
@@ -174,12 +266,20 @@ TEST_F(VisualsTest, EveryShippedSkinShapesItsOrdinaryCarsItsOwnWayAndKeepsThemOn
       EXPECT_LE(bounds.size().x, float(kind->size.x)) << model->name;
       EXPECT_LE(bounds.size().z, float(kind->size.y)) << model->name;
       EXPECT_LT(bounds.max().y, 1.3f) << model->name;
+      const Bounds coarse = AroundCoarse({car.body, car.details});
+      EXPECT_LE(coarse.size().x, float(kind->size.x)) << model->name << " coarse";
+      EXPECT_LE(coarse.size().z, float(kind->size.y)) << model->name << " coarse";
+      EXPECT_LT(coarse.max().y, 1.3f) << model->name << " coarse";
       shapes.emplace_back(skin->ID, Geometry(car));
+      coarseShapes.emplace_back(skin->ID, CoarseGeometry(car));
     }
     for (size_t a = 0; a < shapes.size(); ++a) {
       for (size_t b = a + 1; b < shapes.size(); ++b) {
         EXPECT_FALSE(SameGeometry(shapes[a].second, shapes[b].second))
             << kindName << " of skins " << shapes[a].first << " and " << shapes[b].first << " differ only in colour";
+        EXPECT_FALSE(SameGeometry(coarseShapes[a].second, coarseShapes[b].second))
+            << kindName << " of skins " << shapes[a].first << " and " << shapes[b].first
+            << " differ only in colour on a small cell";
       }
     }
   }
@@ -202,6 +302,10 @@ TEST_F(VisualsTest, BollardPostsSinkOutOfSightAndGreenDiffersFromRedInShape) {
   const Mesh& red_post = *red.movablePart->GetComponentsInChildren<MeshRenderer>().front()->mesh();
   EXPECT_GT(green_post.bounds().size().x, red_post.bounds().size().x + 0.01f);
   EXPECT_NE(green_post.vertexCount(), red_post.vertexCount());
+  const Mesh& small_green = *green_posts.front()->lowDetailMesh();
+  const Mesh& small_red = *red.movablePart->GetComponentsInChildren<MeshRenderer>().front()->lowDetailMesh();
+  EXPECT_GT(small_green.bounds().size().x, small_red.bounds().size().x + 0.01f) << "the ring shows on a small cell too";
+  EXPECT_NE(small_green.vertexCount(), small_red.vertexCount());
 }
 
 TEST_F(VisualsTest, ObstaclesHaveTheirPartsAndStayOnTheirCells) {
@@ -224,6 +328,22 @@ TEST_F(VisualsTest, ObstaclesHaveTheirPartsAndStayOnTheirCells) {
     EXPECT_LE(bounds.size().z, float(c.size.y)) << model.name;
     EXPECT_LE(bounds.max().y, c.maxHeight) << model.name;
     EXPECT_GE(bounds.min().y, -1e-4f) << model.name;
+    // The coarse form: the same place, a third of the triangles or fewer, switched at the
+    // cars' cell size.
+    size_t fine = 0, coarse = 0;
+    for (MeshRenderer* renderer : visual.renderers) {
+      ASSERT_NE(renderer->lowDetailMesh(), nullptr) << model.name << " " << renderer->gameObject()->name;
+      EXPECT_NEAR(SwitchPixelsPerCell(renderer), visual_parts::kLowDetailBelowPixelsPerCell, 0.5f) << model.name << " " << renderer->gameObject()->name;
+      fine += renderer->mesh()->triangleCount();
+      coarse += renderer->lowDetailMesh()->triangleCount();
+    }
+    EXPECT_LE(coarse * 3, fine) << model.name;
+    const Bounds small = AroundCoarse(visual.renderers);
+    EXPECT_LE(small.size().x, float(c.size.x)) << model.name << " coarse";
+    EXPECT_LE(small.size().z, float(c.size.y)) << model.name << " coarse";
+    EXPECT_LE(small.max().y, c.maxHeight) << model.name << " coarse";
+    EXPECT_GE(small.min().y, -1e-4f) << model.name << " coarse";
+    EXPECT_GT(small.max().y, bounds.max().y * 0.8f) << model.name << " coarse stands as tall";
   }
 }
 

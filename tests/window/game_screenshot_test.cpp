@@ -15,6 +15,7 @@
 
 #include "content/content.h"
 #include "content/content_loader.h"
+#include "content/game_mode.h"
 #include "content/level.h"
 #include "content/movable_object.h"
 #include "field/level_objects_spawner.h"
@@ -79,6 +80,29 @@ struct GameScreenshotTest : GlTest {
                                                bootstrap->content()->levelDatabase);
     ASSERT_TRUE(loaded) << loaded.ErrorMessage();
     level = std::move(loaded).Value();
+    ASSERT_NO_FATAL_FAILURE(Boot(with_screens));
+  }
+
+  // Boots the shipped level with the largest lot (the most objects among equals).
+  void PlayLargestShippedLevel() {
+    auto opened = DesktopBootstrap::Open({BootstrapMode::Headless, GRIDLOT_ASSETS_DIR, std::nullopt});
+    ASSERT_TRUE(opened) << opened.ErrorMessage();
+    bootstrap = std::move(opened).Value();
+    const auto weight = [](const Level& l) {
+      return std::pair{l.size.x * l.size.y, l.movableObjects.size() + l.obstacles.size()};
+    };
+    const Level* largest = nullptr;
+    for (GameMode mode : {GameMode::NormalLevel, GameMode::Challenge, GameMode::ChallengeEasy}) {
+      for (const Level* candidate : bootstrap->content()->levelDatabase.LevelsOfMode(mode)) {
+        if (!largest || weight(*candidate) > weight(*largest)) largest = candidate;
+      }
+    }
+    ASSERT_NE(largest, nullptr);
+    level = *largest;
+    ASSERT_NO_FATAL_FAILURE(Boot(false));
+  }
+
+  void Boot(bool with_screens) {
     play = std::make_unique<HeadlessPlay>(bootstrap->content());
     Screen::SetSize(kWidth, kHeight);
     bootstrap->CreateServiceObjects();
@@ -231,6 +255,44 @@ TEST_F(GameScreenshotTest, HudShowsTheLevelCaption) {
   }
   EXPECT_GT(changed, 100) << "the caption \"" << caption.text << "\" left " << changed
                           << " pixels of its box changed";
+}
+
+// Triangles the field's cameras drew in one frame of the game as it stands.
+int TrianglesDrawn(Renderer& renderer, HeadlessPlay& play) {
+  renderer.RenderFrame(play.engine());
+  return renderer.stats().triangles;
+}
+
+// The same frame with every coarse model taken away, so each object shows its full model.
+int TrianglesWithFullModels(Renderer& renderer, HeadlessPlay& play) {
+  int coarse = 0;
+  for (MeshRenderer* mesh : play.engine().FindObjectsOfType<MeshRenderer>()) {
+    if (!mesh->lowDetailMesh()) continue;
+    mesh->SetLowDetailMesh(nullptr, 0);
+    ++coarse;
+  }
+  EXPECT_GT(coarse, 0) << "the field's models have coarse forms";
+  return TrianglesDrawn(renderer, play);
+}
+
+// A phone's cells on the largest lot span about thirty pixels: there every model is drawn in
+// its coarse form, in a fixed budget of triangles far below the full models'. A lot of
+// ordinary size draws exactly the full models.
+TEST_F(GameScreenshotTest, TheLargestLotDrawsCoarseModelsWithinItsTriangleBudget) {
+  ASSERT_NO_FATAL_FAILURE(PlayLargestShippedLevel());
+  ASSERT_GE(LevelObjectsSpawner::movables.size(), 40u) << level->name;
+  const float cell = play->ScreenPoint(Vector3{1, 0, 0}).x - play->ScreenPoint(Vector3::zero()).x;
+  EXPECT_LT(cell, 40.0f) << level->name << " is a lot of small cells";
+  Photograph("largest_lot");
+  const RenderStats coarse = renderer().stats();
+  EXPECT_LE(coarse.triangles, 12000) << level->name;
+  EXPECT_LE(coarse.drawCalls, 24) << level->name;
+  EXPECT_GT(TrianglesWithFullModels(renderer(), *play), 4 * coarse.triangles) << level->name;
+
+  play.reset();
+  ASSERT_NO_FATAL_FAILURE(Play("cars_of_every_kind.json", false));
+  const int small = TrianglesDrawn(renderer(), *play);
+  EXPECT_EQ(TrianglesWithFullModels(renderer(), *play), small) << "every model at full detail on a normal lot";
 }
 
 }  // namespace

@@ -228,11 +228,80 @@ Mesh Mesh::TaperedBox(Vector2 bottom_size, Vector2 top_size, float height, Color
   return mesh;
 }
 
-Mesh Mesh::Cylinder(float radius, float height, int segments, Color color, Shading shading) {
-  return Cone(radius, radius, height, segments, color, shading);
+Mesh Mesh::ChamferedBox(Vector3 size, float chamfer, Color color) {
+  const Vector3 half = size * 0.5f;
+  chamfer = std::clamp(chamfer, 0.0f, 0.999f * std::min({half.x, half.y, half.z}));
+  if (chamfer <= 1e-6f) return Box(size, color);
+  const float extent[3] = {half.x, half.y, half.z};
+  auto axis = [](int a) { return a == 0 ? Vector3{1, 0, 0} : a == 1 ? Vector3{0, 1, 0} : Vector3{0, 0, 1}; };
+  auto others = [](int a, int& b, int& c) { b = a == 0 ? 1 : 0, c = a == 2 ? 1 : 2; };
+  auto bit = [](float sign) { return sign > 0 ? 1 : 0; };
+  // Vertex of the face on axis `a` (side `s`) in the corner toward signs `tb`, `tc` of the
+  // other two axes, in ascending axis order.
+  uint32_t vertex[3][2][2][2];
+  Mesh mesh;
+  for (int a = 0; a < 3; ++a) {
+    int b, c;
+    others(a, b, c);
+    for (float s : {-1.0f, 1.0f}) {
+      for (float tb : {-1.0f, 1.0f}) {
+        for (float tc : {-1.0f, 1.0f}) {
+          const Vector3 position = axis(a) * (s * extent[a]) + axis(b) * (tb * (extent[b] - chamfer)) +
+                                   axis(c) * (tc * (extent[c] - chamfer));
+          vertex[a][bit(s)][bit(tb)][bit(tc)] = mesh.AddVertex(position, axis(a) * s, color);
+        }
+      }
+    }
+  }
+  // The block is convex round its centre: a triangle faces out when its corners turn clockwise
+  // seen from outside, that is when their normal points away from the centre.
+  auto outward = [&mesh](uint32_t i, uint32_t j, uint32_t k) {
+    const Vector3 p = mesh.positions[i], q = mesh.positions[j], r = mesh.positions[k];
+    if (Vector3::Dot(Vector3::Cross(q - p, r - p), p + q + r) < 0) std::swap(j, k);
+    mesh.AddTriangle(i, j, k);
+  };
+  auto quad = [&](uint32_t p, uint32_t q, uint32_t r, uint32_t t) {  // p, q, r, t round the rim
+    outward(p, q, r);
+    outward(p, r, t);
+  };
+  for (int a = 0; a < 3; ++a) {
+    for (int s = 0; s < 2; ++s) {
+      const auto& v = vertex[a][s];
+      quad(v[0][0], v[0][1], v[1][1], v[1][0]);  // the face
+    }
+  }
+  // The vertex of the face on axis `a`, side `s`, nearest the corner with signs per axis.
+  auto at = [&](int a, const int signs[3]) {
+    int b, c;
+    others(a, b, c);
+    return vertex[a][signs[a]][signs[b]][signs[c]];
+  };
+  for (int a = 0; a < 3; ++a) {
+    for (int b = a + 1; b < 3; ++b) {
+      const int c = 3 - a - b;
+      for (int sa = 0; sa < 2; ++sa) {
+        for (int sb = 0; sb < 2; ++sb) {
+          int low[3], high[3];
+          low[a] = high[a] = sa, low[b] = high[b] = sb, low[c] = 0, high[c] = 1;
+          quad(at(a, low), at(a, high), at(b, high), at(b, low));  // the edge's strip
+        }
+      }
+    }
+  }
+  for (int corner = 0; corner < 8; ++corner) {
+    const int signs[3] = {corner & 1, (corner >> 1) & 1, (corner >> 2) & 1};
+    outward(at(0, signs), at(1, signs), at(2, signs));
+  }
+  mesh.RecalculateBounds();
+  return mesh;
 }
 
-Mesh Mesh::Cone(float bottom_radius, float top_radius, float height, int segments, Color color, Shading shading) {
+Mesh Mesh::Cylinder(float radius, float height, int segments, Color color, Shading shading, Caps caps) {
+  return Cone(radius, radius, height, segments, color, shading, caps);
+}
+
+Mesh Mesh::Cone(float bottom_radius, float top_radius, float height, int segments, Color color, Shading shading,
+                Caps caps) {
   segments = std::max(3, segments);
   Mesh mesh;
   const float bottom = -height * 0.5f, top = height * 0.5f;
@@ -270,8 +339,8 @@ Mesh Mesh::Cone(float bottom_radius, float top_radius, float height, int segment
       else mesh.AddTriangle(center, a, b);
     }
   };
-  cap(top, top_radius, Vector3::up());
-  cap(bottom, bottom_radius, Vector3::down());
+  if (caps != Caps::None) cap(top, top_radius, Vector3::up());
+  if (caps == Caps::Both) cap(bottom, bottom_radius, Vector3::down());
   mesh.RecalculateBounds();
   return shading == Shading::Flat ? Flattened(mesh) : mesh;
 }
@@ -331,6 +400,33 @@ Mesh Mesh::Plane(float width, float depth, Color color) {
   Mesh mesh;
   const float x = width * 0.5f, z = depth * 0.5f;
   mesh.AddQuad({-x, 0, -z}, {-x, 0, z}, {x, 0, z}, {x, 0, -z}, color);
+  mesh.RecalculateBounds();
+  return mesh;
+}
+
+Mesh Mesh::Panel(Vector3 size, Vector3 normal, Color color) {
+  Mesh mesh;
+  Vector3 u, v;
+  FaceBasis(normal, u, v);
+  const Vector3 half = size * 0.5f;
+  const Vector3 su = Vector3::Scale(u, half), sv = Vector3::Scale(v, half);
+  mesh.AddQuad(-su - sv, -su + sv, su + sv, su - sv, color);
+  mesh.RecalculateBounds();
+  return mesh;
+}
+
+Mesh Mesh::Disc(float radius, int segments, Color color) {
+  segments = std::max(3, segments);
+  Mesh mesh;
+  const uint32_t center = mesh.AddVertex(Vector3::zero(), Vector3::up(), color);
+  for (int i = 0; i < segments; ++i) {
+    const float angle = 2 * Mathf::PI * float(i) / float(segments);
+    mesh.AddVertex({std::cos(angle) * radius, 0, std::sin(angle) * radius}, Vector3::up(), color);
+  }
+  // The ring runs counter-clockwise seen from above; clockwise from above is centre, next, this.
+  for (int i = 0; i < segments; ++i) {
+    mesh.AddTriangle(center, center + 1 + uint32_t((i + 1) % segments), center + 1 + uint32_t(i));
+  }
   mesh.RecalculateBounds();
   return mesh;
 }

@@ -22,6 +22,10 @@ enum class Shading {
   Flat,    // one normal per face: the faceted low-poly look
 };
 
+// Which ends of a cylinder or cone are closed. A cap that no camera can see (the bottom of a
+// part standing on something) costs vertices and triangles for nothing.
+enum class Caps { Both, Top, None };
+
 struct Vector2Outline {
   std::vector<Vector2> points;  // a convex or simple polygon in the xz plane, clockwise from above
 };
@@ -60,14 +64,19 @@ class Mesh {
   static Mesh RoundedBox(Vector3 size, float radius, int segments = 3, Color color = Color::White());
   // A box whose edges are cut at 45 degrees by `bevel`; flat normals (chunky toy look).
   static Mesh BevelledBox(Vector3 size, float bevel, Color color = Color::White());
+  // The fewest-triangle rounded block: the corners of each face pulled in by `chamfer` (clamped
+  // below half the smallest side), one strip per edge and one triangle per corner: 24 vertices,
+  // 44 triangles. Each vertex keeps its face's normal, so the strips shade from one face to
+  // the next as a rounded edge would.
+  static Mesh ChamferedBox(Vector3 size, float chamfer, Color color = Color::White());
   // A box whose top face (x, z sizes) differs from its bottom: cabins with sloped windows.
   static Mesh TaperedBox(Vector2 bottom_size, Vector2 top_size, float height, Color color = Color::White());
   // Along y; caps on both ends.
   static Mesh Cylinder(float radius, float height, int segments = 16, Color color = Color::White(),
-                       Shading shading = Shading::Smooth);
+                       Shading shading = Shading::Smooth, Caps caps = Caps::Both);
   // A truncated cone along y from `bottom_radius` to `top_radius` (0 for a pointed cone).
   static Mesh Cone(float bottom_radius, float top_radius, float height, int segments = 16,
-                   Color color = Color::White(), Shading shading = Shading::Smooth);
+                   Color color = Color::White(), Shading shading = Shading::Smooth, Caps caps = Caps::Both);
   static Mesh Sphere(float radius, int rings = 8, int segments = 12, Color color = Color::White(),
                      Shading shading = Shading::Smooth);
   // A ring round the y axis: `radius` to the tube's centre, `tube_radius` of the tube.
@@ -75,6 +84,12 @@ class Mesh {
                     Color color = Color::White());
   // A flat rectangle in the xz plane facing up (+y).
   static Mesh Plane(float width, float depth, Color color = Color::White());
+  // A flat rectangle through the origin facing `normal`, one of the six axis directions; it
+  // spans `size` along the other two axes (the size along the normal is ignored). Paint on a
+  // face of a box: two triangles where a thin box would take twelve.
+  static Mesh Panel(Vector3 size, Vector3 normal, Color color = Color::White());
+  // A flat polygon of `segments` sides in the xz plane facing up.
+  static Mesh Disc(float radius, int segments = 16, Color color = Color::White());
   // A bold chevron pointing along +z, `width` across, `length` deep, `thickness` high (a slab
   // so it reads as paint when laid on the ground).
   static Mesh Chevron(float width, float length, float bar_width, float thickness, Color color = Color::White());

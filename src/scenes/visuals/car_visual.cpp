@@ -4,110 +4,54 @@
 #include <map>
 #include <tuple>
 
+#include "scenes/visuals/car_coarse_model.h"
+#include "scenes/visuals/car_frame.h"
 #include "scenes/visuals/visual_parts.h"
 
 namespace gridlot {
 
 namespace {
 
-using visual_parts::Shade;
+using namespace car_frame;
 
-constexpr float kClearance = 0.1f;  // ground to the bottom of the body
-const Color kTyre = Color::FromHex(0x2A2D33);
-const Color kHub = Color::FromHex(0xC9CED6);
-const Color kHeadlight = Color::FromHex(0xFFF6C8);
-const Color kTailLight = Color::FromHex(0xE0443A);
-const Color kCrownGold = Color::FromHex(0xFFD23F);
-const Color kCrownGem = Color::FromHex(0xE8344E);
-const Color kCrossRed = Color::FromHex(0xE53935);
-const Color kSirenBlue = Color::FromHex(0x2F7BFF);
-const Color kBumper = Color::FromHex(0x3A3F47);
-const Color kStripe = Color::FromHex(0x2A1E4A);
-const Color kChrome = Color::FromHex(0xD9DEE6);
-const Color kSignLight = Color::FromHex(0xFFF6C8);
-const Color kChequerDark = Color::FromHex(0x1C1C1C);
-
-// The measures every part is placed from.
-struct CarFrame {
-  float width, length;         // body footprint
-  float bodyTop, bodyHeight;   // top of the body block, its height
-  float cabinLength, cabinCentre, cabinHeight, cabinTop;
-  float wheelRadius;
-};
-
-CarFrame FrameFor(const CarModel& model, Vector2Int size) {
-  CarFrame f;
-  f.width = std::max(0.2f, float(size.x) - 2 * model.inset);
-  f.length = std::max(0.3f, float(size.y) - 2 * model.inset);
-  f.bodyHeight = std::max(0.15f, model.bodyHeight * 0.8f);
-  f.bodyTop = kClearance + f.bodyHeight;
-  f.cabinLength = std::clamp(model.cabinLength, 0.1f, 1.0f) * f.length;
-  f.cabinCentre = std::clamp(model.cabinShift * f.length, -(f.length - f.cabinLength) / 2, (f.length - f.cabinLength) / 2);
-  f.cabinHeight = std::max(0.05f, model.cabinHeight);
-  f.cabinTop = f.bodyTop + f.cabinHeight;
-  f.wheelRadius = size.x >= 2 ? 0.21f : 0.165f;
-  return f;
-}
-
-// The glass cabin narrows toward the roof, so its sloped windows show from above.
-Vector2 CabinBottom(const CarFrame& f) { return {f.width - 0.1f, f.cabinLength}; }
-Vector2 CabinTop(const CarFrame& f) {
-  return {std::max(0.1f, f.width - 0.3f), std::max(0.1f, f.cabinLength - std::min(0.3f, f.cabinLength * 0.35f))};
-}
-
-// How finely curves are cut: the full model, and the one drawn while a car spans only a few
-// dozen pixels (a lot of many small cells), where a rounded corner is a pixel or two.
-struct Detail {
-  int roundSegments;
-  int wheelSides;
-  bool hubs;
-};
-constexpr Detail kFullDetail{2, 12, true};
-constexpr Detail kLowDetail{1, 6, false};
-// The low-detail model is drawn while a cell of the car's longest side spans fewer pixels than
-// this. What the coarse model loses (rounding, tyre sides, hubs) is as large on a long car as
-// on a short one, so every kind switches at the same cell size: on a large lot all cars go
-// coarse together, instead of the long ones straddling the switch row by row and drawing both
-// models of their kind.
-constexpr float kLowDetailBelowPixelsPerCell = 45.0f;
-
-bool HasTwoToneRoof(const CarModel& model) { return model.roofColor.a > 0; }
+constexpr int kRoundSegments = 2;  // per quarter round of the roof; the body takes one more
+constexpr int kWheelSides = 12;
 
 // The roof over the glass, a little wider than the cabin's top.
-Mesh RoofMesh(const CarFrame& f, Color color, const Detail& detail) {
+Mesh RoofMesh(const CarFrame& f, Color color) {
   const Vector2 top = CabinTop(f);
   Mesh roof;
-  roof.Append(Mesh::RoundedBox({top.x + 0.04f, 0.07f, top.y + 0.04f}, 0.035f, detail.roundSegments, color),
+  roof.Append(Mesh::RoundedBox({top.x + 0.04f, 0.07f, top.y + 0.04f}, 0.035f, kRoundSegments, color),
               Vector3{0, f.cabinTop + 0.02f, f.cabinCentre});
   return roof;
 }
 
-Mesh PaintMesh(const CarFrame& f, const CarModel& model, const Detail& detail) {
+Mesh PaintMesh(const CarFrame& f, const CarModel& model) {
   Mesh paint;
-  const float radius = std::min({f.bodyHeight * 0.48f, f.width * 0.45f, std::max(0.02f, f.width * model.bodyRoundness)});
-  paint.Append(Mesh::RoundedBox({f.width, f.bodyHeight, f.length}, radius, detail.roundSegments + 1),
+  const float radius = BodyRadius(f, model);
+  paint.Append(Mesh::RoundedBox({f.width, f.bodyHeight, f.length}, radius, kRoundSegments + 1),
                Vector3{0, kClearance + f.bodyHeight / 2, 0});
-  if (!HasTwoToneRoof(model)) paint.Append(RoofMesh(f, Color::White(), detail));
+  if (!HasTwoToneRoof(model)) paint.Append(RoofMesh(f, Color::White()));
   return paint;
 }
 
-void AddWheels(Mesh& details, const CarFrame& f, Vector2Int size, const Detail& detail) {
-  const Mesh tyre = Mesh::Cylinder(f.wheelRadius, 0.14f, detail.wheelSides, kTyre, Shading::Flat);
+void AddWheels(Mesh& details, const CarFrame& f, Vector2Int size) {
+  const Mesh tyre = Mesh::Cylinder(f.wheelRadius, 0.14f, kWheelSides, kTyre, Shading::Flat);
   const Mesh hub = Mesh::Cylinder(f.wheelRadius * 0.5f, 0.02f, 8, kHub, Shading::Flat);
   const Quaternion sideways = Quaternion::Euler(0, 0, 90);
   const float x = f.width / 2 - 0.05f;
-  const float z = f.length / 2 - f.wheelRadius - (size.y >= 3 ? 0.2f : 0.12f);
+  const float z = WheelZ(f, size);
   for (float side : {-1.0f, 1.0f}) {
     for (float end : {-1.0f, 1.0f}) {
       details.Append(tyre, Vector3{side * x, f.wheelRadius, end * z}, sideways);
-      if (detail.hubs) details.Append(hub, Vector3{side * (x + 0.07f), f.wheelRadius, end * z}, sideways);
+      details.Append(hub, Vector3{side * (x + 0.07f), f.wheelRadius, end * z}, sideways);
     }
   }
 }
 
 void AddLights(Mesh& details, const CarFrame& f) {
-  const float y = kClearance + f.bodyHeight * 0.62f;
-  const float front = f.length / 2, x = f.width * 0.3f;
+  const float y = LampY(f);
+  const float front = f.length / 2, x = LampX(f);
   const Mesh headlight = Mesh::Box({0.16f, 0.09f, 0.05f}, kHeadlight);
   const Mesh tail = Mesh::Box({0.14f, 0.07f, 0.04f}, kTailLight);
   // The camera looks down on the cars: the lamps also show on the top edge of the body, so the
@@ -139,7 +83,7 @@ void AddBusWindows(Mesh& details, const CarFrame& f, const CarModel& model) {
   }
   details.Append(Mesh::Box({f.width * 0.8f, h * 1.2f, 0.02f}, model.cabinColor), Vector3{0, y, f.length / 2 + 0.005f});
   details.Append(Mesh::Box({f.width * 0.7f, h, 0.02f}, model.cabinColor), Vector3{0, y, -f.length / 2 - 0.005f});
-  details.Append(Mesh::RoundedBox({f.width * 0.35f, 0.05f, 0.45f}, 0.02f, 1, Color::FromHex(0xDDE3EA)),
+  details.Append(Mesh::RoundedBox({f.width * 0.35f, 0.05f, 0.45f}, 0.02f, 1, kHatch),
                  Vector3{0, f.cabinTop + 0.06f, -f.length * 0.2f});
 }
 
@@ -176,14 +120,14 @@ void AddAmbulanceMarks(Mesh& details, const CarFrame& f, const CarModel& model) 
     details.Append(Mesh::Box({0.012f, 0.05f, f.length * 0.9f}, model.accentColor), Vector3{x, kClearance + 0.1f, 0});
   }
   const float bar_z = f.cabinCentre + f.cabinLength / 2 - 0.08f;
-  details.Append(Mesh::RoundedBox({f.width * 0.55f, 0.05f, 0.1f}, 0.02f, 1, Color::FromHex(0x3A3F47)), Vector3{0, roof + 0.02f, bar_z});
+  details.Append(Mesh::RoundedBox({f.width * 0.55f, 0.05f, 0.1f}, 0.02f, 1, kLightBarBase), Vector3{0, roof + 0.02f, bar_z});
   details.Append(Mesh::RoundedBox({f.width * 0.24f, 0.07f, 0.09f}, 0.03f, 2, kCrossRed), Vector3{-f.width * 0.14f, roof + 0.07f, bar_z});
   details.Append(Mesh::RoundedBox({f.width * 0.24f, 0.07f, 0.09f}, 0.03f, 2, kSirenBlue), Vector3{f.width * 0.14f, roof + 0.07f, bar_z});
 }
 
 void AddSirenBar(Mesh& details, const CarFrame& f) {
   const float roof = f.cabinTop + 0.06f;
-  details.Append(Mesh::RoundedBox({f.width * 0.7f, 0.05f, 0.14f}, 0.02f, 1, Color::FromHex(0x2A2F38)),
+  details.Append(Mesh::RoundedBox({f.width * 0.7f, 0.05f, 0.14f}, 0.02f, 1, kSirenBase),
                  Vector3{0, roof + 0.02f, f.cabinCentre});
   details.Append(Mesh::RoundedBox({f.width * 0.32f, 0.09f, 0.12f}, 0.035f, 2, kSirenBlue),
                  Vector3{-f.width * 0.18f, roof + 0.08f, f.cabinCentre});
@@ -214,7 +158,7 @@ void AddRoofSign(Mesh& details, const CarFrame& f) {
 void AddSpoilerAndStripes(Mesh& details, const CarFrame& f, const CarModel& model) {
   const float back = -f.length / 2 + 0.1f;
   for (float side : {-1.0f, 1.0f}) {
-    details.Append(Mesh::Box({0.05f, 0.16f, 0.07f}, Color::FromHex(0x1A1D22)),
+    details.Append(Mesh::Box({0.05f, 0.16f, 0.07f}, kSpoilerBlack),
                    Vector3{side * f.width * 0.3f, f.bodyTop + 0.08f, back});
     // Twin stripes from bonnet to boot over the roof.
     const float x = side * f.width * 0.11f;
@@ -224,7 +168,7 @@ void AddSpoilerAndStripes(Mesh& details, const CarFrame& f, const CarModel& mode
     details.Append(Mesh::Box({f.width * 0.09f, 0.012f, top.y + 0.04f}, model.accentColor),
                    Vector3{x, f.cabinTop + 0.062f, f.cabinCentre});
   }
-  details.Append(Mesh::RoundedBox({f.width * 1.02f, 0.05f, 0.24f}, 0.02f, 1, Color::FromHex(0x1A1D22)),
+  details.Append(Mesh::RoundedBox({f.width * 1.02f, 0.05f, 0.24f}, 0.02f, 1, kSpoilerBlack),
                  Vector3{0, f.bodyTop + 0.18f, back - 0.02f});
 }
 
@@ -247,12 +191,12 @@ void AddChromeTrim(Mesh& details, const CarFrame& f) {
     details.Append(lamp, Vector3{side * f.width * 0.32f, kClearance + f.bodyHeight * 0.7f, front + 0.01f}, facing);
 }
 
-Mesh DetailMesh(const CarFrame& f, const CarModel& model, Vector2Int size, const Detail& detail) {
+Mesh DetailMesh(const CarFrame& f, const CarModel& model, Vector2Int size) {
   Mesh details;
-  if (HasTwoToneRoof(model)) details.Append(RoofMesh(f, model.roofColor, detail));
+  if (HasTwoToneRoof(model)) details.Append(RoofMesh(f, model.roofColor));
   details.Append(Mesh::TaperedBox(CabinBottom(f), CabinTop(f), f.cabinHeight + 0.02f, model.cabinColor),
                  Vector3{0, f.bodyTop + f.cabinHeight / 2 - 0.01f, f.cabinCentre});
-  AddWheels(details, f, size, detail);
+  AddWheels(details, f, size);
   AddLights(details, f);
   if (size.x >= 2) AddBusWindows(details, f, model);
   if (model.hasCrown) AddCrown(details, f);
@@ -290,8 +234,8 @@ CarMeshSet CarMeshes(const CarModel& model, Vector2Int size) {
   auto found = cache.find(key);
   if (found != cache.end()) return found->second;
   const CarFrame frame = FrameFor(model, size);
-  CarMeshSet meshes{Share(PaintMesh(frame, model, kFullDetail)), Share(DetailMesh(frame, model, size, kFullDetail)),
-                    Share(PaintMesh(frame, model, kLowDetail)), Share(DetailMesh(frame, model, size, kLowDetail))};
+  CarMeshSet meshes{Share(PaintMesh(frame, model)), Share(DetailMesh(frame, model, size)),
+                    Share(CoarsePaintMesh(frame, model)), Share(CoarseDetailMesh(frame, model, size))};
   cache.emplace(key, meshes);
   return meshes;
 }
@@ -310,9 +254,9 @@ CarVisual BuildCarVisual(Transform* parent, const CarModel& model, Color body_co
                                            MakeMaterial(ShaderKind::Lit, body_color), visual_parts::CastsShadow::Yes);
   visual.details = visual_parts::AddMeshChild(&visual.root->transform(), "Details", meshes.details,
                                               visual_parts::VertexColorMaterial());
-  const float low_detail_below = kLowDetailBelowPixelsPerCell * float(std::max(size.x, size.y));
-  visual.body->SetLowDetailMesh(meshes.coarsePaint, low_detail_below);
-  visual.details->SetLowDetailMesh(meshes.coarseDetails, low_detail_below);
+  // Body and details switch at the same cell size, so a car shows one model or the other.
+  visual_parts::UseLowDetailMesh(visual.body, meshes.coarsePaint);
+  visual_parts::UseLowDetailMesh(visual.details, meshes.coarseDetails);
   const CarFrame frame = FrameFor(model, size);
   // A soft dark spot under the body grounds the car (it sits on its wheels, clear of the lot).
   static const SharedMesh shadowPlane = Share(Mesh::Plane(1, 1));

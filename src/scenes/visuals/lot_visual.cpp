@@ -1,6 +1,8 @@
 #include "scenes/visuals/lot_visual.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "scenes/visuals/visual_parts.h"
 
@@ -102,16 +104,49 @@ Mesh RoadMesh(int width, int height, const LotColors& colors, const LotLayout& l
   return mesh;
 }
 
+struct Rect {
+  float x0, z0, x1, z1;
+};
+
+// What is left of `rect` outside `hole`: up to four rectangles.
+void Subtract(const Rect& rect, const Rect& hole, std::vector<Rect>& out) {
+  if (hole.x1 <= rect.x0 || hole.x0 >= rect.x1 || hole.z1 <= rect.z0 || hole.z0 >= rect.z1) {
+    out.push_back(rect);
+    return;
+  }
+  if (hole.z0 > rect.z0) out.push_back({rect.x0, rect.z0, rect.x1, hole.z0});
+  if (hole.z1 < rect.z1) out.push_back({rect.x0, hole.z1, rect.x1, rect.z1});
+  const float z0 = std::max(rect.z0, hole.z0), z1 = std::min(rect.z1, hole.z1);
+  if (hole.x0 > rect.x0) out.push_back({rect.x0, z0, hole.x0, z1});
+  if (hole.x1 < rect.x1) out.push_back({hole.x1, z0, rect.x1, z1});
+}
+
 Mesh GroundMesh(int width, int height, const LotColors& colors, const LotLayout& layout) {
   Mesh mesh;
   const float w = float(width), h = float(height);
+  // The grass is left out under the streets, lanes and lot: it could only be hidden there, and
+  // every pixel drawn twice costs a software renderer. It still reaches a little under their
+  // edges, so no seam opens between them.
+  const float reach = layout.streetReach, r = layout.roadWidth, side = r + 0.16f + kPavementWidth, under = 0.1f;
+  const Rect built[] = {
+      {-reach + under, h - 0.16f - kPavementWidth + under, w + reach - under, h + side - under},  // north street
+      {-reach + under, -side + under, w + reach - under, 0.16f + kPavementWidth - under},         // south street
+      {-side + under, 0, w + side - under, h},                                                    // lanes and lot
+  };
   // Mown stripes: bands of the grass a shade lighter and darker, running east-west.
   const float half = layout.groundSize / 2, band = 1.6f;
   const float west = w / 2 - half, east = w / 2 + half;
+  std::vector<Rect> pieces, rest;
   int index = 0;
   for (float south = h / 2 - half; south < h / 2 + half; south += band, ++index) {
     const Color shade = index % 2 == 0 ? colors.ground : Shade(colors.ground, 1.06f);
-    AddRect(mesh, west, south, east, std::min(south + band, h / 2 + half), -0.02f, shade);
+    pieces = {{west, south, east, std::min(south + band, h / 2 + half)}};
+    for (const Rect& hole : built) {
+      rest.clear();
+      for (const Rect& piece : pieces) Subtract(piece, hole, rest);
+      pieces.swap(rest);
+    }
+    for (const Rect& piece : pieces) AddRect(mesh, piece.x0, piece.z0, piece.x1, piece.z1, -0.02f, shade);
   }
   return mesh;
 }

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "platform/engine/time.h"
+#include "scenes/visuals/obstacle_coarse_model.h"
+#include "scenes/visuals/obstacle_measures.h"
 #include "scenes/visuals/visual_parts.h"
 
 namespace gridlot {
@@ -15,12 +17,9 @@ namespace {
 using visual_parts::AddMeshChild;
 using visual_parts::CastsShadow;
 using visual_parts::Shade;
+using visual_parts::UseLowDetailMesh;
 using visual_parts::VertexColorMaterial;
-
-const Color kDarkGrey = Color::FromHex(0x3A3F47);
-const Color kSteel = Color::FromHex(0xB8BEC6);
-const Color kHole = Color::FromHex(0x2E3237);
-const Color kRim = Color::FromHex(0x7C828A);
+using namespace obstacle_measures;
 
 std::string Key(const char* what, const ObstacleModel& model, Vector2Int size) {
   auto hex = [](Color c) {
@@ -76,14 +75,10 @@ Mesh BarrierMesh(const ObstacleModel& model, Vector2Int size) {
   return mesh;
 }
 
-float PostX(int index, Vector2Int size) { return -float(size.x) / 2 + float(index) + 0.5f; }
-
-// The sockets keep the post's colour as a ring round the hole, so a sunk bollard still says
-// which colour sleeps there; a green one adds its white ring, as its post does.
+// A green socket adds its white ring, as its post does.
 Mesh BollardBaseMesh(const ObstacleModel& model, Vector2Int size) {
   Mesh mesh;
-  const bool coloured = model.startingColor == BollardColor::Green || model.startingColor == BollardColor::Red;
-  const Color ring = coloured ? Shade(model.color, 0.9f) : kRim;
+  const Color ring = HasColouredSocket(model) ? Shade(model.color, 0.9f) : kRim;
   for (int i = 0; i < size.x; ++i) {
     mesh.Append(Mesh::Cylinder(0.25f, 0.012f, 16, ring), Vector3{PostX(i, size), 0.006f, 0});
     if (model.startingColor == BollardColor::Green) {
@@ -96,8 +91,7 @@ Mesh BollardBaseMesh(const ObstacleModel& model, Vector2Int size) {
 
 // One post; the row is one renderer per post so each casts its own round shadow.
 Mesh BollardPostMesh(const ObstacleModel& model) {
-  // The top stays a hair below the ground when sunk by its full height, so nothing flickers.
-  const float top = std::max(0.05f, model.height) - 0.012f;
+  const float top = PostTop(model);
   Mesh mesh;
   if (model.startingColor == BollardColor::Green) {
     // Green: a rounded cap with a white ring round it.
@@ -128,13 +122,8 @@ Mesh ArrowMesh(const ObstacleModel& model) {
 
 struct RobotMeshes {
   SharedMesh legs, body, arm;
+  SharedMesh coarseLegs, coarseBody, coarseArm;
 };
-
-// Seen from above a robot of the authored proportions covers a third of its cell: it is drawn
-// broader (not taller), to read at a glance among the cars while still standing in its cell.
-constexpr float kRobotBroadening = 1.35f;
-
-float RobotScale(const ObstacleModel& model) { return std::max(0.4f, model.height) / 0.8f; }
 
 RobotMeshes RobotParts(const ObstacleModel& model) {
   const std::string key = Key("robot", model, {1, 1});
@@ -150,7 +139,7 @@ RobotMeshes RobotParts(const ObstacleModel& model) {
   });
   parts.body = Cached(key + "/body", [&] {
     Mesh mesh;
-    const Color face = Color::FromHex(0x263241), eye = Color::FromHex(0x7CF3FF);
+    const Color face = kRobotFace, eye = kRobotEye;
     mesh.Append(Mesh::RoundedBox(Vector3{0.52f, 0.32f, 0.4f} * scale, 0.1f * scale, 3, model.color), Vector3{0, 0.34f, 0} * scale);
     mesh.Append(Mesh::RoundedBox(Vector3{0.22f, 0.12f, 0.02f} * scale, 0.02f * scale, 1, model.accentColor), Vector3{0, 0.35f, 0.2f} * scale);
     mesh.Append(Mesh::RoundedBox(Vector3{0.5f, 0.3f, 0.4f} * scale, 0.11f * scale, 3, model.accentColor), Vector3{0, 0.64f, 0} * scale);
@@ -159,7 +148,7 @@ RobotMeshes RobotParts(const ObstacleModel& model) {
       mesh.Append(Mesh::Sphere(0.04f * scale, 4, 8, eye), Vector3{side * 0.09f, 0.66f, 0.215f} * scale);
     }
     mesh.Append(Mesh::Cylinder(0.015f * scale, 0.12f * scale, 6, kDarkGrey), Vector3{0, 0.84f, 0} * scale);
-    mesh.Append(Mesh::Sphere(0.05f * scale, 4, 8, Color::FromHex(0xFF5A5F)), Vector3{0, 0.92f, 0} * scale);
+    mesh.Append(Mesh::Sphere(0.05f * scale, 4, 8, kRobotLamp), Vector3{0, 0.92f, 0} * scale);
     return mesh;
   });
   parts.arm = Cached(key + "/arm", [&] {
@@ -168,6 +157,9 @@ RobotMeshes RobotParts(const ObstacleModel& model) {
     mesh.Append(Mesh::Sphere(0.055f * scale, 4, 8, model.accentColor), Vector3{0, -0.2f, 0} * scale);
     return mesh;
   });
+  parts.coarseLegs = Cached(key + "/legs/coarse", [&] { return CoarseRobotLegsMesh(model); });
+  parts.coarseBody = Cached(key + "/body/coarse", [&] { return CoarseRobotBodyMesh(model); });
+  parts.coarseArm = Cached(key + "/arm/coarse", [&] { return CoarseRobotArmMesh(model); });
   return parts;
 }
 
@@ -177,11 +169,13 @@ void BuildRobot(ObstacleVisual& visual, const ObstacleModel& model) {
   Transform* collidable = &visual.collidablePart->transform();
   MeshRenderer* legs = AddMeshChild(collidable, "Legs", parts.legs, VertexColorMaterial());
   legs->transform()->SetLocalScale({kRobotBroadening, 1, kRobotBroadening});
+  UseLowDetailMesh(legs, parts.coarseLegs);
   visual.renderers.push_back(legs);
   GameObject* body = GameObject::Create("Body", collidable);
   body->transform().SetLocalScale({kRobotBroadening, 1, kRobotBroadening});
   auto* body_renderer = body->AddComponent<MeshRenderer>(parts.body, VertexColorMaterial());
   body_renderer->castShadows = true;
+  UseLowDetailMesh(body_renderer, parts.coarseBody);
   visual.renderers.push_back(body_renderer);
   auto* motion = visual.root->AddComponent<RobotIdleMotion>();
   motion->body = &body->transform();
@@ -189,6 +183,7 @@ void BuildRobot(ObstacleVisual& visual, const ObstacleModel& model) {
     MeshRenderer* arm = AddMeshChild(&body->transform(), side < 0 ? "LeftArm" : "RightArm", parts.arm, VertexColorMaterial());
     arm->transform()->SetLocalPosition(Vector3{side * 0.31f, 0.45f, 0} * scale);
     (side < 0 ? motion->leftArm : motion->rightArm) = arm->transform();
+    UseLowDetailMesh(arm, parts.coarseArm);
     visual.renderers.push_back(arm);
   }
 }
@@ -200,34 +195,39 @@ ObstacleVisual BuildObstacleVisual(Transform* parent, const ObstacleModel& model
   visual.root = GameObject::Create("ObstacleVisual", parent);
   visual.collidablePart = GameObject::Create("CollidablePart", &visual.root->transform());
   Transform* collidable = &visual.collidablePart->transform();
+  // A part with its full and coarse meshes, each built once per look.
+  const auto add = [&](Transform* under, std::string name, const std::string& key, const std::function<Mesh()>& fine,
+                       const std::function<Mesh()>& coarse, CastsShadow shadow) {
+    MeshRenderer* renderer = AddMeshChild(under, std::move(name), Cached(key, fine), VertexColorMaterial(), shadow);
+    UseLowDetailMesh(renderer, Cached(key + "/coarse", coarse));
+    visual.renderers.push_back(renderer);
+    return renderer;
+  };
   switch (model.type) {
     case ObstacleModelType::Cone:
-      visual.renderers.push_back(AddMeshChild(collidable, "Cone", Cached(Key("cone", model, size), [&] { return ConeMesh(model); }),
-                                              VertexColorMaterial(), CastsShadow::Yes));
+      add(collidable, "Cone", Key("cone", model, size), [&] { return ConeMesh(model); }, [&] { return CoarseConeMesh(model); },
+          CastsShadow::Yes);
       break;
     case ObstacleModelType::Barrier:
-      visual.renderers.push_back(AddMeshChild(collidable, "Barrier",
-                                              Cached(Key("barrier", model, size), [&] { return BarrierMesh(model, size); }),
-                                              VertexColorMaterial(), CastsShadow::Yes));
+      add(collidable, "Barrier", Key("barrier", model, size), [&] { return BarrierMesh(model, size); },
+          [&] { return CoarseBarrierMesh(model, size); }, CastsShadow::Yes);
       break;
     case ObstacleModelType::Bollard: {
-      visual.renderers.push_back(AddMeshChild(&visual.root->transform(), "Sockets",
-                                              Cached(Key("bollard-base", model, size), [&] { return BollardBaseMesh(model, size); }),
-                                              VertexColorMaterial()));
+      add(&visual.root->transform(), "Sockets", Key("bollard-base", model, size), [&] { return BollardBaseMesh(model, size); },
+          [&] { return CoarseBollardBaseMesh(model, size); }, CastsShadow::No);
       visual.movablePart = GameObject::Create("MovablePart", collidable);
-      const SharedMesh post = Cached(Key("bollard-post", model, {1, 1}), [&] { return BollardPostMesh(model); });
       for (int i = 0; i < size.x; ++i) {
-        MeshRenderer* renderer = AddMeshChild(&visual.movablePart->transform(), "Post" + std::to_string(i), post,
-                                              VertexColorMaterial(), model.height > 0.1f ? CastsShadow::Yes : CastsShadow::No);
-        renderer->transform()->SetLocalPosition({PostX(i, size), 0, 0});
-        visual.renderers.push_back(renderer);
+        MeshRenderer* post = add(&visual.movablePart->transform(), "Post" + std::to_string(i), Key("bollard-post", model, {1, 1}),
+                                 [&] { return BollardPostMesh(model); }, [&] { return CoarseBollardPostMesh(model); },
+                                 model.height > 0.1f ? CastsShadow::Yes : CastsShadow::No);
+        post->transform()->SetLocalPosition({PostX(i, size), 0, 0});
       }
       break;
     }
     case ObstacleModelType::Robot: BuildRobot(visual, model); break;
     case ObstacleModelType::Arrow:
-      visual.renderers.push_back(AddMeshChild(collidable, "Arrow", Cached(Key("arrow", model, size), [&] { return ArrowMesh(model); }),
-                                              VertexColorMaterial()));
+      add(collidable, "Arrow", Key("arrow", model, size), [&] { return ArrowMesh(model); }, [&] { return CoarseArrowMesh(model); },
+          CastsShadow::No);
       break;
   }
   return visual;

@@ -49,11 +49,52 @@ Mesh BushMesh() {
   return mesh;
 }
 
-const SharedMesh& MeshFor(PropKind kind) {
-  static const SharedMesh tree = Share(TreeMesh());
-  static const SharedMesh tall = Share(TallTreeMesh());
-  static const SharedMesh lamp = Share(LampMesh());
-  static const SharedMesh bush = Share(BushMesh());
+// The coarse props: fewer facets, and no cap a camera looking down cannot see.
+Mesh CoarseTreeMesh() {
+  Mesh mesh;
+  mesh.Append(Mesh::Cylinder(0.08f, 0.5f, 5, kTrunk, Shading::Flat, Caps::None), Vector3{0, 0.25f, 0});
+  mesh.Append(Mesh::Sphere(0.42f, 3, 6, kLeaf, Shading::Flat), Vector3{0, 0.78f, 0});
+  mesh.Append(Mesh::Sphere(0.28f, 2, 5, kLeafLight, Shading::Flat), Vector3{0.18f, 1.05f, -0.08f});
+  mesh.Append(Mesh::Sphere(0.25f, 2, 5, kLeafDark, Shading::Flat), Vector3{-0.22f, 0.66f, 0.12f});
+  return mesh;
+}
+
+Mesh CoarseTallTreeMesh() {
+  Mesh mesh;
+  mesh.Append(Mesh::Cylinder(0.07f, 0.4f, 5, kTrunk, Shading::Flat, Caps::None), Vector3{0, 0.2f, 0});
+  mesh.Append(Mesh::Cone(0.42f, 0.0f, 0.7f, 6, kLeafDark, Shading::Flat, Caps::None), Vector3{0, 0.68f, 0});
+  mesh.Append(Mesh::Cone(0.34f, 0.0f, 0.6f, 6, kLeaf, Shading::Flat, Caps::None), Vector3{0, 1.0f, 0});
+  mesh.Append(Mesh::Cone(0.24f, 0.0f, 0.46f, 6, kLeafLight, Shading::Flat, Caps::None), Vector3{0, 1.3f, 0});
+  return mesh;
+}
+
+Mesh CoarseLampMesh() {
+  Mesh mesh;
+  mesh.Append(Mesh::Cylinder(0.09f, 0.1f, 6, kPole, Shading::Flat, Caps::Top), Vector3{0, 0.05f, 0});
+  mesh.Append(Mesh::Cylinder(0.035f, 1.8f, 5, kPole, Shading::Smooth, Caps::None), Vector3{0, 0.95f, 0});
+  mesh.Append(Mesh::Box({0.06f, 0.05f, 0.42f}, kPole), Vector3{0, 1.84f, 0.19f});
+  mesh.Append(Mesh::Box({0.18f, 0.08f, 0.26f}, kPole), Vector3{0, 1.82f, 0.4f});
+  mesh.Append(Mesh::Panel({0.13f, 0, 0.2f}, Vector3::down(), kLamp), Vector3{0, 1.775f, 0.4f});
+  return mesh;
+}
+
+Mesh CoarseBushMesh() {
+  Mesh mesh;
+  mesh.Append(Mesh::Sphere(0.26f, 2, 6, kLeaf, Shading::Flat), Vector3{0, 0.16f, 0}, Quaternion::identity(), {1, 0.7f, 1});
+  mesh.Append(Mesh::Sphere(0.2f, 2, 5, kLeafLight, Shading::Flat), Vector3{0.2f, 0.13f, 0.05f}, Quaternion::identity(), {1, 0.7f, 1});
+  mesh.Append(Mesh::Sphere(0.18f, 2, 5, kLeafDark, Shading::Flat), Vector3{-0.18f, 0.12f, -0.04f}, Quaternion::identity(), {1, 0.7f, 1});
+  return mesh;
+}
+
+struct PropMeshes {
+  SharedMesh fine, coarse;
+};
+
+const PropMeshes& MeshesFor(PropKind kind) {
+  static const PropMeshes tree{Share(TreeMesh()), Share(CoarseTreeMesh())};
+  static const PropMeshes tall{Share(TallTreeMesh()), Share(CoarseTallTreeMesh())};
+  static const PropMeshes lamp{Share(LampMesh()), Share(CoarseLampMesh())};
+  static const PropMeshes bush{Share(BushMesh()), Share(CoarseBushMesh())};
   switch (kind) {
     case PropKind::Tree: return tree;
     case PropKind::TallTree: return tall;
@@ -77,8 +118,10 @@ const char* NameOf(PropKind kind) {
 
 GameObject* BuildPropVisual(Transform* parent, PropKind kind) {
   GameObject* prop = GameObject::Create(NameOf(kind), parent);
-  visual_parts::AddMeshChild(&prop->transform(), "Mesh", MeshFor(kind), visual_parts::VertexColorMaterial(),
-                             visual_parts::CastsShadow::Yes);
+  const PropMeshes& meshes = MeshesFor(kind);
+  MeshRenderer* renderer = visual_parts::AddMeshChild(&prop->transform(), "Mesh", meshes.fine,
+                                                      visual_parts::VertexColorMaterial(), visual_parts::CastsShadow::Yes);
+  visual_parts::UseLowDetailMesh(renderer, meshes.coarse);
   return prop;
 }
 

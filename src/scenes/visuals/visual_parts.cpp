@@ -1,6 +1,7 @@
 #include "scenes/visuals/visual_parts.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace gridlot::visual_parts {
 
@@ -10,6 +11,13 @@ MeshRenderer* AddMeshChild(Transform* parent, std::string name, SharedMesh mesh,
   auto* renderer = child->AddComponent<MeshRenderer>(std::move(mesh), std::move(material));
   renderer->castShadows = shadow == CastsShadow::Yes;
   return renderer;
+}
+
+void UseLowDetailMesh(MeshRenderer* renderer, SharedMesh coarse) {
+  // The renderer measures the longest side of the fine mesh's bounds on screen.
+  const Vector3 size = Vector3::Scale(renderer->mesh()->bounds().size(), renderer->transform()->localScale());
+  const float longest = std::max({std::fabs(size.x), std::fabs(size.y), std::fabs(size.z)});
+  renderer->SetLowDetailMesh(std::move(coarse), kLowDetailBelowPixelsPerCell * longest);
 }
 
 const SharedMaterial& VertexColorMaterial() {

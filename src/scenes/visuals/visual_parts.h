@@ -16,6 +16,16 @@ enum class CastsShadow { No, Yes };
 MeshRenderer* AddMeshChild(Transform* parent, std::string name, SharedMesh mesh, SharedMaterial material,
                            CastsShadow shadow = CastsShadow::No);
 
+// A cell drawn smaller than this many pixels shows every model's coarse form. What the coarse
+// forms leave out (rounding, facets, hubs, bands a pixel high) is as small on a long car as on
+// a cone, so all of them switch at the same cell size: a large lot goes coarse as a whole
+// instead of row by row and kind by kind, which would draw both forms of a kind.
+inline constexpr float kLowDetailBelowPixelsPerCell = 48.0f;
+
+// Draws `coarse` in place of the renderer's mesh while a cell at the object's distance spans
+// fewer than kLowDetailBelowPixelsPerCell pixels. Call once the object has its own scale.
+void UseLowDetailMesh(MeshRenderer* renderer, SharedMesh coarse);
+
 // White lit material shared by every mesh that carries its colours per vertex.
 const SharedMaterial& VertexColorMaterial();
 

@@ -32,6 +32,16 @@ const ShapeCase kShapes[] = {
     {"plane", [] { return Mesh::Plane(2, 3); }, {2, 0, 3}, false},
     {"chevron", [] { return Mesh::Chevron(0.8f, 0.6f, 0.2f, 0.02f); }, {0.8f, 0.02f, 0.6f}, false},
     {"extrusion", [] { return Mesh::Extrusion({{{-1, -1}, {-1, 1}, {1, 1}, {1, -1}}}, 0.5f); }, {2, 0.5f, 2}, true},
+    {"chamfered box", [] { return Mesh::ChamferedBox({0.8f, 0.36f, 1.8f}, 0.1f); }, {0.8f, 0.36f, 1.8f}, true},
+    {"chamfered box, chamfer larger than a side", [] { return Mesh::ChamferedBox({1, 0.2f, 1}, 5.0f); }, {1, 0.2f, 1}, true},
+    {"chamfered box without a chamfer", [] { return Mesh::ChamferedBox({1, 2, 3}, 0); }, {1, 2, 3}, true},
+    {"panel facing east", [] { return Mesh::Panel({9, 2, 3}, {1, 0, 0}); }, {0, 2, 3}, false},
+    {"panel facing south", [] { return Mesh::Panel({1, 2, 9}, {0, 0, -1}); }, {1, 2, 0}, false},
+    {"panel facing up", [] { return Mesh::Panel({1, 9, 3}, {0, 1, 0}); }, {1, 0, 3}, false},
+    {"panel facing down", [] { return Mesh::Panel({1, 9, 3}, {0, -1, 0}); }, {1, 0, 3}, false},
+    {"disc", [] { return Mesh::Disc(0.5f, 8); }, {1, 0, 1}, false},
+    {"cylinder open below", [] { return Mesh::Cylinder(0.5f, 2, 8, Color::White(), Shading::Smooth, Caps::Top); }, {1, 2, 1}, true},
+    {"open tube", [] { return Mesh::Cylinder(0.5f, 1, 8, Color::White(), Shading::Flat, Caps::None); }, {1, 1, 1}, false},
 };
 
 void ExpectVector(Vector3 actual, Vector3 expected, float tolerance, const std::string& what) {
@@ -72,6 +82,49 @@ TEST(Mesh, ShapesAreWellFormedAndCentredOnTheirBounds) {
       }
     }
   }
+}
+
+// Sum of the triangles' area vectors: zero for a closed surface, whatever its shape.
+Vector3 VectorArea(const Mesh& mesh) {
+  Vector3 sum = Vector3::zero();
+  for (size_t i = 0; i < mesh.indices.size(); i += 3) {
+    const Vector3 a = mesh.positions[mesh.indices[i]], b = mesh.positions[mesh.indices[i + 1]];
+    sum = sum + Vector3::Cross(b - a, mesh.positions[mesh.indices[i + 2]] - a) * 0.5f;
+  }
+  return sum;
+}
+
+// Enclosed volume by the divergence theorem; positive when every triangle faces out.
+float Volume(const Mesh& mesh) {
+  float volume = 0;
+  for (size_t i = 0; i < mesh.indices.size(); i += 3) {
+    const Vector3 a = mesh.positions[mesh.indices[i]], b = mesh.positions[mesh.indices[i + 1]];
+    volume += Vector3::Dot(a, Vector3::Cross(b, mesh.positions[mesh.indices[i + 2]])) / 6;
+  }
+  return volume;
+}
+
+TEST(Mesh, LeanShapesAreClosedWhereTheyShouldBeAndSpendOnlyTheTrianglesAsked) {
+  const Vector3 size{0.8f, 0.36f, 1.8f};
+  const float chamfer = 0.1f;
+  const Mesh block = Mesh::ChamferedBox(size, chamfer);
+  EXPECT_EQ(block.vertexCount(), 24u);
+  EXPECT_EQ(block.triangleCount(), 44u);
+  ExpectVector(VectorArea(block), Vector3::zero(), 1e-5f, "a chamfered box has no holes");
+  // The box less twelve edge prisms (legs = chamfer) and, at each corner, the chamfer's cube
+  // but for the little pyramid the corner triangle leaves.
+  const float box = size.x * size.y * size.z;
+  const float edges = chamfer * chamfer / 2 * 4 * (size.x + size.y + size.z - 6 * chamfer);
+  const float corners = 8 * chamfer * chamfer * chamfer * 5 / 6;
+  EXPECT_NEAR(Volume(block), box - edges - corners, 1e-5f);
+  const Mesh closed = Mesh::Cylinder(0.5f, 1, 8);
+  ExpectVector(VectorArea(closed), Vector3::zero(), 1e-5f, "a capped cylinder is closed");
+  EXPECT_EQ(Mesh::Cylinder(0.5f, 1, 8, Color::White(), Shading::Smooth, Caps::Top).triangleCount(), 8u * 3);
+  EXPECT_EQ(Mesh::Cylinder(0.5f, 1, 8, Color::White(), Shading::Smooth, Caps::None).triangleCount(), 8u * 2);
+  EXPECT_EQ(Mesh::Cone(0.5f, 0, 1, 6, Color::White(), Shading::Smooth, Caps::Top).triangleCount(), 6u)
+      << "a pointed cone has no top cap to keep";
+  EXPECT_EQ(Mesh::Panel({1, 1, 1}, {0, 0, 1}).triangleCount(), 2u);
+  EXPECT_EQ(Mesh::Disc(0.3f, 6).triangleCount(), 6u);
 }
 
 TEST(Mesh, AppendCarriesPositionsNormalsAndWindingThroughTheTransform) {
