@@ -100,7 +100,7 @@ int RunPreview(const CommandLine& line, const PlayOptions& options) {
   DesktopLoopOptions loop_options;
   loop_options.screenshotFolder = data_folder.Value();
   loop_options.frameLimit = options.frames;
-  if (options.decorationFrameRate) loop_options.decorationFrameRate = *options.decorationFrameRate;
+  loop_options.decorationFrameRate = options.decorationFrameRate.value_or(window->AffordableDecorationFrameRate());
   loop_options.startedAt = options.started;
   DesktopLoop loop(*window, engine, *renderer, loop_options);
   const DesktopLoopReport report = loop.Run();
@@ -172,7 +172,7 @@ int RunGame(const CommandLine& line, const PlayOptions& options) {
   DesktopLoopOptions loop_options;
   loop_options.screenshotFolder = bootstrap->dataFolder();
   loop_options.frameLimit = options.frames;
-  if (options.decorationFrameRate) loop_options.decorationFrameRate = *options.decorationFrameRate;
+  loop_options.decorationFrameRate = options.decorationFrameRate.value_or(window->AffordableDecorationFrameRate());
   loop_options.startedAt = options.started;
   DesktopLoopReport report;
   {

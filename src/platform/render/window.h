@@ -49,6 +49,9 @@ class Window {
   // The multisampling the renderer can afford here: 4 on a GPU; none on a software renderer,
   // where every sample is paid for on the CPU (4 samples cost about twice the whole frame).
   int AffordableSamples() const { return softwareRenderer() ? 0 : 4; }
+  // How often a looping decoration at rest is drawn: every drawn frame costs a software renderer
+  // a whole-window pass and a swap on the CPU, a GPU next to nothing.
+  double AffordableDecorationFrameRate() const { return softwareRenderer() ? 8.0 : 30.0; }
 
  private:
   Window() = default;
