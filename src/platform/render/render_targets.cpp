@@ -116,12 +116,6 @@ void RenderTargets::BindFrameForDrawing() const {
   glViewport(0, 0, width_, height_);
 }
 
-void RenderTargets::CopySceneTo(GLuint framebuffer) const {
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, resolvedFramebuffer_);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
-  glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-}
-
 void RenderTargets::Present(Layer layer, int window_width, int window_height) const {
   glBindFramebuffer(GL_READ_FRAMEBUFFER, Framebuffer(layer));
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);

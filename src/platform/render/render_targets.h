@@ -30,10 +30,7 @@ class RenderTargets {
   void Resolve() const;
   // Binds the shown frame to draw into (no depth: only flat passes go there).
   void BindFrameForDrawing() const;
-  // Copies the scene layer as it is into that framebuffer of the frame's size: the shown frame's
-  // or the window's (0); within the scissor box when one is on.
-  void CopySceneTo(GLuint framebuffer) const;
-  // Copies that layer to the default framebuffer of that size (the window).
+  // Copies that layer, scaled, to the default framebuffer of that size (the window).
   void Present(Layer layer, int window_width, int window_height) const;
   // Binds that layer for glReadPixels.
   void BindForReading(Layer layer) const;
@@ -44,6 +41,7 @@ class RenderTargets {
   GLuint frameFramebuffer() const { return frameFramebuffer_; }
   // The scene layer as a texture (linear filtering, clamped).
   GLuint resolvedTexture() const { return resolvedColor_; }
+  GLuint Texture(Layer layer) const { return layer == Layer::Frame ? frameColor_ : resolvedColor_; }
 
  private:
   void Free();

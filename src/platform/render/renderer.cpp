@@ -33,6 +33,7 @@ Status Renderer::Internals::Build(GlFlavor gl_flavor) {
       {&particle, "particle", kParticleVertex, kParticleFragment},
       {&background, "background", kBackgroundVertex, kBackgroundFragment},
       {&edgeFilter, "edge filter", kEdgeFilterVertex, kEdgeFilterFragment},
+      {&copy, "layer copy", kEdgeFilterVertex, kCopyFragment},
   };
   for (const ProgramSource& source : programs) {
     if (Status built = source.program->Build(source.name, flavor, source.vertex, source.fragment); !built) return built;
@@ -169,6 +170,8 @@ void Renderer::RenderFrame(const Engine& engine) {
   }
   drawnSignature_ = signature.value();
   drawnBaseSignature_ = base;
+  const std::optional<uint64_t> scene_before = drawnSceneSignature_;
+  drawnSceneSignature_ = scene;
   redrawWanted_ = false;
   stats.partial = area.has_value();
   const auto scissor_to_area = [&area] {
@@ -206,6 +209,34 @@ void Renderer::RenderFrame(const Engine& engine) {
     // The scene layer holds the 3D part alone; the shown frame is that layer (copied, or
     // through the edge filter) with the interface drawn over it, straight into the window when
     // it has the frame's size (no copy of the frame after it).
+    // While the scene moves (or when every frame is drawn whole), a frame that needs no texture
+    // of it (no samples to resolve, no edge filter) draws the scene straight into the window: a
+    // software renderer would otherwise wait on this thread for the layer to be finished before
+    // it copies it. Once the scene stands still the layer is drawn again and kept for the
+    // interface's changes; a read-back draws it too.
+    const bool same_size = present && presentWidth_ == gl.targets.width() && presentHeight_ == gl.targets.height();
+    const bool straight = same_size && !readingBack_ && engine_ == &engine && gl.targets.samples() == 0 &&
+                          !edgeFilter_ && (!onlyChanges_ || scene_before != scene) && gl.WindowTakesScene();
+    sceneOnlyInWindow_ = straight;
+    if (straight) {
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      glViewport(0, 0, presentWidth_, presentHeight_);
+      glDisable(GL_SCISSOR_TEST);
+      draw_scene();
+      draw_interface();
+      layerSignature_.reset();
+      stats.sceneDrawn = true;
+      stats.sceneInWindow = true;
+      frameInWindow_ = true;
+      frameLayerCurrent_ = false;
+      showsFrameLayer_ = true;
+      glBindVertexArray(0);
+      if (++gl.frame % 120 == 0) gl.meshes.ReleaseUnused();
+      stats.cpuMilliseconds =
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+      stats_ = stats;
+      return;
+    }
     const bool layer_kept = onlyChanges_ && layerSignature_ == scene;
     if (!layer_kept) {
       gl.targets.BindForDrawing();
@@ -219,8 +250,7 @@ void Renderer::RenderFrame(const Engine& engine) {
     // of play). An interface change over the kept layer is put together in the offscreen frame,
     // in its box alone when that frame holds what is shown, and then copied to the window: a
     // box and a copy cost less than the whole interface drawn again.
-    frameInWindow_ = present && !layer_kept && presentWidth_ == gl.targets.width() &&
-                     presentHeight_ == gl.targets.height();
+    frameInWindow_ = same_size && !layer_kept && !readingBack_;
     if (frameInWindow_) {
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
       glViewport(0, 0, presentWidth_, presentHeight_);
@@ -234,8 +264,9 @@ void Renderer::RenderFrame(const Engine& engine) {
     glDisable(GL_SCISSOR_TEST);
     frameLayerCurrent_ = !frameInWindow_;
     showsFrameLayer_ = true;
-    if (present && !frameInWindow_) gl.targets.Present(RenderTargets::Layer::Frame, presentWidth_, presentHeight_);
+    if (present && !frameInWindow_ && !readingBack_) gl.Present(RenderTargets::Layer::Frame, presentWidth_, presentHeight_);
   } else {
+    sceneOnlyInWindow_ = false;
     // A camera over the interface needs the scene's depth and samples: scene, interface and
     // that camera are drawn into the scene target together, as one layer.
     gl.targets.BindForDrawing();
@@ -261,7 +292,7 @@ void Renderer::RenderFrame(const Engine& engine) {
       glViewport(0, 0, presentWidth_, presentHeight_);
       gl.FilterScene();
     } else if (present) {
-      gl.targets.Present(RenderTargets::Layer::Scene, presentWidth_, presentHeight_);
+      gl.Present(RenderTargets::Layer::Scene, presentWidth_, presentHeight_);
     }
   }
   glBindVertexArray(0);
@@ -273,12 +304,35 @@ void Renderer::RenderFrame(const Engine& engine) {
 
 void Renderer::ComposeFrame(GLuint framebuffer) const {
   Internals& gl = *internals_;
-  if (edgeFilter_) {
-    gl.FilterScene();
-  } else {
-    gl.targets.CopySceneTo(framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  if (edgeFilter_) gl.FilterScene();
+  else gl.CopyLayer(gl.targets.resolvedTexture());
+}
+
+void Renderer::Internals::CopyLayer(GLuint texture) {
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  copy.Use();
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glUniform1i(copy.Uniform("u_frame"), 0);
+  glBindVertexArray(emptyVertexArray);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glEnable(GL_DEPTH_TEST);
+}
+
+void Renderer::Internals::Present(RenderTargets::Layer layer, int window_width, int window_height) {
+  if (window_width != targets.width() || window_height != targets.height()) {
+    targets.Present(layer, window_width, window_height);
+    return;
   }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, window_width, window_height);
+  glDisable(GL_SCISSOR_TEST);
+  CopyLayer(targets.Texture(layer));
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void Renderer::Internals::FilterScene() {
@@ -299,6 +353,13 @@ void Renderer::Internals::FilterScene() {
 Picture Renderer::ReadPixels() const {
   Internals& gl = *internals_;
   if (gl.targets.width() <= 0 || gl.targets.height() <= 0) return Picture();
+  if (sceneOnlyInWindow_) {
+    // The scene went straight to the window, whose pixels are not the frame's: the frame is drawn
+    // once more, offscreen, the way a frame that is read back is drawn. Only the renderer's own
+    // state changes, so a const read-back may do it.
+    if (!engine_) return Picture();
+    const_cast<Renderer*>(this)->DrawAgainOffscreen();
+  }
   Picture image(gl.targets.width(), gl.targets.height());
   if (frameInWindow_) {
     // The frame went straight to the window, whose pixels are not the frame's (no exact alpha,
@@ -317,6 +378,36 @@ Picture Renderer::ReadPixels() const {
   glReadPixels(0, 0, image.width(), image.height(), GL_RGBA, GL_UNSIGNED_BYTE, image.data());
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   return image;
+}
+
+void Renderer::DrawAgainOffscreen() {
+  const RenderStats shown = stats_;
+  const std::optional<uint64_t> in_window = drawnSignature_;
+  readingBack_ = true;
+  redrawWanted_ = true;
+  RenderFrame(*engine_);
+  readingBack_ = false;
+  // The window shows the frame as it was drawn: when the engine has moved on since, the next
+  // frame is drawn even if it equals what was read.
+  if (drawnSignature_ != in_window) redrawWanted_ = true;
+  stats_ = shown;
+}
+
+bool Renderer::Internals::WindowTakesScene() {
+  if (windowTakesScene < 0) {
+    // The scene needs a depth buffer, and a window with samples of its own would smooth it
+    // unlike the layer does.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLint type = GL_NONE, depth = 0, samples = 0;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+    if (type != GL_NONE)
+      glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depth);
+    glGetIntegerv(GL_SAMPLES, &samples);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    windowTakesScene = depth >= 16 && samples == 0 ? 1 : 0;
+  }
+  return windowTakesScene == 1;
 }
 
 Status Renderer::SaveScreenshot(const std::filesystem::path& path, ImageAlpha alpha) const {

@@ -40,6 +40,7 @@ struct RenderStats {
   bool partial = false;         // only interface vertices changed, within a box (drawn alone when offscreen)
   bool sceneDrawn = true;       // false: the 3D part was unchanged and its kept layer was used
   bool held = false;            // an interface-only change left for a later frame (HoldInterfaceOnlyFrames)
+  bool sceneInWindow = false;   // the scene was drawn straight into the window, not into the kept layer
 };
 
 // Light intensities are in the engine's units: 1 is a full key light.
@@ -131,6 +132,9 @@ class Renderer final : public EngineSystem {
   explicit Renderer(std::unique_ptr<Internals> internals);
   // The scene layer into that framebuffer (bound, its viewport set), copied or filtered.
   void ComposeFrame(unsigned framebuffer) const;
+  // The last frame drawn once more into the offscreen frame, for a read-back of a frame whose
+  // scene went straight to the window.
+  void DrawAgainOffscreen();
 
   std::unique_ptr<Internals> internals_;
   std::unique_ptr<UiPass> ui_;
@@ -150,6 +154,9 @@ class Renderer final : public EngineSystem {
   bool holdInterfaceOnly_ = false;
   std::optional<uint64_t> drawnSignature_;
   uint64_t drawnBaseSignature_ = 0;       // the drawn frame's digest without the interface vertices
+  std::optional<uint64_t> drawnSceneSignature_;  // the drawn frame's 3D part
+  bool sceneOnlyInWindow_ = false;  // the drawn frame's scene went to the window alone, not to the layer
+  bool readingBack_ = false;        // drawing again for a read-back: offscreen only
   std::optional<uint64_t> layerSignature_;  // the 3D part the scene layer holds, when it holds it alone
   bool showsFrameLayer_ = true;  // the shown frame is the interface over the scene layer, else the layer itself
   // ReadPixels is const for its callers but may put the frame together offscreen again.

@@ -70,7 +70,7 @@ struct FrameLights {
 
 struct Renderer::Internals {
   GlFlavor flavor = GlFlavor::Core33;
-  ShaderProgram surface, overlay, blob, particle, background, edgeFilter;
+  ShaderProgram surface, overlay, blob, particle, background, edgeFilter, copy;
   GpuMeshCache meshes;
   SharedMesh unitPlane;     // shadow blobs
   SharedMesh particleQuad;  // particles: a unit quad in x and y
@@ -79,6 +79,7 @@ struct Renderer::Internals {
   GLsizeiptr instanceCapacity = 0;
   GLuint emptyVertexArray = 0;  // the background triangle reads no attributes
   long frame = 0;
+  int windowTakesScene = -1;  // unknown until asked
 
   // Filled by Collect, reused every frame so drawing does not allocate in steady state.
   std::vector<SceneItem> items;
@@ -108,6 +109,14 @@ struct Renderer::Internals {
   // The scene layer through the edge filter into the bound framebuffer, over its viewport
   // (within the scissor box when one is on).
   void FilterScene();
+  // That texture, of the frame's size, copied as it is into the bound framebuffer over its
+  // viewport (within the scissor box when one is on).
+  void CopyLayer(GLuint texture);
+  // That layer shown in the window of that size: copied by a draw when the sizes match,
+  // otherwise scaled by a blit.
+  void Present(RenderTargets::Layer layer, int window_width, int window_height);
+  // Whether the window's own framebuffer can take the scene: a depth buffer and no samples.
+  bool WindowTakesScene();
   static RenderTargets::Layer ShownLayer(bool frame_layer) {
     return frame_layer ? RenderTargets::Layer::Frame : RenderTargets::Layer::Scene;
   }

@@ -205,6 +205,15 @@ void main() {
 }
 )";
 
+// The scene layer or the shown frame copied as it is into a target of its size: a draw, where
+// a framebuffer blit would make a software renderer wait for the layer on the calling thread
+// and copy it there, the rasterising threads copy it in their turn.
+const char* const kCopyFragment = R"(
+uniform sampler2D u_frame;
+layout(location = 0) out vec4 fragColor;
+void main() { fragColor = texelFetch(u_frame, ivec2(gl_FragCoord.xy), 0); }
+)";
+
 // A cheap edge filter for frames drawn without multisampling: where the luma of the four
 // diagonal neighbours spreads, blend along the edge's direction; flat areas pass untouched.
 // The centre and its neighbours are fetched unfiltered (a software renderer pays for every

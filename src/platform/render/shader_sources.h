@@ -19,7 +19,8 @@ extern const char* const kBlobFragment;
 extern const char* const kParticleVertex;
 extern const char* const kParticleFragment;
 extern const char* const kBackgroundVertex;
-extern const char* const kEdgeFilterVertex;
+extern const char* const kEdgeFilterVertex;  // a triangle over the whole target, for the layer passes
+extern const char* const kCopyFragment;
 extern const char* const kEdgeFilterFragment;
 extern const char* const kBackgroundFragment;
 

@@ -106,15 +106,20 @@ std::optional<PixelBox> UiPass::ChangedArea() const {
 void UiPass::Submit(int frame_width, int frame_height, const PixelBox* area) {
   const auto started = std::chrono::steady_clock::now();
   const std::vector<UiVertex>& vertices = geometry_.vertices();
-  submittedVertices_.assign(vertices.begin(), vertices.end());
+  // A steady interface (a HUD over a moving lot) draws the vertices the buffer already holds.
+  const bool uploaded = vertices.size() == submittedVertices_.size() &&
+                        (vertices.empty() || std::memcmp(vertices.data(), submittedVertices_.data(), vertices.size() * sizeof(UiVertex)) == 0);
+  if (!uploaded) submittedVertices_.assign(vertices.begin(), vertices.end());
   submittedBatches_.assign(geometry_.batches().begin(), geometry_.batches().end());
   if (vertices.empty()) return;
   glBindVertexArray(vertexArray_);
-  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-  const GLsizeiptr bytes = GLsizeiptr(vertices.size() * sizeof(UiVertex));
-  if (bytes > bufferCapacity_) bufferCapacity_ = std::max<GLsizeiptr>(bytes, bufferCapacity_ * 2);
-  glBufferData(GL_ARRAY_BUFFER, bufferCapacity_, nullptr, GL_STREAM_DRAW);  // orphan last frame's
-  glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices.data());
+  if (!uploaded) {
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    const GLsizeiptr bytes = GLsizeiptr(vertices.size() * sizeof(UiVertex));
+    if (bytes > bufferCapacity_) bufferCapacity_ = std::max<GLsizeiptr>(bytes, bufferCapacity_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, bufferCapacity_, nullptr, GL_STREAM_DRAW);  // orphan last frame's
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices.data());
+  }
   DrawSubmitted(frame_width, frame_height, area);
   stats_.cpuMilliseconds += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
 }

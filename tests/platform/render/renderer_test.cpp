@@ -448,6 +448,65 @@ TEST_F(RenderTest, AFrameDrawnInTheWindowReadsBackAsTheOffscreenFrame) {
   renderer().SetPresentSize(0, 0);
 }
 
+// Without samples or filter a frame that draws the scene draws it straight into the window (a
+// software renderer need not wait for a layer to copy): it reads back as the offscreen frame,
+// alpha included, and the window shows that frame but for a few edge pixels. Drawing only
+// changes, a moving scene goes straight to the window and a still one into the layer kept for
+// the interface's changes.
+TEST_F(RenderTest, ASceneDrawnStraightIntoTheWindowReadsBackAsTheOffscreenFrame) {
+  const PreviewScene scene = BuildPreviewScene();
+  ASSERT_FALSE(scene.cars.empty());
+  Text* caption = nullptr;
+  ui_scenes::AddCaption(ui_scenes::MakeCanvas(), "Tap to play", Color::White(), {0, -200}, {400, 80}, 56,
+                        TextAnchor::MiddleCenter, &caption);
+  ASSERT_NE(caption, nullptr);
+  renderer().SetSamples(0);
+  renderer().AttachTo(engine);
+  for (const bool transparent : {false, true}) {
+    renderer().SetTransparentBackground(transparent);
+    renderer().SetPresentSize(0, 0);
+    renderer().RenderFrame(engine);
+    EXPECT_FALSE(renderer().stats().sceneInWindow) << "no window to draw into";
+    const Picture offscreen = renderer().ReadPixels();
+    renderer().SetPresentSize(540, 960);
+    renderer().RenderFrame(engine);
+    EXPECT_TRUE(renderer().stats().sceneInWindow);
+    if (!transparent) {
+      // The window's own buffer is rasterised upside down and may keep a depth of another
+      // precision, so a few edge pixels (and coplanar faces) fall the other way; the rest match.
+      Picture window(540, 960);
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+      glPixelStorei(GL_PACK_ALIGNMENT, 1);
+      glReadPixels(0, 0, 540, 960, GL_RGBA, GL_UNSIGNED_BYTE, window.data());
+      long differing = 0;
+      for (size_t i = 0; i < size_t(540) * 960 * 4; i += 4)
+        differing += std::memcmp(&window.data()[i], &offscreen.data()[i], 3) != 0 ? 1 : 0;
+      EXPECT_LT(differing, 540 * 960 / 200) << "the window shows the frame";
+    }
+    EXPECT_EQ(LargestDifference(renderer().ReadPixels(), offscreen), 0) << "transparent " << transparent;
+    EXPECT_TRUE(renderer().stats().sceneInWindow) << "a read-back keeps the drawn frame's figures";
+  }
+  renderer().SetTransparentBackground(false);
+  renderer().SetDrawOnlyChanges(true);
+  Transform& car = scene.cars.front().object->transform();
+  car.SetPosition(car.position() + Vector3{0, 0, 0.3f});
+  renderer().RenderFrame(engine);
+  EXPECT_TRUE(renderer().stats().sceneInWindow) << "the scene moved";
+  caption->gameObject()->transform().SetLocalScale({1.05f, 1.05f, 1});
+  renderer().RenderFrame(engine);
+  EXPECT_TRUE(renderer().stats().sceneDrawn) << "the layer is drawn once the scene stands still";
+  EXPECT_FALSE(renderer().stats().sceneInWindow);
+  caption->gameObject()->transform().SetLocalScale({1, 1, 1});
+  renderer().RenderFrame(engine);
+  EXPECT_FALSE(renderer().stats().sceneDrawn) << "and kept for the interface's changes";
+  const Picture kept = renderer().ReadPixels();
+  renderer().SetPresentSize(0, 0);
+  renderer().RequestRedraw();
+  renderer().RenderFrame(engine);
+  EXPECT_EQ(LargestDifference(kept, renderer().ReadPixels()), 0);
+  renderer().Detach();
+}
+
 // A held interface change is drawn by the next frame not held, as a whole frame would draw it.
 TEST_F(RenderTest, AHeldInterfaceChangeIsDrawnByTheNextFrame) {
   const PreviewScene scene = BuildPreviewScene();
