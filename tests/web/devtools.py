@@ -14,6 +14,11 @@ class BrowserError(RuntimeError):
     pass
 
 
+# What the browser answers a script question put to a page that is going away.
+PAGE_CHANGING = ("Inspected target navigated or closed", "Execution context was destroyed",
+                 "Cannot find context with specified id")
+
+
 def find_chromium():
     for name in ("chromium", "chromium-browser"):
         path = shutil.which(name)
@@ -135,7 +140,14 @@ class Browser:
         """Polls a script expression until it is truthy; its value."""
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
-            value = self.evaluate(expression)
+            try:
+                value = self.evaluate(expression)
+            except BrowserError as error:
+                # A page being reloaded drops the script context the question was put to; on a
+                # slow machine that can last several polls. Ask the new page next time.
+                if not any(gone in str(error) for gone in PAGE_CHANGING):
+                    raise
+                value = None
             if value:
                 return value
             self.pump(0.1)
