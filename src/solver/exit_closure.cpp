@@ -1,10 +1,12 @@
 #include "solver/exit_closure.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace gridlot {
 
-ExitClosure::ExitClosure(const Puzzle& puzzle) : puzzle_(puzzle), occupied_(puzzle.size) {
+ExitClosure::ExitClosure(const Puzzle& puzzle)
+    : puzzle_(puzzle), knotCells_(puzzle.size), inKnot_(puzzle.cars.size(), 0), occupied_(puzzle.size) {
   for (size_t car = 0; car < puzzle.cars.size(); ++car) {
     const PuzzleCar& c = puzzle.cars[car];
     placementStart_.push_back(int(placements_.size()));
@@ -99,6 +101,11 @@ bool ExitClosure::GoalMet(const uint8_t* codes) const {
 }
 
 bool ExitClosure::Completes(const uint8_t* codes) {
+  for (size_t i = 0; i < knots_.size(); ++i) {
+    if (!KnotHolds(codes, knots_[i]) || !KnotDefeatsGoal(codes, knots_[i])) continue;
+    std::rotate(knots_.begin(), knots_.begin() + ptrdiff_t(i), knots_.begin() + ptrdiff_t(i) + 1);
+    return false;
+  }
   const size_t count = puzzle_.cars.size();
   done_.assign(count, 0);
   present_.clear();
@@ -129,7 +136,90 @@ bool ExitClosure::Completes(const uint8_t* codes) {
       }
     }
   }
-  return GoalMet(codes);
+  if (GoalMet(codes)) return true;
+  KeepKnot(codes);
+  return false;
+}
+
+bool ExitClosure::KnotHolds(const uint8_t* codes, const Knot& knot) {
+  for (int car : knot)
+    if (codes[car] == kGone) return false;
+  for (int car : knot) {
+    const Placement& placement = PlacementOf(size_t(car), codes[car]);
+    knotCells_.Occupy(WordAt(placement.footprint[0]), WordAt(placement.footprint[1]));
+  }
+  bool holds = true;
+  for (size_t i = 0; i < knot.size() && holds; ++i) {
+    const Placement& placement = PlacementOf(size_t(knot[i]), codes[knot[i]]);
+    for (int side = 0; side < 2 && holds; ++side)
+      holds = placement.wall[side] || !knotCells_.AllFree(WordAt(placement.lane[side][0]), WordAt(placement.lane[side][1]));
+  }
+  for (int car : knot) {
+    const Placement& placement = PlacementOf(size_t(car), codes[car]);
+    knotCells_.Free(WordAt(placement.footprint[0]), WordAt(placement.footprint[1]));
+  }
+  return holds;
+}
+
+bool ExitClosure::KnotDefeatsGoal(const uint8_t* codes, const Knot& knot) const {
+  switch (puzzle_.goal) {
+    case PuzzleGoal::EmptyLot: return !knot.empty();
+    case PuzzleGoal::FreeVip:
+      for (int car : knot)
+        if (puzzle_.cars[size_t(car)].isVip) return true;
+      return false;
+    case PuzzleGoal::FreeKindCount: {
+      // At best every car of the goal kind outside the knot leaves.
+      int reachable = 0;
+      for (size_t car = 0; car < puzzle_.cars.size(); ++car)
+        reachable += puzzle_.cars[car].kindIndex == puzzle_.goalKindIndex;
+      for (int car : knot) reachable -= codes[car] != kGone && puzzle_.cars[size_t(car)].kindIndex == puzzle_.goalKindIndex;
+      return reachable < puzzle_.goalCount;
+    }
+  }
+  return false;
+}
+
+void ExitClosure::KeepKnot(const uint8_t* codes) {
+  if (present_.empty()) return;
+  // Seeds: the stuck cars that keep the goal out of reach.
+  Knot knot;
+  for (int car : present_) {
+    const PuzzleCar& c = puzzle_.cars[size_t(car)];
+    const bool seed = puzzle_.goal == PuzzleGoal::EmptyLot ? knot.empty()
+                      : puzzle_.goal == PuzzleGoal::FreeVip ? c.isVip
+                                                            : c.kindIndex == puzzle_.goalKindIndex;
+    if (!seed) continue;
+    knot.push_back(car);
+    inKnot_[size_t(car)] = 1;
+  }
+  // Each member's open lanes are shut by stuck cars (occupied_ holds nothing else): take one
+  // of them per lane, a member already if there is one, so the knot stays small.
+  for (size_t next = 0; next < knot.size(); ++next) {
+    const int car = knot[next];
+    const PuzzleCar& c = puzzle_.cars[size_t(car)];
+    const int shift = c.ShiftOf(codes[car]);
+    const Direction directions[2] = {c.Backward(), c.Forward()};
+    for (int side = 0; side < 2; ++side) {
+      if (puzzle_.WallInLane(car, shift, directions[side])) continue;
+      const CellRect lane = puzzle_.LaneRect(car, shift, directions[side]);
+      int blocker = -1;
+      for (int other : present_) {
+        const PuzzleCar& o = puzzle_.cars[size_t(other)];
+        if (other == car || !o.RectAt(o.ShiftOf(codes[other])).Intersects(lane)) continue;
+        if (blocker < 0 || inKnot_[size_t(other)]) blocker = other;
+        if (inKnot_[size_t(other)]) break;
+      }
+      if (blocker >= 0 && !inKnot_[size_t(blocker)]) {
+        inKnot_[size_t(blocker)] = 1;
+        knot.push_back(blocker);
+      }
+    }
+  }
+  for (int car : knot) inKnot_[size_t(car)] = 0;
+  if (knot.empty() || !KnotHolds(codes, knot) || !KnotDefeatsGoal(codes, knot)) return;
+  knots_.insert(knots_.begin(), std::move(knot));
+  if (knots_.size() > kKnotsKept) knots_.pop_back();
 }
 
 // The bound holds in a looser model in which a sliding car may stop on any cell it reaches:

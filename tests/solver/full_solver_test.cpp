@@ -508,6 +508,53 @@ TEST(FullSolver, AgreesWithBreadthFirstSearchOnRandomLots) {
   EXPECT_GE(withExtra, 20);
 }
 
+// Exit-only play kept over a walk of many states (as the search keeps it, with the knots of
+// cars it remembers from earlier failures) answers as a closure made afresh for each state.
+TEST(ExitClosure, KeptOverManyStatesAnswersAsAFreshOne) {
+  const char* mixes[] = {"plain", "vip", "goal"};
+  int completed = 0, failed = 0;
+  for (uint64_t seed = 1; seed <= 30; ++seed) {
+    GeneratorRequest request;
+    request.size = {8, 9};
+    request.cars = 10 + int(seed % 4);
+    request.twist = 0.5;
+    request.pinwheels = 1 + int(seed % 2);
+    request.features = LevelFeatures::Parse(mixes[seed % 3]).Value();
+    request.seed = seed;
+    Result<Level> candidate = BuildCandidateLevel(ShippedKinds(), request);
+    if (!candidate) continue;
+    const Puzzle puzzle = std::move(Puzzle::FromLevel(candidate.Value(), 0).Value());
+    ExitClosure kept(puzzle);
+    std::vector<uint8_t> codes = puzzle.StartCodes();
+    std::vector<uint8_t> grid;
+    uint64_t random = seed;
+    for (int step = 0; step < 300; ++step) {
+      ExitClosure fresh(puzzle);
+      const bool expected = fresh.Completes(codes.data());
+      ASSERT_EQ(kept.Completes(codes.data()), expected) << "seed " << seed << " step " << step;
+      (expected ? completed : failed) += 1;
+      // A random legal swipe that frees no car (so that knots can form and break), or a fresh
+      // start once none is found.
+      puzzle.Occupancy(codes.data(), step, grid);
+      bool moved = false;
+      for (int tries = 0; tries < 20 && !moved; ++tries) {
+        random = random * 6364136223846793005ull + 1442695040888963407ull;
+        const int car = int((random >> 33) % puzzle.cars.size());
+        if (codes[size_t(car)] == kGone) continue;
+        const PuzzleCar& c = puzzle.cars[size_t(car)];
+        const Slide slide = puzzle.SlideCar(codes.data(), grid, car, (random >> 20) & 1 ? c.Forward() : c.Backward(), step);
+        if (slide.kind == Slide::Kind::None) continue;
+        if (slide.kind == Slide::Kind::Left && (random >> 40) % 8 != 0) continue;
+        codes[size_t(car)] = slide.kind == Slide::Kind::Left ? kGone : uint8_t(c.CodeOf(slide.shift));
+        moved = true;
+      }
+      if (!moved || GoalReached(puzzle, codes.data())) codes = puzzle.StartCodes();
+    }
+  }
+  EXPECT_GE(failed, 1000);
+  EXPECT_GE(completed, 200);
+}
+
 // The normal list introduces each feature on its own level and never shows it before.
 TEST(ShipmentPlan, FeaturesComeOneAtATime) {
   const std::vector<ShipmentEntry> plan = ShipmentPlan(20261222);
