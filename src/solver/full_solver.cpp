@@ -226,7 +226,7 @@ class Search {
   // sides); cars of the goal kind are left out unless `goalKindCounts`.
   int LeastLaneBlockers(const uint8_t* codes, int car, bool goalKindCounts) const;
   // The same with every car counted, for `car` moved in a child of the state being expanded:
-  // the other cars stand where they stood there, so its occupancy grid `grid_` names them.
+  // the other cars stand where they stood there, so its car grid `carGrid_` names them.
   int LeastLaneBlockersAfterMove(const uint8_t* codes, int car) const;
   // Exit-only play from the node in the real model; true with the exits when it reaches the
   // goal in exactly the node's estimate (the estimate is then met, so the plan is optimal).
@@ -250,7 +250,9 @@ class Search {
     int blockers[2] = {0, 0};
   };
   std::vector<AmbulanceLanes> ambulanceLanes_;  // of the state being expanded
-  std::vector<uint8_t> grid_;                   // its occupancy (Puzzle::Occupancy)
+  LotBits grid_;                                // its occupancy (Puzzle::Occupancy)
+  std::vector<uint8_t> carGrid_;                // its cars by cell: index + 1, 0 where none
+  LotBits exitGrid_;                            // CompleteByExits: the occupancy of each step
 };
 
 // A car that a wall shuts in on both sides can never leave (walls stay and cars never pass
@@ -398,13 +400,12 @@ int Search::LeastLaneBlockersAfterMove(const uint8_t* codes, int car) const {
   for (Direction direction : {c.Backward(), c.Forward()}) {
     if (puzzle_.WallInLane(car, shift, direction)) continue;
     const CellRect lane = puzzle_.LaneRect(car, shift, direction);
-    // A grid cell holds 0 (free), 0xFF (a wall or an up bollard) or a car's index + 1; the car
-    // itself still stands in it where it was before the move.
+    // The car itself still stands in the grid where it was before the move.
     CarSet blockers;
     for (int y = lane.y0; y <= lane.y1; ++y)
       for (int x = lane.x0; x <= lane.x1; ++x) {
-        const uint8_t at = grid_[size_t(y * puzzle_.size.x + x)];
-        if (at != 0 && at != 0xFF && at - 1 != car) blockers.Add(at - 1);
+        const uint8_t at = carGrid_[size_t(y * puzzle_.size.x + x)];
+        if (at != 0 && at - 1 != car) blockers.Add(at - 1);
       }
     best = std::min(best, blockers.Count());
   }
@@ -515,6 +516,14 @@ int Search::AmbulanceSwipes(const uint8_t* codes, const ChildMove* move) const {
 void Search::KeepAmbulanceLanes(const uint8_t* codes) {
   ambulanceLanes_.clear();
   if (!hasAmbulance_) return;
+  carGrid_.assign(size_t(puzzle_.CellCount()), 0);
+  for (int car = 0; car < carCount_; ++car) {
+    if (codes[car] == kGone) continue;
+    const PuzzleCar& c = puzzle_.cars[size_t(car)];
+    const CellRect rect = c.RectAt(c.ShiftOf(codes[car]));
+    for (int y = rect.y0; y <= rect.y1; ++y)
+      for (int x = rect.x0; x <= rect.x1; ++x) carGrid_[size_t(y * puzzle_.size.x + x)] = uint8_t(car + 1);
+  }
   for (int car = 0; car < carCount_; ++car) {
     const PuzzleCar& c = puzzle_.cars[size_t(car)];
     if (!c.isAmbulance || codes[car] == kGone) continue;
@@ -540,7 +549,7 @@ bool Search::CompleteByExits(const uint8_t* startCodes, const Node& node,
                              std::vector<std::pair<int, bool>>& exits) {
   if (!node.extraKnown || node.extra != 0 || puzzle_.goal == PuzzleGoal::FreeVip) return false;
   std::vector<uint8_t> codes(startCodes, startCodes + carCount_);
-  std::vector<uint8_t> grid;
+  LotBits& grid = exitGrid_;
   exits.clear();
   int g = node.g;
   while (!GoalReached(puzzle_, codes.data())) {

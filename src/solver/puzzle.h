@@ -13,19 +13,11 @@
 #include "content/level.h"
 #include "platform/engine/math.h"
 #include "platform/services/result.h"
+#include "solver/cell_rect.h"
 #include "solver/direction.h"
+#include "solver/lot_bits.h"
 
 namespace gridlot {
-
-// Inclusive rectangle of cells.
-struct CellRect {
-  int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
-  bool Empty() const { return x1 < x0 || y1 < y0; }
-  bool Intersects(const CellRect& other) const {
-    return !Empty() && !other.Empty() && x0 <= other.x1 && other.x0 <= x1 && y0 <= other.y1 && other.y0 <= y1;
-  }
-  bool Contains(Vector2Int cell) const { return cell.x >= x0 && cell.x <= x1 && cell.y >= y0 && cell.y <= y1; }
-};
 
 // What the solver must bring about.
 enum class PuzzleGoal : int {
@@ -114,12 +106,13 @@ class Puzzle {
   // The codes of the first state (every car at its placement).
   std::vector<uint8_t> StartCodes() const;
 
-  // The occupancy of a state: 0 free, else occupied (walls, up bollards by `move`, cars).
-  void Occupancy(const uint8_t* codes, int64_t move, std::vector<uint8_t>& grid) const;
+  // The occupied cells of a state as bits (walls, up bollards by `move`, cars), sized to the
+  // lot (`LotBits occupied(puzzle.size)`).
+  void Occupancy(const uint8_t* codes, int64_t move, LotBits& occupied) const;
   // One slide of `car` in `direction` (which must lie on the car's axis) in the state `codes`
-  // whose turn counter is `move`, over the occupancy `grid` of that state.
-  Slide SlideCar(const uint8_t* codes, const std::vector<uint8_t>& grid, int car, Direction direction,
-                 int64_t move) const;
+  // whose turn counter is `move`, over the occupancy of that state: the nearest occupied,
+  // hazard and bollard cells ahead are found a word of bits at a time.
+  Slide SlideCar(const uint8_t* codes, const LotBits& occupied, int car, Direction direction, int64_t move) const;
 
   // Every cell the car can ever cover: its axis between the walls on either side of it (or
   // the grid edges).
@@ -148,10 +141,22 @@ class Puzzle {
   void SetLimits(const Level& level);
   void BuildWallLanes();
 
+  void BuildBitLayers();
+  // Bits of wallLanes_.
+  static constexpr uint8_t kBackwardWalled = 1, kForwardWalled = 2, kBollardUnder = 4;
+
   std::vector<uint8_t> cellFlags_;
   std::vector<CellRect> bands_;     // per car
-  std::vector<uint8_t> wallLanes_;  // per car, per code: bit 0 backward lane walled, bit 1 forward
+  // Per car, per code: which lanes a wall shuts, and whether the footprint holds a red/green
+  // bollard.
+  std::vector<uint8_t> wallLanes_;
   std::vector<int> wallLaneStart_;  // per car: first entry in wallLanes_
+  // The static layers as bits: what blocks while green (then red) bollards are up, hazards,
+  // red/green bollards; and each car's footprint at each code as words of both views.
+  LotBits blockedGreenUp_, blockedRedUp_, hazards_, bollards_;
+  bool hasHazards_ = false;
+  std::vector<LotBits::Word> footprintWords_;
+  std::vector<uint32_t> footprintStart_;  // per car, per code (by wallLaneStart_), and one past the end
 };
 
 // The plan step a replay needs: the car by its placement cell, and the swipe.
