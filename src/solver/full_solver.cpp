@@ -225,9 +225,6 @@ class Search {
   // The fewest cars standing in one of the car's lanes to the edge (INT32_MAX: walls on both
   // sides); cars of the goal kind are left out unless `goalKindCounts`.
   int LeastLaneBlockers(const uint8_t* codes, int car, bool goalKindCounts) const;
-  // The same with every car counted, for `car` moved in a child of the state being expanded:
-  // the other cars stand where they stood there, so its car grid `carGrid_` names them.
-  int LeastLaneBlockersAfterMove(const uint8_t* codes, int car) const;
   // Exit-only play from the node in the real model; true with the exits when it reaches the
   // goal in exactly the node's estimate (the estimate is then met, so the plan is optimal).
   bool CompleteByExits(const uint8_t* codes, const Node& node, std::vector<std::pair<int, bool>>& exits);
@@ -251,7 +248,6 @@ class Search {
   };
   std::vector<AmbulanceLanes> ambulanceLanes_;  // of the state being expanded
   LotBits grid_;                                // its occupancy (Puzzle::Occupancy)
-  std::vector<uint8_t> carGrid_;                // its cars by cell: index + 1, 0 where none
   LotBits exitGrid_;                            // CompleteByExits: the occupancy of each step
 };
 
@@ -393,25 +389,6 @@ struct CarSet {
 
 }  // namespace
 
-int Search::LeastLaneBlockersAfterMove(const uint8_t* codes, int car) const {
-  const PuzzleCar& c = puzzle_.cars[size_t(car)];
-  const int shift = c.ShiftOf(codes[car]);
-  int best = INT32_MAX;
-  for (Direction direction : {c.Backward(), c.Forward()}) {
-    if (puzzle_.WallInLane(car, shift, direction)) continue;
-    const CellRect lane = puzzle_.LaneRect(car, shift, direction);
-    // The car itself still stands in the grid where it was before the move.
-    CarSet blockers;
-    for (int y = lane.y0; y <= lane.y1; ++y)
-      for (int x = lane.x0; x <= lane.x1; ++x) {
-        const uint8_t at = carGrid_[size_t(y * puzzle_.size.x + x)];
-        if (at != 0 && at - 1 != car) blockers.Add(at - 1);
-      }
-    best = std::min(best, blockers.Count());
-  }
-  return best;
-}
-
 int Search::FewestCarsInTheWay(const uint8_t* codes, int needed) const {
   struct Candidate {
     CarSet lanes[2];
@@ -485,20 +462,20 @@ int Search::AmbulanceSwipes(const uint8_t* codes, const ChildMove* move) const {
     untilGone = std::max(untilGone, blockers == INT32_MAX ? INT32_MAX / 2 : 1 + blockers);
   };
   if (move) {
-    // From the expanded state's lanes: only the moved car can have entered or left one.
+    // From the expanded state's lanes: only the moved car can have entered or left one. An
+    // ambulance that moved itself keeps its counts and walls: it slid over free cells only,
+    // so the lane behind it gained only those and its own old cells, and the lane ahead lost
+    // only free cells.
     for (const AmbulanceLanes& kept : ambulanceLanes_) {
-      if (kept.car == move->car) {
-        if (move->to.Empty()) continue;  // it left
-        ++ambulances;
-        wait(LeastLaneBlockersAfterMove(codes, kept.car));
-        continue;
-      }
+      const bool moved = kept.car == move->car;
+      if (moved && move->to.Empty()) continue;  // it left
       ++ambulances;
       int least = INT32_MAX;
       for (int side = 0; side < 2; ++side) {
         if (kept.wall[side]) continue;
-        least = std::min(least, kept.blockers[side] - int(move->from.Intersects(kept.lane[side])) +
-                                    int(move->to.Intersects(kept.lane[side])));
+        least = std::min(least, moved ? kept.blockers[side]
+                                      : kept.blockers[side] - int(move->from.Intersects(kept.lane[side])) +
+                                            int(move->to.Intersects(kept.lane[side])));
       }
       wait(least);
     }
@@ -516,14 +493,6 @@ int Search::AmbulanceSwipes(const uint8_t* codes, const ChildMove* move) const {
 void Search::KeepAmbulanceLanes(const uint8_t* codes) {
   ambulanceLanes_.clear();
   if (!hasAmbulance_) return;
-  carGrid_.assign(size_t(puzzle_.CellCount()), 0);
-  for (int car = 0; car < carCount_; ++car) {
-    if (codes[car] == kGone) continue;
-    const PuzzleCar& c = puzzle_.cars[size_t(car)];
-    const CellRect rect = c.RectAt(c.ShiftOf(codes[car]));
-    for (int y = rect.y0; y <= rect.y1; ++y)
-      for (int x = rect.x0; x <= rect.x1; ++x) carGrid_[size_t(y * puzzle_.size.x + x)] = uint8_t(car + 1);
-  }
   for (int car = 0; car < carCount_; ++car) {
     const PuzzleCar& c = puzzle_.cars[size_t(car)];
     if (!c.isAmbulance || codes[car] == kGone) continue;
@@ -669,7 +638,8 @@ FullSolveResult Search::Run() {
         if (slide.kind == Slide::Kind::None) continue;
         // The key starts with the codes, so the child's codes are read from it later on.
         const size_t start = childKeys.size();
-        childKeys.insert(childKeys.end(), childKey.begin(), childKey.end());
+        childKeys.resize(start + childKey.size());
+        std::memcpy(childKeys.data() + start, childKey.data(), childKey.size());
         childKeys[start + size_t(car)] = slide.kind == Slide::Kind::Left ? kGone : uint8_t(c.CodeOf(slide.shift));
         const uint64_t hash = table_.Hash(childKeys.data() + start);
         table_.Prefetch(hash);

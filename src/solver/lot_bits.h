@@ -95,8 +95,12 @@ class LotBits {
     if (words_ != 1) return NearestBeyondInWords(columns, firstLine, lastLine, from, sign);
     // Every lot up to 64 cells a side: one word per line.
     const uint64_t* line = bits_.data() + (columns ? columnsStart_ : 0) + size_t(firstLine);
-    uint64_t bits = 0;
-    for (int at = firstLine; at <= lastLine; ++at) bits |= *line++;
+    // Cars are one or two lines wide: those first, without a loop.
+    uint64_t bits = line[0];
+    if (lastLine > firstLine) {
+      bits |= line[1];
+      for (int at = 2; at <= lastLine - firstLine; ++at) bits |= line[at];
+    }
     if (sign > 0) {
       if (from >= 63) return -1;
       if (from >= 0) bits &= ~uint64_t(0) << (from + 1);

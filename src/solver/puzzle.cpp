@@ -266,6 +266,17 @@ void Puzzle::BuildBitLayers() {
       hasHazards_ = hasHazards_ || (flags & kCellHazard) != 0;
       if (flags & (kCellGreen | kCellRed)) bollards_.Occupy(cell);
     }
+  axes_.clear();
+  for (const PuzzleCar& c : cars) {
+    SlideAxis axis;
+    axis.columns = c.vertical;
+    axis.firstLine = c.vertical ? c.home.x0 : c.home.y0;
+    axis.lastLine = c.vertical ? c.home.x1 : c.home.y1;
+    axis.back = c.vertical ? c.home.y0 : c.home.x0;
+    axis.front = c.vertical ? c.home.y1 : c.home.x1;
+    axis.edge = (c.vertical ? size.y : size.x) - 1;
+    axes_.push_back(axis);
+  }
   footprintWords_.clear();
   footprintStart_.clear();
   for (const PuzzleCar& c : cars)
@@ -294,15 +305,13 @@ Slide Puzzle::SlideCar(const uint8_t* codes, const LotBits& occupied, int car, D
   assert((direction == c.Forward() || direction == c.Backward()) && "SlideCar: the direction is off the car's axis");
   const int shift = c.ShiftOf(codes[car]);
   const int sign = direction == c.Forward() ? 1 : -1;
-  const CellRect rect = c.RectAt(shift);
-  // The car's own lines along its axis (columns for a north-south car), and its leading edge.
-  const bool columns = c.vertical;
-  const int firstLine = columns ? rect.x0 : rect.y0, lastLine = columns ? rect.x1 : rect.y1;
-  const int from = sign > 0 ? (columns ? rect.y1 : rect.x1) : (columns ? rect.y0 : rect.x0);
-  const int edge = sign > 0 ? (columns ? size.y : size.x) - 1 : 0;
+  const SlideAxis& axis = axes_[size_t(car)];
+  const bool columns = axis.columns;
+  const int firstLine = axis.firstLine, lastLine = axis.lastLine;
+  const int from = (sign > 0 ? axis.front : axis.back) + shift;  // the leading edge
   const int blockedAt = occupied.NearestBeyond(columns, firstLine, lastLine, from, sign);
   // The leading line meets every line up to the blocked one (or to the edge when it leaves).
-  const int last = blockedAt >= 0 ? blockedAt : edge;
+  const int last = blockedAt >= 0 ? blockedAt : sign > 0 ? axis.edge : 0;
   const auto reached = [&](int at) { return at >= 0 && (sign > 0 ? at <= last : at >= last); };
   if (rules.avoidHazards) {
     if (hasHazards_ && reached(hazards_.NearestBeyond(columns, firstLine, lastLine, from, sign))) return {};

@@ -155,6 +155,15 @@ class Puzzle {
   // red/green bollards; and each car's footprint at each code as words of both views.
   LotBits blockedGreenUp_, blockedRedUp_, hazards_, bollards_;
   bool hasHazards_ = false;
+  // Per car, what a slide reads: its lines along its axis (columns for a north-south car),
+  // the ends of its footprint along them at shift 0, and the far edge.
+  struct SlideAxis {
+    bool columns = false;
+    int firstLine = 0, lastLine = 0;
+    int back = 0, front = 0;
+    int edge = 0;
+  };
+  std::vector<SlideAxis> axes_;
   std::vector<LotBits::Word> footprintWords_;
   std::vector<uint32_t> footprintStart_;  // per car, per code (by wallLaneStart_), and one past the end
 };
