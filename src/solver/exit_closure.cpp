@@ -141,31 +141,38 @@ bool ExitClosure::Completes(const uint8_t* codes) {
   return false;
 }
 
-bool ExitClosure::KnotHolds(const uint8_t* codes, const Knot& knot) {
-  for (int car : knot)
-    if (codes[car] == kGone) return false;
-  for (int car : knot) {
+bool ExitClosure::KnotHolds(const uint8_t* codes, Knot& knot) {
+  bool same = true;
+  for (size_t i = 0; i < knot.cars.size(); ++i) {
+    const uint8_t code = codes[knot.cars[i]];
+    if (code == kGone) return false;
+    same = same && code == knot.codes[i];
+  }
+  if (same) return true;
+  for (int car : knot.cars) {
     const Placement& placement = PlacementOf(size_t(car), codes[car]);
     knotCells_.Occupy(WordAt(placement.footprint[0]), WordAt(placement.footprint[1]));
   }
   bool holds = true;
-  for (size_t i = 0; i < knot.size() && holds; ++i) {
-    const Placement& placement = PlacementOf(size_t(knot[i]), codes[knot[i]]);
+  for (size_t i = 0; i < knot.cars.size() && holds; ++i) {
+    const Placement& placement = PlacementOf(size_t(knot.cars[i]), codes[knot.cars[i]]);
     for (int side = 0; side < 2 && holds; ++side)
       holds = placement.wall[side] || !knotCells_.AllFree(WordAt(placement.lane[side][0]), WordAt(placement.lane[side][1]));
   }
-  for (int car : knot) {
+  for (int car : knot.cars) {
     const Placement& placement = PlacementOf(size_t(car), codes[car]);
     knotCells_.Free(WordAt(placement.footprint[0]), WordAt(placement.footprint[1]));
   }
+  if (holds)
+    for (size_t i = 0; i < knot.cars.size(); ++i) knot.codes[i] = codes[knot.cars[i]];
   return holds;
 }
 
 bool ExitClosure::KnotDefeatsGoal(const uint8_t* codes, const Knot& knot) const {
   switch (puzzle_.goal) {
-    case PuzzleGoal::EmptyLot: return !knot.empty();
+    case PuzzleGoal::EmptyLot: return !knot.cars.empty();
     case PuzzleGoal::FreeVip:
-      for (int car : knot)
+      for (int car : knot.cars)
         if (puzzle_.cars[size_t(car)].isVip) return true;
       return false;
     case PuzzleGoal::FreeKindCount: {
@@ -173,7 +180,7 @@ bool ExitClosure::KnotDefeatsGoal(const uint8_t* codes, const Knot& knot) const 
       int reachable = 0;
       for (size_t car = 0; car < puzzle_.cars.size(); ++car)
         reachable += puzzle_.cars[car].kindIndex == puzzle_.goalKindIndex;
-      for (int car : knot) reachable -= codes[car] != kGone && puzzle_.cars[size_t(car)].kindIndex == puzzle_.goalKindIndex;
+      for (int car : knot.cars) reachable -= codes[car] != kGone && puzzle_.cars[size_t(car)].kindIndex == puzzle_.goalKindIndex;
       return reachable < puzzle_.goalCount;
     }
   }
@@ -183,7 +190,7 @@ bool ExitClosure::KnotDefeatsGoal(const uint8_t* codes, const Knot& knot) const 
 void ExitClosure::KeepKnot(const uint8_t* codes) {
   if (present_.empty()) return;
   // Seeds: the stuck cars that keep the goal out of reach.
-  Knot knot;
+  std::vector<int> knot;
   for (int car : present_) {
     const PuzzleCar& c = puzzle_.cars[size_t(car)];
     const bool seed = puzzle_.goal == PuzzleGoal::EmptyLot ? knot.empty()
@@ -217,8 +224,11 @@ void ExitClosure::KeepKnot(const uint8_t* codes) {
     }
   }
   for (int car : knot) inKnot_[size_t(car)] = 0;
-  if (knot.empty() || !KnotHolds(codes, knot) || !KnotDefeatsGoal(codes, knot)) return;
-  knots_.insert(knots_.begin(), std::move(knot));
+  if (knot.empty()) return;
+  Knot kept{std::move(knot), {}};
+  kept.codes.assign(kept.cars.size(), kGone);  // not yet seen holding: checked in full
+  if (!KnotHolds(codes, kept) || !KnotDefeatsGoal(codes, kept)) return;
+  knots_.insert(knots_.begin(), std::move(kept));
   if (knots_.size() > kKnotsKept) knots_.pop_back();
 }
 

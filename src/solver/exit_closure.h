@@ -60,9 +60,14 @@ class ExitClosure {
   // so while one holds, the closure cannot free more than the cars outside it. Knots are taken
   // from failed sweeps and kept, most recently useful first; a search moves one car at a time,
   // so a knot outlives many states.
-  using Knot = std::vector<int>;
+  struct Knot {
+    std::vector<int> cars;
+    // Where they stood when it last held: it depends on nothing else, so it holds again
+    // wherever they stand so.
+    std::vector<uint8_t> codes;
+  };
   // Whether every car of the knot is on the lot and shut in by walls and the knot's other cars.
-  bool KnotHolds(const uint8_t* codes, const Knot& knot);
+  bool KnotHolds(const uint8_t* codes, Knot& knot);
   // Whether the goal is out of reach even if every car outside the knot left.
   bool KnotDefeatsGoal(const uint8_t* codes, const Knot& knot) const;
   // After a failed sweep (present_ holding the stuck cars, occupied_ their cells): a small knot

@@ -626,7 +626,9 @@ FullSolveResult Search::Run() {
     // Every child first, its key hashed and its table slot asked for ahead, so that the cache
     // misses of the lookups overlap; then the children in the same order one by one.
     children.clear();
-    childKeys.clear();
+    // Room for every child's key (two swipes a car at most), kept from one state to the next.
+    const size_t room = size_t(2 * carCount_) * table_.KeyLength();
+    if (childKeys.size() < room) childKeys.resize(room);
     // Every child's key is this one a swipe later with one car's code changed.
     std::vector<uint8_t>& childKey = key;
     MakeKey(codes.data(), node.g + 1, childKey);
@@ -637,8 +639,7 @@ FullSolveResult Search::Run() {
         const Slide slide = puzzle_.SlideCar(codes.data(), grid_, car, side ? c.Forward() : c.Backward(), move);
         if (slide.kind == Slide::Kind::None) continue;
         // The key starts with the codes, so the child's codes are read from it later on.
-        const size_t start = childKeys.size();
-        childKeys.resize(start + childKey.size());
+        const size_t start = children.size() * childKey.size();
         std::memcpy(childKeys.data() + start, childKey.data(), childKey.size());
         childKeys[start + size_t(car)] = slide.kind == Slide::Kind::Left ? kGone : uint8_t(c.CodeOf(slide.shift));
         const uint64_t hash = table_.Hash(childKeys.data() + start);

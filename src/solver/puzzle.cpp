@@ -298,38 +298,6 @@ void Puzzle::Occupancy(const uint8_t* codes, int64_t move, LotBits& occupied) co
   }
 }
 
-Slide Puzzle::SlideCar(const uint8_t* codes, const LotBits& occupied, int car, Direction direction,
-                       int64_t move) const {
-  const PuzzleCar& c = cars[size_t(car)];
-  assert(codes[car] != kGone && "SlideCar: the car has left");
-  assert((direction == c.Forward() || direction == c.Backward()) && "SlideCar: the direction is off the car's axis");
-  const int shift = c.ShiftOf(codes[car]);
-  const int sign = direction == c.Forward() ? 1 : -1;
-  const SlideAxis& axis = axes_[size_t(car)];
-  const bool columns = axis.columns;
-  const int firstLine = axis.firstLine, lastLine = axis.lastLine;
-  const int from = (sign > 0 ? axis.front : axis.back) + shift;  // the leading edge
-  const int blockedAt = occupied.NearestBeyond(columns, firstLine, lastLine, from, sign);
-  // The leading line meets every line up to the blocked one (or to the edge when it leaves).
-  const int last = blockedAt >= 0 ? blockedAt : sign > 0 ? axis.edge : 0;
-  const auto reached = [&](int at) { return at >= 0 && (sign > 0 ? at <= last : at >= last); };
-  if (rules.avoidHazards) {
-    if (hasHazards_ && reached(hazards_.NearestBeyond(columns, firstLine, lastLine, from, sign))) return {};
-    if (hasBollards && BollardsSwitchAfter(move) &&
-        reached(bollards_.NearestBeyond(columns, firstLine, lastLine, from + sign * kBollardReachCells, sign)))
-      return {};
-  }
-  if (blockedAt < 0) return {Slide::Kind::Left, 0};
-
-  const int blocked = shift + (blockedAt - from);
-  const int start = wallLaneStart_[size_t(car)];
-  const bool bollard_inside = (wallLanes_[size_t(start + c.CodeOf(blocked))] & kBollardUnder) != 0;
-  const int stop = blocked - sign;
-  if (stop == shift && !bollard_inside) return {};
-  if (rules.avoidHazards && hasBollards && (wallLanes_[size_t(start + c.CodeOf(stop))] & kBollardUnder)) return {};
-  return {Slide::Kind::Moved, stop};
-}
-
 bool GoalReached(const Puzzle& puzzle, const uint8_t* codes) {
   int gone = 0, required_left = 0, kind_gone = 0;
   for (size_t car = 0; car < puzzle.cars.size(); ++car) {
