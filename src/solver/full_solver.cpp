@@ -249,7 +249,8 @@ class Search {
   void KeepAmbulanceLanes(const uint8_t* codes);
   // For the goal kind: the fewest cars of other kinds that must move before `needed` goal
   // cars can leave (INT32_MAX when fewer than `needed` can ever leave).
-  int FewestCarsInTheWay(const uint8_t* codes, int needed, const ChildMove* move);
+  // For a child (`move`, `parent`), the parent's answer when no lane changed.
+  int FewestCarsInTheWay(const uint8_t* codes, int needed, const ChildMove* move, const Node* parent);
   // A goal car's lanes with the cars of other kinds in each; a car with walls in both lanes
   // has none.
   struct GoalLanes {
@@ -364,7 +365,7 @@ bool Search::Estimate(const uint8_t* codes, Node& node, const Node* parent, bool
       // by, and each of those must move at least once: whichever `needed` goal cars leave,
       // by whichever lanes, the union of those cars is a lower bound.
       if (needed > 0) {
-        waiting = FewestCarsInTheWay(codes, needed, move);
+        waiting = FewestCarsInTheWay(codes, needed, move, parent);
         if (waiting == INT32_MAX) return false;
       }
       break;
@@ -479,7 +480,7 @@ int FewestInUnion(const std::vector<Set>& lanes, const Goals& goals, int needed,
   return best;
 }
 
-int Search::FewestCarsInTheWay(const uint8_t* codes, int needed, const ChildMove* move) {
+int Search::FewestCarsInTheWay(const uint8_t* codes, int needed, const ChildMove* move, const Node* parent) {
   std::vector<GoalLanes>& goals = childGoals_;
   if (!move) {
     GoalCandidates(codes, goals);
@@ -494,15 +495,20 @@ int Search::FewestCarsInTheWay(const uint8_t* codes, int needed, const ChildMove
         goals.erase(std::remove_if(goals.begin(), goals.end(), [&](const GoalLanes& g) { return g.car == move->car; }),
                     goals.end());
     } else {
+      bool changed = false;
       for (GoalLanes& candidate : goals) {
         candidate.least = INT32_MAX;
         for (int side = 0; side < 2; ++side) {
           if (!candidate.open[side]) continue;
-          if (move->from.Intersects(candidate.lane[side])) candidate.lanes[side].Remove(move->car);
-          if (move->to.Intersects(candidate.lane[side])) candidate.lanes[side].Add(move->car);
+          const bool was = move->from.Intersects(candidate.lane[side]), is = move->to.Intersects(candidate.lane[side]);
+          if (was) candidate.lanes[side].Remove(move->car);
+          if (is) candidate.lanes[side].Add(move->car);
+          changed = changed || was || is;
           candidate.least = std::min(candidate.least, candidate.lanes[side].Count());
         }
       }
+      // The same lanes and the same count ask the same question the expanded state answered.
+      if (!changed && parent && needed == parent->needed) return parent->waiting;
     }
   }
   if (int(goals.size()) < needed) return INT32_MAX;
