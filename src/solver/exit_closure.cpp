@@ -106,6 +106,13 @@ bool ExitClosure::Completes(const uint8_t* codes) {
     std::rotate(knots_.begin(), knots_.begin() + ptrdiff_t(i), knots_.begin() + ptrdiff_t(i) + 1);
     return false;
   }
+  Sweep(codes);
+  if (GoalMet(codes)) return true;
+  KeepKnot(codes);
+  return false;
+}
+
+void ExitClosure::Sweep(const uint8_t* codes) {
   const size_t count = puzzle_.cars.size();
   done_.assign(count, 0);
   present_.clear();
@@ -136,9 +143,6 @@ bool ExitClosure::Completes(const uint8_t* codes) {
       }
     }
   }
-  if (GoalMet(codes)) return true;
-  KeepKnot(codes);
-  return false;
 }
 
 bool ExitClosure::KnotHolds(const uint8_t* codes, Knot& knot) {
@@ -239,10 +243,10 @@ void ExitClosure::KeepKnot(const uint8_t* codes) {
 // bollard leaves a lot no easier), and the first car to leave after it is a stuck car Z whose
 // only blocker was Y. So it is enough to try every such Y at every cell it can reach.
 int ExitClosure::NonExitMovesLowerBound(const uint8_t* codes) {
-  Run(codes);
-  std::vector<int> stuck;
-  for (int car : present_)
-    if (done_[size_t(car)] != 1) stuck.push_back(car);
+  Sweep(codes);
+  std::vector<int> stuck;  // in car order
+  for (size_t car = 0; car < puzzle_.cars.size(); ++car)
+    if (codes[car] != kGone && done_[car] != 1) stuck.push_back(int(car));
   if (stuck.empty()) return 0;
   // Groups of stuck cars whose bands meet, directly or through others.
   std::vector<int> group(stuck.size());
@@ -299,7 +303,7 @@ int ExitClosure::FewestRemovals(const uint8_t* codes, const std::vector<int>& gr
     for (;;) {
       if (++subsets > kSubsetBudget) return k;  // no smaller subset works
       for (int i : chosen) trial[size_t(blockers[size_t(i)])] = kGone;
-      Run(trial.data());
+      Sweep(trial.data());
       bool cleared = true;
       for (int car : group) cleared = cleared && (trial[size_t(car)] == kGone || done_[size_t(car)] == 1);
       for (int i : chosen) trial[size_t(blockers[size_t(i)])] = codes[blockers[size_t(i)]];
@@ -352,7 +356,7 @@ int ExitClosure::GroupBound(const uint8_t* codes, const std::vector<int>& stuck)
         tried.emplace_back(y, shift);
         const uint8_t saved = trial[size_t(y)];
         trial[size_t(y)] = uint8_t(c.CodeOf(shift));
-        Run(trial.data());
+        Sweep(trial.data());
         bool cleared = true;
         for (int car : stuck) cleared = cleared && done_[size_t(car)] == 1;
         trial[size_t(y)] = saved;

@@ -38,6 +38,9 @@ class ExitClosure {
   };
   // Runs the closure over the cars present in `codes`; leaves `done_` and `lanes_` filled.
   void Run(const uint8_t* codes);
+  // The same closure swept over the occupancy bits; leaves only `done_` (1: freed) filled, and
+  // `present_` holding the cars left stuck.
+  void Sweep(const uint8_t* codes);
   bool GoalMet(const uint8_t* codes) const;
   // 1 when one swipe of a car of `group` followed by exits can free the whole group, else 2.
   int GroupBound(const uint8_t* codes, const std::vector<int>& group);
