@@ -488,27 +488,31 @@ int Search::FewestCarsInTheWay(const uint8_t* codes, int needed, const ChildMove
     // From the expanded state's lanes: a car of another kind that moved leaves and enters
     // them by its old and new footprints; a goal car that moved keeps its own (it slid over
     // free cells only) or, gone, is no candidate; no other lane changes.
-    goals = goalLanes_;
     const PuzzleCar& moved = puzzle_.cars[size_t(move->car)];
     if (moved.kindIndex == puzzle_.goalKindIndex) {
+      if (!move->to.Empty() && parent && needed == parent->needed) return parent->waiting;  // as below
+      goals = goalLanes_;
       if (move->to.Empty())
         goals.erase(std::remove_if(goals.begin(), goals.end(), [&](const GoalLanes& g) { return g.car == move->car; }),
                     goals.end());
     } else {
+      const auto touches = [&](const GoalLanes& candidate, int side) {
+        return candidate.open[side] && (move->from.Intersects(candidate.lane[side]) || move->to.Intersects(candidate.lane[side]));
+      };
       bool changed = false;
+      for (const GoalLanes& candidate : goalLanes_) changed = changed || touches(candidate, 0) || touches(candidate, 1);
+      // The same lanes and the same count ask the same question the expanded state answered.
+      if (!changed && parent && needed == parent->needed) return parent->waiting;
+      goals = goalLanes_;
       for (GoalLanes& candidate : goals) {
         candidate.least = INT32_MAX;
         for (int side = 0; side < 2; ++side) {
           if (!candidate.open[side]) continue;
-          const bool was = move->from.Intersects(candidate.lane[side]), is = move->to.Intersects(candidate.lane[side]);
-          if (was) candidate.lanes[side].Remove(move->car);
-          if (is) candidate.lanes[side].Add(move->car);
-          changed = changed || was || is;
+          if (move->from.Intersects(candidate.lane[side])) candidate.lanes[side].Remove(move->car);
+          if (move->to.Intersects(candidate.lane[side])) candidate.lanes[side].Add(move->car);
           candidate.least = std::min(candidate.least, candidate.lanes[side].Count());
         }
       }
-      // The same lanes and the same count ask the same question the expanded state answered.
-      if (!changed && parent && needed == parent->needed) return parent->waiting;
     }
   }
   if (int(goals.size()) < needed) return INT32_MAX;
