@@ -79,7 +79,7 @@ Level LevelAfterSteps(const Level& level, const std::vector<PlanStep>& plan, int
   }
   const Puzzle& puzzle = made.Value();
   std::vector<uint8_t> codes = puzzle.StartCodes();
-  std::vector<uint8_t> grid;
+  LotBits grid;
   const int count = std::min<int>(steps, int(plan.size()));
   for (int i = 0; i < count; ++i) {
     const PlanStep& step = plan[size_t(i)];

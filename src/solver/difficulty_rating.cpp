@@ -16,7 +16,8 @@ DifficultyRating RateLevel(const Puzzle& puzzle, const FullSolveResult& solved) 
   DifficultyRating rating;
   rating.carCount = int(puzzle.cars.size());
   rating.optimalSwipes = solved.swipes;
-  std::vector<uint8_t> codes = puzzle.StartCodes(), grid;
+  std::vector<uint8_t> codes = puzzle.StartCodes();
+  LotBits grid;
   const int cars = int(puzzle.cars.size());
   // A swipe's depth: 1 when no earlier swipe could have been in its way, else one more than
   // the deepest earlier swipe of a car that can reach its lane (or of the same car).

@@ -1,10 +1,12 @@
 #include "solver/exit_closure.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace gridlot {
 
-ExitClosure::ExitClosure(const Puzzle& puzzle) : puzzle_(puzzle), occupied_(puzzle.size) {
+ExitClosure::ExitClosure(const Puzzle& puzzle)
+    : puzzle_(puzzle), knotCells_(puzzle.size), inKnot_(puzzle.cars.size(), 0), occupied_(puzzle.size) {
   for (size_t car = 0; car < puzzle.cars.size(); ++car) {
     const PuzzleCar& c = puzzle.cars[car];
     placementStart_.push_back(int(placements_.size()));
@@ -99,6 +101,18 @@ bool ExitClosure::GoalMet(const uint8_t* codes) const {
 }
 
 bool ExitClosure::Completes(const uint8_t* codes) {
+  for (size_t i = 0; i < knots_.size(); ++i) {
+    if (!KnotHolds(codes, knots_[i]) || !KnotDefeatsGoal(codes, knots_[i])) continue;
+    std::rotate(knots_.begin(), knots_.begin() + ptrdiff_t(i), knots_.begin() + ptrdiff_t(i) + 1);
+    return false;
+  }
+  Sweep(codes);
+  if (GoalMet(codes)) return true;
+  KeepKnot(codes);
+  return false;
+}
+
+void ExitClosure::Sweep(const uint8_t* codes) {
   const size_t count = puzzle_.cars.size();
   done_.assign(count, 0);
   present_.clear();
@@ -129,7 +143,97 @@ bool ExitClosure::Completes(const uint8_t* codes) {
       }
     }
   }
-  return GoalMet(codes);
+}
+
+bool ExitClosure::KnotHolds(const uint8_t* codes, Knot& knot) {
+  bool same = true;
+  for (size_t i = 0; i < knot.cars.size(); ++i) {
+    const uint8_t code = codes[knot.cars[i]];
+    if (code == kGone) return false;
+    same = same && code == knot.codes[i];
+  }
+  if (same) return true;
+  for (int car : knot.cars) {
+    const Placement& placement = PlacementOf(size_t(car), codes[car]);
+    knotCells_.Occupy(WordAt(placement.footprint[0]), WordAt(placement.footprint[1]));
+  }
+  bool holds = true;
+  for (size_t i = 0; i < knot.cars.size() && holds; ++i) {
+    const Placement& placement = PlacementOf(size_t(knot.cars[i]), codes[knot.cars[i]]);
+    for (int side = 0; side < 2 && holds; ++side)
+      holds = placement.wall[side] || !knotCells_.AllFree(WordAt(placement.lane[side][0]), WordAt(placement.lane[side][1]));
+  }
+  for (int car : knot.cars) {
+    const Placement& placement = PlacementOf(size_t(car), codes[car]);
+    knotCells_.Free(WordAt(placement.footprint[0]), WordAt(placement.footprint[1]));
+  }
+  if (holds)
+    for (size_t i = 0; i < knot.cars.size(); ++i) knot.codes[i] = codes[knot.cars[i]];
+  return holds;
+}
+
+bool ExitClosure::KnotDefeatsGoal(const uint8_t* codes, const Knot& knot) const {
+  switch (puzzle_.goal) {
+    case PuzzleGoal::EmptyLot: return !knot.cars.empty();
+    case PuzzleGoal::FreeVip:
+      for (int car : knot.cars)
+        if (puzzle_.cars[size_t(car)].isVip) return true;
+      return false;
+    case PuzzleGoal::FreeKindCount: {
+      // At best every car of the goal kind outside the knot leaves.
+      int reachable = 0;
+      for (size_t car = 0; car < puzzle_.cars.size(); ++car)
+        reachable += puzzle_.cars[car].kindIndex == puzzle_.goalKindIndex;
+      for (int car : knot.cars) reachable -= codes[car] != kGone && puzzle_.cars[size_t(car)].kindIndex == puzzle_.goalKindIndex;
+      return reachable < puzzle_.goalCount;
+    }
+  }
+  return false;
+}
+
+void ExitClosure::KeepKnot(const uint8_t* codes) {
+  if (present_.empty()) return;
+  // Seeds: the stuck cars that keep the goal out of reach.
+  std::vector<int> knot;
+  for (int car : present_) {
+    const PuzzleCar& c = puzzle_.cars[size_t(car)];
+    const bool seed = puzzle_.goal == PuzzleGoal::EmptyLot ? knot.empty()
+                      : puzzle_.goal == PuzzleGoal::FreeVip ? c.isVip
+                                                            : c.kindIndex == puzzle_.goalKindIndex;
+    if (!seed) continue;
+    knot.push_back(car);
+    inKnot_[size_t(car)] = 1;
+  }
+  // Each member's open lanes are shut by stuck cars (occupied_ holds nothing else): take one
+  // of them per lane, a member already if there is one, so the knot stays small.
+  for (size_t next = 0; next < knot.size(); ++next) {
+    const int car = knot[next];
+    const PuzzleCar& c = puzzle_.cars[size_t(car)];
+    const int shift = c.ShiftOf(codes[car]);
+    const Direction directions[2] = {c.Backward(), c.Forward()};
+    for (int side = 0; side < 2; ++side) {
+      if (puzzle_.WallInLane(car, shift, directions[side])) continue;
+      const CellRect lane = puzzle_.LaneRect(car, shift, directions[side]);
+      int blocker = -1;
+      for (int other : present_) {
+        const PuzzleCar& o = puzzle_.cars[size_t(other)];
+        if (other == car || !o.RectAt(o.ShiftOf(codes[other])).Intersects(lane)) continue;
+        if (blocker < 0 || inKnot_[size_t(other)]) blocker = other;
+        if (inKnot_[size_t(other)]) break;
+      }
+      if (blocker >= 0 && !inKnot_[size_t(blocker)]) {
+        inKnot_[size_t(blocker)] = 1;
+        knot.push_back(blocker);
+      }
+    }
+  }
+  for (int car : knot) inKnot_[size_t(car)] = 0;
+  if (knot.empty()) return;
+  Knot kept{std::move(knot), {}};
+  kept.codes.assign(kept.cars.size(), kGone);  // not yet seen holding: checked in full
+  if (!KnotHolds(codes, kept) || !KnotDefeatsGoal(codes, kept)) return;
+  knots_.insert(knots_.begin(), std::move(kept));
+  if (knots_.size() > kKnotsKept) knots_.pop_back();
 }
 
 // The bound holds in a looser model in which a sliding car may stop on any cell it reaches:
@@ -139,10 +243,10 @@ bool ExitClosure::Completes(const uint8_t* codes) {
 // bollard leaves a lot no easier), and the first car to leave after it is a stuck car Z whose
 // only blocker was Y. So it is enough to try every such Y at every cell it can reach.
 int ExitClosure::NonExitMovesLowerBound(const uint8_t* codes) {
-  Run(codes);
-  std::vector<int> stuck;
-  for (int car : present_)
-    if (done_[size_t(car)] != 1) stuck.push_back(car);
+  Sweep(codes);
+  std::vector<int> stuck;  // in car order
+  for (size_t car = 0; car < puzzle_.cars.size(); ++car)
+    if (codes[car] != kGone && done_[car] != 1) stuck.push_back(int(car));
   if (stuck.empty()) return 0;
   // Groups of stuck cars whose bands meet, directly or through others.
   std::vector<int> group(stuck.size());
@@ -199,7 +303,7 @@ int ExitClosure::FewestRemovals(const uint8_t* codes, const std::vector<int>& gr
     for (;;) {
       if (++subsets > kSubsetBudget) return k;  // no smaller subset works
       for (int i : chosen) trial[size_t(blockers[size_t(i)])] = kGone;
-      Run(trial.data());
+      Sweep(trial.data());
       bool cleared = true;
       for (int car : group) cleared = cleared && (trial[size_t(car)] == kGone || done_[size_t(car)] == 1);
       for (int i : chosen) trial[size_t(blockers[size_t(i)])] = codes[blockers[size_t(i)]];
@@ -252,7 +356,7 @@ int ExitClosure::GroupBound(const uint8_t* codes, const std::vector<int>& stuck)
         tried.emplace_back(y, shift);
         const uint8_t saved = trial[size_t(y)];
         trial[size_t(y)] = uint8_t(c.CodeOf(shift));
-        Run(trial.data());
+        Sweep(trial.data());
         bool cleared = true;
         for (int car : stuck) cleared = cleared && done_[size_t(car)] == 1;
         trial[size_t(y)] = saved;

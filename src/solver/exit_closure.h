@@ -18,7 +18,9 @@ class ExitClosure {
 
   // Frees cars while one has a lane free of walls and cars; true when that reaches the goal.
   // The closure is the same whatever the order, so this sweeps the cars over the occupancy
-  // bits until a sweep frees none instead of counting blockers.
+  // bits until a sweep frees none instead of counting blockers. Most states asked about fail,
+  // and mostly for the same few knots of cars, so a knot kept from an earlier failure that
+  // still holds answers first (see Knot).
   bool Completes(const uint8_t* codes);
 
   // For the empty-lot goal, a lower bound on the swipes that free no car: 0 when exit-only
@@ -36,6 +38,9 @@ class ExitClosure {
   };
   // Runs the closure over the cars present in `codes`; leaves `done_` and `lanes_` filled.
   void Run(const uint8_t* codes);
+  // The same closure swept over the occupancy bits; leaves only `done_` (1: freed) filled, and
+  // `present_` holding the cars left stuck.
+  void Sweep(const uint8_t* codes);
   bool GoalMet(const uint8_t* codes) const;
   // 1 when one swipe of a car of `group` followed by exits can free the whole group, else 2.
   int GroupBound(const uint8_t* codes, const std::vector<int>& group);
@@ -53,7 +58,30 @@ class ExitClosure {
   const Placement& PlacementOf(size_t car, uint8_t code) const { return placements_[size_t(placementStart_[car]) + code]; }
   const LotBits::Word* WordAt(uint32_t index) const { return words_.data() + index; }
 
+  // A knot: cars each of whose lanes is shut by a wall or by another car of the knot. Exit-only
+  // play never frees a car of a knot (the first to leave would need a lane clear of the rest),
+  // so while one holds, the closure cannot free more than the cars outside it. Knots are taken
+  // from failed sweeps and kept, most recently useful first; a search moves one car at a time,
+  // so a knot outlives many states.
+  struct Knot {
+    std::vector<int> cars;
+    // Where they stood when it last held: it depends on nothing else, so it holds again
+    // wherever they stand so.
+    std::vector<uint8_t> codes;
+  };
+  // Whether every car of the knot is on the lot and shut in by walls and the knot's other cars.
+  bool KnotHolds(const uint8_t* codes, Knot& knot);
+  // Whether the goal is out of reach even if every car outside the knot left.
+  bool KnotDefeatsGoal(const uint8_t* codes, const Knot& knot) const;
+  // After a failed sweep (present_ holding the stuck cars, occupied_ their cells): a small knot
+  // among the stuck cars that keeps the goal out of reach, grown from the cars the goal needs.
+  void KeepKnot(const uint8_t* codes);
+
   const Puzzle& puzzle_;
+  static constexpr size_t kKnotsKept = 8;
+  std::vector<Knot> knots_;
+  LotBits knotCells_;            // KnotHolds: the cells of the knot being checked
+  std::vector<uint8_t> inKnot_;  // by car
   std::vector<Placement> placements_;
   std::vector<LotBits::Word> words_;
   std::vector<int> placementStart_;  // by car: its shift codes' first entry in placements_

@@ -179,6 +179,34 @@ class OpenList {
   std::vector<std::vector<uint32_t>> buckets_;
 };
 
+// A set of the car indices below 64.
+struct OneWordSet {
+  uint64_t bits = 0;
+  OneWordSet operator|(const OneWordSet& other) const { return {bits | other.bits}; }
+  int Count() const { return __builtin_popcountll(bits); }
+};
+
+// The branch and bound over the goal cars' lanes tries at most this many choices.
+constexpr long kTryBudget = 20000;
+
+// A set of car indices (a level holds at most 250 cars).
+struct CarSet {
+  uint64_t words[4] = {0, 0, 0, 0};
+  void Add(int car) { words[car >> 6] |= uint64_t(1) << (car & 63); }
+  void Remove(int car) { words[car >> 6] &= ~(uint64_t(1) << (car & 63)); }
+  CarSet operator|(const CarSet& other) const {
+    CarSet joined;
+    for (int i = 0; i < 4; ++i) joined.words[i] = words[i] | other.words[i];
+    return joined;
+  }
+  int Count() const {
+    int count = 0;
+    for (uint64_t word : words) count += __builtin_popcountll(word);
+    return count;
+  }
+};
+
+
 class Search {
  public:
   Search(const Puzzle& puzzle, const FullSolveOptions& options)
@@ -221,13 +249,24 @@ class Search {
   void KeepAmbulanceLanes(const uint8_t* codes);
   // For the goal kind: the fewest cars of other kinds that must move before `needed` goal
   // cars can leave (INT32_MAX when fewer than `needed` can ever leave).
-  int FewestCarsInTheWay(const uint8_t* codes, int needed) const;
+  // For a child (`move`, `parent`), the parent's answer when no lane changed.
+  int FewestCarsInTheWay(const uint8_t* codes, int needed, const ChildMove* move, const Node* parent);
+  // A goal car's lanes with the cars of other kinds in each; a car with walls in both lanes
+  // has none.
+  struct GoalLanes {
+    int car = 0;
+    CellRect lane[2];
+    CarSet lanes[2];
+    bool open[2] = {false, false};
+    int least = INT32_MAX;
+  };
+  void GoalCandidates(const uint8_t* codes, std::vector<GoalLanes>& goals) const;
+  // The goal cars' lanes in the state being expanded, so that its children's follow from the
+  // one car each moves.
+  void KeepGoalLanes(const uint8_t* codes);
   // The fewest cars standing in one of the car's lanes to the edge (INT32_MAX: walls on both
   // sides); cars of the goal kind are left out unless `goalKindCounts`.
   int LeastLaneBlockers(const uint8_t* codes, int car, bool goalKindCounts) const;
-  // The same with every car counted, for `car` moved in a child of the state being expanded:
-  // the other cars stand where they stood there, so its occupancy grid `grid_` names them.
-  int LeastLaneBlockersAfterMove(const uint8_t* codes, int car) const;
   // Exit-only play from the node in the real model; true with the exits when it reaches the
   // goal in exactly the node's estimate (the estimate is then met, so the plan is optimal).
   bool CompleteByExits(const uint8_t* codes, const Node& node, std::vector<std::pair<int, bool>>& exits);
@@ -250,7 +289,13 @@ class Search {
     int blockers[2] = {0, 0};
   };
   std::vector<AmbulanceLanes> ambulanceLanes_;  // of the state being expanded
-  std::vector<uint8_t> grid_;                   // its occupancy (Puzzle::Occupancy)
+  std::vector<GoalLanes> goalLanes_;            // of the state being expanded
+  int expandedPresent_ = 0, expandedKindGone_ = 0;  // its cars on the lot, and gone of the goal kind
+  std::vector<GoalLanes> childGoals_;           // FewestCarsInTheWay: a child's
+  std::vector<OneWordSet> oneWordLanes_;        // and their lanes' cars as sets
+  std::vector<CarSet> carSetLanes_;
+  LotBits grid_;                                // its occupancy (Puzzle::Occupancy)
+  LotBits exitGrid_;                            // CompleteByExits: the occupancy of each step
 };
 
 // A car that a wall shuts in on both sides can never leave (walls stay and cars never pass
@@ -305,16 +350,22 @@ bool Search::Estimate(const uint8_t* codes, Node& node, const Node* parent, bool
       break;
     case PuzzleGoal::FreeKindCount: {
       int kindGone = 0, present = 0;
-      for (int car = 0; car < carCount_; ++car) {
-        present += codes[car] != kGone;
-        kindGone += codes[car] == kGone && puzzle_.cars[size_t(car)].kindIndex == puzzle_.goalKindIndex;
+      if (move) {  // the expanded state's counts and the one car that may have left
+        const bool left = move->to.Empty();
+        present = expandedPresent_ - int(left);
+        kindGone = expandedKindGone_ + int(left && puzzle_.cars[size_t(move->car)].kindIndex == puzzle_.goalKindIndex);
+      } else {
+        for (int car = 0; car < carCount_; ++car) {
+          present += codes[car] != kGone;
+          kindGone += codes[car] == kGone && puzzle_.cars[size_t(car)].kindIndex == puzzle_.goalKindIndex;
+        }
       }
       needed = present == 0 ? 0 : std::max(0, puzzle_.goalCount - kindGone);
       // The goal cars that leave each wait for the cars of other kinds in the lane they leave
       // by, and each of those must move at least once: whichever `needed` goal cars leave,
       // by whichever lanes, the union of those cars is a lower bound.
       if (needed > 0) {
-        waiting = FewestCarsInTheWay(codes, needed);
+        waiting = FewestCarsInTheWay(codes, needed, move, parent);
         if (waiting == INT32_MAX) return false;
       }
       break;
@@ -371,63 +422,20 @@ int Search::LeastLaneBlockers(const uint8_t* codes, int car, bool goalKindCounts
   return best;
 }
 
-namespace {
 
-// A set of car indices (a level holds at most 250 cars).
-struct CarSet {
-  uint64_t words[4] = {0, 0, 0, 0};
-  void Add(int car) { words[car >> 6] |= uint64_t(1) << (car & 63); }
-  CarSet operator|(const CarSet& other) const {
-    CarSet joined;
-    for (int i = 0; i < 4; ++i) joined.words[i] = words[i] | other.words[i];
-    return joined;
-  }
-  int Count() const {
-    int count = 0;
-    for (uint64_t word : words) count += __builtin_popcountll(word);
-    return count;
-  }
-};
-
-}  // namespace
-
-int Search::LeastLaneBlockersAfterMove(const uint8_t* codes, int car) const {
-  const PuzzleCar& c = puzzle_.cars[size_t(car)];
-  const int shift = c.ShiftOf(codes[car]);
-  int best = INT32_MAX;
-  for (Direction direction : {c.Backward(), c.Forward()}) {
-    if (puzzle_.WallInLane(car, shift, direction)) continue;
-    const CellRect lane = puzzle_.LaneRect(car, shift, direction);
-    // A grid cell holds 0 (free), 0xFF (a wall or an up bollard) or a car's index + 1; the car
-    // itself still stands in it where it was before the move.
-    CarSet blockers;
-    for (int y = lane.y0; y <= lane.y1; ++y)
-      for (int x = lane.x0; x <= lane.x1; ++x) {
-        const uint8_t at = grid_[size_t(y * puzzle_.size.x + x)];
-        if (at != 0 && at != 0xFF && at - 1 != car) blockers.Add(at - 1);
-      }
-    best = std::min(best, blockers.Count());
-  }
-  return best;
-}
-
-int Search::FewestCarsInTheWay(const uint8_t* codes, int needed) const {
-  struct Candidate {
-    CarSet lanes[2];
-    bool open[2] = {false, false};
-    int least = INT32_MAX;
-  };
-  std::vector<Candidate> goals;
+void Search::GoalCandidates(const uint8_t* codes, std::vector<GoalLanes>& goals) const {
+  goals.clear();
   for (int car = 0; car < carCount_; ++car) {
     const PuzzleCar& c = puzzle_.cars[size_t(car)];
     if (codes[car] == kGone || c.kindIndex != puzzle_.goalKindIndex) continue;
-    Candidate candidate;
+    GoalLanes candidate;
+    candidate.car = car;
     const int shift = c.ShiftOf(codes[car]);
     const Direction directions[2] = {c.Backward(), c.Forward()};
     for (int side = 0; side < 2; ++side) {
       if (puzzle_.WallInLane(car, shift, directions[side])) continue;
       candidate.open[side] = true;
-      const CellRect lane = puzzle_.LaneRect(car, shift, directions[side]);
+      const CellRect lane = candidate.lane[side] = puzzle_.LaneRect(car, shift, directions[side]);
       for (int other = 0; other < carCount_; ++other) {
         if (other == car || codes[other] == kGone) continue;
         const PuzzleCar& o = puzzle_.cars[size_t(other)];
@@ -438,14 +446,25 @@ int Search::FewestCarsInTheWay(const uint8_t* codes, int needed) const {
     }
     if (candidate.least != INT32_MAX) goals.push_back(candidate);
   }
-  if (int(goals.size()) < needed) return INT32_MAX;
-  std::sort(goals.begin(), goals.end(), [](const Candidate& a, const Candidate& b) { return a.least < b.least; });
-  // Branch and bound over which goal cars leave and by which lane; past a budget of tries the
-  // needed-th smallest single count (a weaker bound) stands in.
+}
+
+void Search::KeepGoalLanes(const uint8_t* codes) {
+  goalLanes_.clear();
+  if (puzzle_.goal != PuzzleGoal::FreeKindCount) return;
+  GoalCandidates(codes, goalLanes_);
+  expandedPresent_ = expandedKindGone_ = 0;
+  for (int car = 0; car < carCount_; ++car) {
+    expandedPresent_ += codes[car] != kGone;
+    expandedKindGone_ += codes[car] == kGone && puzzle_.cars[size_t(car)].kindIndex == puzzle_.goalKindIndex;
+  }
+}
+
+// The smallest union of `needed` goal cars' lanes, one open lane each (lanes[2 i + side] for
+// goals[i]); `tries` counts the nodes, and the search stops past kTryBudget.
+template <typename Set, typename Goals>
+int FewestInUnion(const std::vector<Set>& lanes, const Goals& goals, int needed, long& tries) {
   int best = INT32_MAX;
-  long tries = 0;
-  constexpr long kTryBudget = 20000;
-  const auto search = [&](auto&& self, size_t from, int chosen, const CarSet& union_) -> void {
+  const auto search = [&](auto&& self, size_t from, int chosen, const Set& union_) -> void {
     if (++tries > kTryBudget) return;
     const int count = union_.Count();
     if (count >= best) return;
@@ -455,9 +474,65 @@ int Search::FewestCarsInTheWay(const uint8_t* codes, int needed) const {
     }
     for (size_t i = from; i + size_t(needed - chosen) <= goals.size(); ++i)
       for (int side = 0; side < 2; ++side)
-        if (goals[i].open[side]) self(self, i + 1, chosen + 1, union_ | goals[i].lanes[side]);
+        if (goals[i].open[side]) self(self, i + 1, chosen + 1, union_ | lanes[2 * i + size_t(side)]);
   };
-  search(search, 0, 0, CarSet{});
+  search(search, 0, 0, Set{});
+  return best;
+}
+
+int Search::FewestCarsInTheWay(const uint8_t* codes, int needed, const ChildMove* move, const Node* parent) {
+  std::vector<GoalLanes>& goals = childGoals_;
+  if (!move) {
+    GoalCandidates(codes, goals);
+  } else {
+    // From the expanded state's lanes: a car of another kind that moved leaves and enters
+    // them by its old and new footprints; a goal car that moved keeps its own (it slid over
+    // free cells only) or, gone, is no candidate; no other lane changes.
+    const PuzzleCar& moved = puzzle_.cars[size_t(move->car)];
+    if (moved.kindIndex == puzzle_.goalKindIndex) {
+      if (!move->to.Empty() && parent && needed == parent->needed) return parent->waiting;  // as below
+      goals = goalLanes_;
+      if (move->to.Empty())
+        goals.erase(std::remove_if(goals.begin(), goals.end(), [&](const GoalLanes& g) { return g.car == move->car; }),
+                    goals.end());
+    } else {
+      const auto touches = [&](const GoalLanes& candidate, int side) {
+        return candidate.open[side] && (move->from.Intersects(candidate.lane[side]) || move->to.Intersects(candidate.lane[side]));
+      };
+      bool changed = false;
+      for (const GoalLanes& candidate : goalLanes_) changed = changed || touches(candidate, 0) || touches(candidate, 1);
+      // The same lanes and the same count ask the same question the expanded state answered.
+      if (!changed && parent && needed == parent->needed) return parent->waiting;
+      goals = goalLanes_;
+      for (GoalLanes& candidate : goals) {
+        candidate.least = INT32_MAX;
+        for (int side = 0; side < 2; ++side) {
+          if (!candidate.open[side]) continue;
+          if (move->from.Intersects(candidate.lane[side])) candidate.lanes[side].Remove(move->car);
+          if (move->to.Intersects(candidate.lane[side])) candidate.lanes[side].Add(move->car);
+          candidate.least = std::min(candidate.least, candidate.lanes[side].Count());
+        }
+      }
+    }
+  }
+  if (int(goals.size()) < needed) return INT32_MAX;
+  std::sort(goals.begin(), goals.end(), [](const GoalLanes& a, const GoalLanes& b) { return a.least < b.least; });
+  // Branch and bound over which goal cars leave and by which lane; past a budget of tries the
+  // needed-th smallest single count (a weaker bound) stands in. Sets of one word where the
+  // level has at most 64 cars: the search makes many unions.
+  long tries = 0;
+  int best = INT32_MAX;
+  if (carCount_ <= 64) {
+    oneWordLanes_.clear();
+    for (const GoalLanes& goal : goals)
+      for (int side = 0; side < 2; ++side) oneWordLanes_.push_back({goal.lanes[side].words[0]});
+    best = FewestInUnion(oneWordLanes_, goals, needed, tries);
+  } else {
+    carSetLanes_.clear();
+    for (const GoalLanes& goal : goals)
+      for (int side = 0; side < 2; ++side) carSetLanes_.push_back(goal.lanes[side]);
+    best = FewestInUnion(carSetLanes_, goals, needed, tries);
+  }
   if (tries > kTryBudget) return goals[size_t(needed - 1)].least;
   return best;
 }
@@ -484,20 +559,20 @@ int Search::AmbulanceSwipes(const uint8_t* codes, const ChildMove* move) const {
     untilGone = std::max(untilGone, blockers == INT32_MAX ? INT32_MAX / 2 : 1 + blockers);
   };
   if (move) {
-    // From the expanded state's lanes: only the moved car can have entered or left one.
+    // From the expanded state's lanes: only the moved car can have entered or left one. An
+    // ambulance that moved itself keeps its counts and walls: it slid over free cells only,
+    // so the lane behind it gained only those and its own old cells, and the lane ahead lost
+    // only free cells.
     for (const AmbulanceLanes& kept : ambulanceLanes_) {
-      if (kept.car == move->car) {
-        if (move->to.Empty()) continue;  // it left
-        ++ambulances;
-        wait(LeastLaneBlockersAfterMove(codes, kept.car));
-        continue;
-      }
+      const bool moved = kept.car == move->car;
+      if (moved && move->to.Empty()) continue;  // it left
       ++ambulances;
       int least = INT32_MAX;
       for (int side = 0; side < 2; ++side) {
         if (kept.wall[side]) continue;
-        least = std::min(least, kept.blockers[side] - int(move->from.Intersects(kept.lane[side])) +
-                                    int(move->to.Intersects(kept.lane[side])));
+        least = std::min(least, moved ? kept.blockers[side]
+                                      : kept.blockers[side] - int(move->from.Intersects(kept.lane[side])) +
+                                            int(move->to.Intersects(kept.lane[side])));
       }
       wait(least);
     }
@@ -540,7 +615,7 @@ bool Search::CompleteByExits(const uint8_t* startCodes, const Node& node,
                              std::vector<std::pair<int, bool>>& exits) {
   if (!node.extraKnown || node.extra != 0 || puzzle_.goal == PuzzleGoal::FreeVip) return false;
   std::vector<uint8_t> codes(startCodes, startCodes + carCount_);
-  std::vector<uint8_t> grid;
+  LotBits& grid = exitGrid_;
   exits.clear();
   int g = node.g;
   while (!GoalReached(puzzle_, codes.data())) {
@@ -645,10 +720,13 @@ FullSolveResult Search::Run() {
     if (AmbulancesLeft(codes.data()) > 0 && move + 1 > puzzle_.ambulanceMoveLimit) continue;
     puzzle_.Occupancy(codes.data(), move, grid_);
     KeepAmbulanceLanes(codes.data());
+    KeepGoalLanes(codes.data());
     // Every child first, its key hashed and its table slot asked for ahead, so that the cache
     // misses of the lookups overlap; then the children in the same order one by one.
     children.clear();
-    childKeys.clear();
+    // Room for every child's key (two swipes a car at most), kept from one state to the next.
+    const size_t room = size_t(2 * carCount_) * table_.KeyLength();
+    if (childKeys.size() < room) childKeys.resize(room);
     // Every child's key is this one a swipe later with one car's code changed.
     std::vector<uint8_t>& childKey = key;
     MakeKey(codes.data(), node.g + 1, childKey);
@@ -659,8 +737,8 @@ FullSolveResult Search::Run() {
         const Slide slide = puzzle_.SlideCar(codes.data(), grid_, car, side ? c.Forward() : c.Backward(), move);
         if (slide.kind == Slide::Kind::None) continue;
         // The key starts with the codes, so the child's codes are read from it later on.
-        const size_t start = childKeys.size();
-        childKeys.insert(childKeys.end(), childKey.begin(), childKey.end());
+        const size_t start = children.size() * childKey.size();
+        std::memcpy(childKeys.data() + start, childKey.data(), childKey.size());
         childKeys[start + size_t(car)] = slide.kind == Slide::Kind::Left ? kGone : uint8_t(c.CodeOf(slide.shift));
         const uint64_t hash = table_.Hash(childKeys.data() + start);
         table_.Prefetch(hash);

@@ -523,7 +523,8 @@ class CandidateBuilder {
 
 // How many swipes of the plan drive over, or tap against, a cell with one of `flags`.
 int SwipesTouching(const Puzzle& puzzle, const FullSolveResult& solved, uint8_t flags) {
-  std::vector<uint8_t> codes = puzzle.StartCodes(), grid;
+  std::vector<uint8_t> codes = puzzle.StartCodes();
+  LotBits grid;
   int touching = 0;
   for (size_t step = 0; step < solved.planCars.size(); ++step) {
     const int car = solved.planCars[step];

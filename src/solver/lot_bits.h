@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/engine/math.h"
-#include "solver/puzzle.h"
+#include "solver/cell_rect.h"
 
 namespace gridlot {
 
@@ -29,6 +29,7 @@ class LotBits {
     uint64_t mask = 0;
   };
 
+  LotBits() : LotBits(Vector2Int{0, 0}) {}
   explicit LotBits(Vector2Int size);
 
   void Clear();
@@ -87,12 +88,36 @@ class LotBits {
     return true;
   }
 
+  // Along the rows firstLine..lastLine (or the columns), the occupied position nearest to
+  // `from` strictly beyond it in the direction of `sign` (+1 or -1); -1 when there is none up
+  // to the edge. A car's slide asks this of its own lines.
+  int NearestBeyond(bool columns, int firstLine, int lastLine, int from, int sign) const {
+    if (words_ != 1) return NearestBeyondInWords(columns, firstLine, lastLine, from, sign);
+    // Every lot up to 64 cells a side: one word per line.
+    const uint64_t* line = bits_.data() + (columns ? columnsStart_ : 0) + size_t(firstLine);
+    // Cars are one or two lines wide: those first, without a loop.
+    uint64_t bits = line[0];
+    if (lastLine > firstLine) {
+      bits |= line[1];
+      for (int at = 2; at <= lastLine - firstLine; ++at) bits |= line[at];
+    }
+    if (sign > 0) {
+      if (from >= 63) return -1;
+      if (from >= 0) bits &= ~uint64_t(0) << (from + 1);
+      return bits ? __builtin_ctzll(bits) : -1;
+    }
+    if (from <= 0) return -1;
+    if (from < 64) bits &= (uint64_t(1) << from) - 1;
+    return bits ? 63 - __builtin_clzll(bits) : -1;
+  }
+
   void Occupy(const CellRect& rect) { Occupy(RowSpan(rect), ColumnSpan(rect)); }
   void Free(const CellRect& rect) { Free(RowSpan(rect), ColumnSpan(rect)); }
   // Whether no cell of `rect` is occupied (true for an empty rectangle).
   bool AllFree(const CellRect& rect) const { return AllFreeIn(LongSpan(rect)); }
 
  private:
+  int NearestBeyondInWords(bool columns, int firstLine, int lastLine, int from, int sign) const;
   uint64_t& Line(uint32_t index) { return bits_[index]; }
   uint64_t Line(uint32_t index) const { return bits_[index]; }
   Span MakeSpan(bool columns, int firstLine, int lastLine, int from, int to, bool empty) const {

@@ -51,6 +51,7 @@ Result<Puzzle> Puzzle::FromLevel(const Level& level, int turn, PuzzleRules rules
   puzzle.SetGoal(level);
   puzzle.SetLimits(level);
   puzzle.BuildWallLanes();
+  puzzle.BuildBitLayers();
   return puzzle;
 }
 
@@ -238,6 +239,10 @@ void Puzzle::BuildWallLanes() {
         if (wall) bits |= uint8_t(1 << bit);
         ++bit;
       }
+      const CellRect rect = c.RectAt(shift);
+      for (int y = rect.y0; y <= rect.y1; ++y)
+        for (int x = rect.x0; x <= rect.x1; ++x)
+          if (Flags(x, y) & (kCellGreen | kCellRed)) bits |= kBollardUnder;
       wallLanes_.push_back(bits);
     }
   }
@@ -246,80 +251,50 @@ void Puzzle::BuildWallLanes() {
 bool Puzzle::WallInLane(int car, int shift, Direction direction) const {
   const PuzzleCar& c = cars[size_t(car)];
   const uint8_t bits = wallLanes_[size_t(wallLaneStart_[size_t(car)] + c.CodeOf(shift))];
-  return (bits & (direction == c.Forward() ? 2 : 1)) != 0;
+  return (bits & (direction == c.Forward() ? kForwardWalled : kBackwardWalled)) != 0;
 }
 
-void Puzzle::Occupancy(const uint8_t* codes, int64_t move, std::vector<uint8_t>& grid) const {
-  grid.resize(cellFlags_.size());
-  const uint8_t up_bollard = GreenUp(move) ? kCellGreen : kCellRed;
-  const uint8_t blocking = kCellWall | up_bollard;
-  for (size_t cell = 0; cell < cellFlags_.size(); ++cell) grid[cell] = (cellFlags_[cell] & blocking) ? 0xFF : 0;
+void Puzzle::BuildBitLayers() {
+  blockedGreenUp_ = blockedRedUp_ = hazards_ = bollards_ = LotBits(size);
+  for (int y = 0; y < size.y; ++y)
+    for (int x = 0; x < size.x; ++x) {
+      const uint8_t flags = Flags(x, y);
+      const CellRect cell{x, y, x, y};
+      if (flags & (kCellWall | kCellGreen)) blockedGreenUp_.Occupy(cell);
+      if (flags & (kCellWall | kCellRed)) blockedRedUp_.Occupy(cell);
+      if (flags & kCellHazard) hazards_.Occupy(cell);
+      hasHazards_ = hasHazards_ || (flags & kCellHazard) != 0;
+      if (flags & (kCellGreen | kCellRed)) bollards_.Occupy(cell);
+    }
+  axes_.clear();
+  for (const PuzzleCar& c : cars) {
+    SlideAxis axis;
+    axis.columns = c.vertical;
+    axis.firstLine = c.vertical ? c.home.x0 : c.home.y0;
+    axis.lastLine = c.vertical ? c.home.x1 : c.home.y1;
+    axis.back = c.vertical ? c.home.y0 : c.home.x0;
+    axis.front = c.vertical ? c.home.y1 : c.home.x1;
+    axis.edge = (c.vertical ? size.y : size.x) - 1;
+    axes_.push_back(axis);
+  }
+  footprintWords_.clear();
+  footprintStart_.clear();
+  for (const PuzzleCar& c : cars)
+    for (int shift = c.minShift; shift <= c.maxShift; ++shift) {
+      footprintStart_.push_back(uint32_t(footprintWords_.size()));
+      const CellRect rect = c.RectAt(shift);
+      blockedGreenUp_.AppendWords(blockedGreenUp_.RowSpan(rect), footprintWords_);
+      blockedGreenUp_.AppendWords(blockedGreenUp_.ColumnSpan(rect), footprintWords_);
+    }
+  footprintStart_.push_back(uint32_t(footprintWords_.size()));
+}
+
+void Puzzle::Occupancy(const uint8_t* codes, int64_t move, LotBits& occupied) const {
+  occupied = GreenUp(move) ? blockedGreenUp_ : blockedRedUp_;
   for (size_t car = 0; car < cars.size(); ++car) {
     if (codes[car] == kGone) continue;
-    const CellRect rect = cars[car].RectAt(cars[car].ShiftOf(codes[car]));
-    for (int y = rect.y0; y <= rect.y1; ++y) {
-      uint8_t* row = grid.data() + size_t(y * size.x);
-      for (int x = rect.x0; x <= rect.x1; ++x) row[x] = uint8_t(car + 1);
-    }
-  }
-}
-
-Slide Puzzle::SlideCar(const uint8_t* codes, const std::vector<uint8_t>& grid, int car, Direction direction,
-                       int64_t move) const {
-  const PuzzleCar& c = cars[size_t(car)];
-  assert(codes[car] != kGone && "SlideCar: the car has left");
-  assert((direction == c.Forward() || direction == c.Backward()) && "SlideCar: the direction is off the car's axis");
-  const int shift = c.ShiftOf(codes[car]);
-  const int sign = direction == c.Forward() ? 1 : -1;
-  const CellRect rect = c.RectAt(shift);
-  const bool hazards = rules.avoidHazards;
-  const bool switching = hazards && hasBollards && BollardsSwitchAfter(move);
-  constexpr uint8_t bollard = kCellGreen | kCellRed;
-
-  for (int k = 1;; ++k) {
-    // The leading line k cells ahead: `across` cells from (x, y) stepping (dx, dy).
-    int x = 0, y = 0, dx = 0, dy = 0, across = 0;
-    if (c.vertical) {
-      y = sign < 0 ? rect.y0 - k : rect.y1 + k;
-      x = rect.x0;
-      dx = 1;
-      across = rect.x1 - rect.x0 + 1;
-      if (y < 0 || y >= size.y) return {Slide::Kind::Left, 0};
-    } else {
-      x = sign < 0 ? rect.x0 - k : rect.x1 + k;
-      y = rect.y0;
-      dy = 1;
-      across = rect.y1 - rect.y0 + 1;
-      if (x < 0 || x >= size.x) return {Slide::Kind::Left, 0};
-    }
-    bool occupied = false;
-    for (int i = 0; i < across; ++i) {
-      const int cx = x + dx * i, cy = y + dy * i;
-      const size_t cell = size_t(cy * size.x + cx);
-      occupied = occupied || grid[cell] != 0;
-      if (hazards) {
-        const uint8_t flags = cellFlags_[cell];
-        if (flags & kCellHazard) return {};
-        if (switching && k > kBollardReachCells && (flags & bollard)) return {};
-      }
-    }
-    if (!occupied) continue;
-
-    const int blocked = shift + sign * k;
-    const CellRect at_blocked = c.RectAt(blocked);
-    bool bollard_inside = false;
-    for (int by = at_blocked.y0; by <= at_blocked.y1 && !bollard_inside; ++by)
-      for (int bx = at_blocked.x0; bx <= at_blocked.x1 && !bollard_inside; ++bx)
-        bollard_inside = (Flags(bx, by) & bollard) != 0;
-    const int stop = blocked - sign;
-    if (stop == shift && !bollard_inside) return {};
-    if (hazards && hasBollards) {
-      const CellRect rest = c.RectAt(stop);
-      for (int by = rest.y0; by <= rest.y1; ++by)
-        for (int bx = rest.x0; bx <= rest.x1; ++bx)
-          if (Flags(bx, by) & bollard) return {};
-    }
-    return {Slide::Kind::Moved, stop};
+    const size_t at = size_t(wallLaneStart_[car] + codes[car]);
+    occupied.Occupy(footprintWords_.data() + footprintStart_[at], footprintWords_.data() + footprintStart_[at + 1]);
   }
 }
 
@@ -345,7 +320,7 @@ Result<PlanReplay> ReplayPlan(const Puzzle& puzzle, const std::vector<PlanStep>&
   PlanReplay replay;
   replay.finalCodes = puzzle.StartCodes();
   std::vector<uint8_t>& codes = replay.finalCodes;
-  std::vector<uint8_t> grid;
+  LotBits grid;
   bool has_ambulance = false;
   for (const PuzzleCar& car : puzzle.cars) has_ambulance = has_ambulance || car.isAmbulance;
   for (size_t step = 0; step < plan.size(); ++step) {

@@ -6,6 +6,7 @@
 // along its axis until its leading line leaves the grid (freed) or meets an occupied cell
 // (stops one cell short); an up red/green bollard is occupied by the phase of `move` modulo 4;
 // a bollard inside the footprint at the blocked position spends the tap even without movement.
+#include <cassert>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,19 +14,11 @@
 #include "content/level.h"
 #include "platform/engine/math.h"
 #include "platform/services/result.h"
+#include "solver/cell_rect.h"
 #include "solver/direction.h"
+#include "solver/lot_bits.h"
 
 namespace gridlot {
-
-// Inclusive rectangle of cells.
-struct CellRect {
-  int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
-  bool Empty() const { return x1 < x0 || y1 < y0; }
-  bool Intersects(const CellRect& other) const {
-    return !Empty() && !other.Empty() && x0 <= other.x1 && other.x0 <= x1 && y0 <= other.y1 && other.y0 <= y1;
-  }
-  bool Contains(Vector2Int cell) const { return cell.x >= x0 && cell.x <= x1 && cell.y >= y0 && cell.y <= y1; }
-};
 
 // What the solver must bring about.
 enum class PuzzleGoal : int {
@@ -114,12 +107,13 @@ class Puzzle {
   // The codes of the first state (every car at its placement).
   std::vector<uint8_t> StartCodes() const;
 
-  // The occupancy of a state: 0 free, else occupied (walls, up bollards by `move`, cars).
-  void Occupancy(const uint8_t* codes, int64_t move, std::vector<uint8_t>& grid) const;
+  // The occupied cells of a state as bits (walls, up bollards by `move`, cars), sized to the
+  // lot (`LotBits occupied(puzzle.size)`).
+  void Occupancy(const uint8_t* codes, int64_t move, LotBits& occupied) const;
   // One slide of `car` in `direction` (which must lie on the car's axis) in the state `codes`
-  // whose turn counter is `move`, over the occupancy `grid` of that state.
-  Slide SlideCar(const uint8_t* codes, const std::vector<uint8_t>& grid, int car, Direction direction,
-                 int64_t move) const;
+  // whose turn counter is `move`, over the occupancy of that state: the nearest occupied,
+  // hazard and bollard cells ahead are found a word of bits at a time.
+  Slide SlideCar(const uint8_t* codes, const LotBits& occupied, int car, Direction direction, int64_t move) const;
 
   // Every cell the car can ever cover: its axis between the walls on either side of it (or
   // the grid edges).
@@ -148,10 +142,31 @@ class Puzzle {
   void SetLimits(const Level& level);
   void BuildWallLanes();
 
+  void BuildBitLayers();
+  // Bits of wallLanes_.
+  static constexpr uint8_t kBackwardWalled = 1, kForwardWalled = 2, kBollardUnder = 4;
+
   std::vector<uint8_t> cellFlags_;
   std::vector<CellRect> bands_;     // per car
-  std::vector<uint8_t> wallLanes_;  // per car, per code: bit 0 backward lane walled, bit 1 forward
+  // Per car, per code: which lanes a wall shuts, and whether the footprint holds a red/green
+  // bollard.
+  std::vector<uint8_t> wallLanes_;
   std::vector<int> wallLaneStart_;  // per car: first entry in wallLanes_
+  // The static layers as bits: what blocks while green (then red) bollards are up, hazards,
+  // red/green bollards; and each car's footprint at each code as words of both views.
+  LotBits blockedGreenUp_, blockedRedUp_, hazards_, bollards_;
+  bool hasHazards_ = false;
+  // Per car, what a slide reads: its lines along its axis (columns for a north-south car),
+  // the ends of its footprint along them at shift 0, and the far edge.
+  struct SlideAxis {
+    bool columns = false;
+    int firstLine = 0, lastLine = 0;
+    int back = 0, front = 0;
+    int edge = 0;
+  };
+  std::vector<SlideAxis> axes_;
+  std::vector<LotBits::Word> footprintWords_;
+  std::vector<uint32_t> footprintStart_;  // per car, per code (by wallLaneStart_), and one past the end
 };
 
 // The plan step a replay needs: the car by its placement cell, and the swipe.
@@ -173,5 +188,38 @@ Result<PlanReplay> ReplayPlan(const Puzzle& puzzle, const std::vector<PlanStep>&
 
 // Whether the state `codes` meets the goal.
 bool GoalReached(const Puzzle& puzzle, const uint8_t* codes);
+
+// Inline: the full solver slides every car of every state it expands.
+inline Slide Puzzle::SlideCar(const uint8_t* codes, const LotBits& occupied, int car, Direction direction,
+                       int64_t move) const {
+  const PuzzleCar& c = cars[size_t(car)];
+  assert(codes[car] != kGone && "SlideCar: the car has left");
+  assert((direction == c.Forward() || direction == c.Backward()) && "SlideCar: the direction is off the car's axis");
+  const int shift = c.ShiftOf(codes[car]);
+  const int sign = direction == c.Forward() ? 1 : -1;
+  const SlideAxis& axis = axes_[size_t(car)];
+  const bool columns = axis.columns;
+  const int firstLine = axis.firstLine, lastLine = axis.lastLine;
+  const int from = (sign > 0 ? axis.front : axis.back) + shift;  // the leading edge
+  const int blockedAt = occupied.NearestBeyond(columns, firstLine, lastLine, from, sign);
+  // The leading line meets every line up to the blocked one (or to the edge when it leaves).
+  const int last = blockedAt >= 0 ? blockedAt : sign > 0 ? axis.edge : 0;
+  const auto reached = [&](int at) { return at >= 0 && (sign > 0 ? at <= last : at >= last); };
+  if (rules.avoidHazards) {
+    if (hasHazards_ && reached(hazards_.NearestBeyond(columns, firstLine, lastLine, from, sign))) return {};
+    if (hasBollards && BollardsSwitchAfter(move) &&
+        reached(bollards_.NearestBeyond(columns, firstLine, lastLine, from + sign * kBollardReachCells, sign)))
+      return {};
+  }
+  if (blockedAt < 0) return {Slide::Kind::Left, 0};
+
+  const int blocked = shift + (blockedAt - from);
+  const int start = wallLaneStart_[size_t(car)];
+  const bool bollard_inside = (wallLanes_[size_t(start + c.CodeOf(blocked))] & kBollardUnder) != 0;
+  const int stop = blocked - sign;
+  if (stop == shift && !bollard_inside) return {};
+  if (rules.avoidHazards && hasBollards && (wallLanes_[size_t(start + c.CodeOf(stop))] & kBollardUnder)) return {};
+  return {Slide::Kind::Moved, stop};
+}
 
 }  // namespace gridlot

@@ -306,7 +306,8 @@ TEST(FullSolver, LiveRulesKeepCarsOffBollards) {
   sketch.Put("BollardGreen_3x1", 0, 2).Vertical(1, 3).Horizontal(0, 1, "Car1x3");
   const Puzzle model = sketch.Model(0, {true, false});
   const Puzzle live = sketch.Model();
-  std::vector<uint8_t> codes = live.StartCodes(), grid;
+  std::vector<uint8_t> codes = live.StartCodes();
+  LotBits grid;
   live.Occupancy(codes.data(), 0, grid);
   // The car would stop at rows 2..3 (the bollard row is free, row 1 holds the long car).
   EXPECT_EQ(model.SlideCar(codes.data(), grid, 0, Direction::up, 0).kind, Slide::Kind::Moved);
@@ -440,7 +441,7 @@ std::optional<int> BreadthFirstOptimum(const Puzzle& puzzle) {
   start.push_back(0);  // swipes made modulo 4, which decides the bollards
   seen[start] = 0;
   open.emplace_back(start, 0);
-  std::vector<uint8_t> grid;
+  LotBits grid;
   while (!open.empty()) {
     auto [codes, swipes] = open.front();
     open.pop_front();
@@ -506,6 +507,149 @@ TEST(FullSolver, AgreesWithBreadthFirstSearchOnRandomLots) {
   EXPECT_GE(compared, 250) << unsolvable << " unsolvable, " << withExtra << " with extra swipes";
   EXPECT_GE(unsolvable, 10);
   EXPECT_GE(withExtra, 20);
+}
+
+// Random legal swipes from the first state, mostly ones that free no car (so that knots of
+// cars form and break); `visit` sees each state and its turn counter. A walk that finds no
+// swipe or reaches the goal starts again.
+template <typename Visit>
+void RandomWalk(const Puzzle& puzzle, uint64_t seed, int steps, Visit&& visit) {
+  std::vector<uint8_t> codes = puzzle.StartCodes();
+  LotBits grid;
+  uint64_t random = seed;
+  for (int step = 0; step < steps; ++step) {
+    visit(codes, int64_t(step));
+    puzzle.Occupancy(codes.data(), step, grid);
+    bool moved = false;
+    for (int tries = 0; tries < 20 && !moved; ++tries) {
+      random = random * 6364136223846793005ull + 1442695040888963407ull;
+      const int car = int((random >> 33) % puzzle.cars.size());
+      if (codes[size_t(car)] == kGone) continue;
+      const PuzzleCar& c = puzzle.cars[size_t(car)];
+      const Slide slide = puzzle.SlideCar(codes.data(), grid, car, (random >> 20) & 1 ? c.Forward() : c.Backward(), step);
+      if (slide.kind == Slide::Kind::None) continue;
+      if (slide.kind == Slide::Kind::Left && (random >> 40) % 8 != 0) continue;
+      codes[size_t(car)] = slide.kind == Slide::Kind::Left ? kGone : uint8_t(c.CodeOf(slide.shift));
+      moved = true;
+    }
+    if (!moved || GoalReached(puzzle, codes.data())) codes = puzzle.StartCodes();
+  }
+}
+
+// A generator candidate (none when its cars did not fit).
+std::optional<Puzzle> RandomLot(uint64_t seed, Vector2Int size, int cars, const char* features) {
+  GeneratorRequest request;
+  request.size = size;
+  request.cars = cars;
+  request.twist = 0.5;
+  request.pinwheels = 1 + int(seed % 2);
+  request.features = LevelFeatures::Parse(features).Value();
+  request.seed = seed;
+  Result<Level> candidate = BuildCandidateLevel(ShippedKinds(), request);
+  if (!candidate) return std::nullopt;
+  Result<Puzzle> puzzle = Puzzle::FromLevel(candidate.Value(), int(seed % 4));
+  EXPECT_TRUE(puzzle.IsOk()) << puzzle.ErrorMessage();
+  if (!puzzle) return std::nullopt;
+  return std::move(puzzle).Value();
+}
+
+// Exit-only play kept over a walk of many states (as the search keeps it, with the knots of
+// cars it remembers from earlier failures) answers as a closure made afresh for each state.
+TEST(ExitClosure, KeptOverManyStatesAnswersAsAFreshOne) {
+  const char* mixes[] = {"plain", "vip", "goal"};
+  int completed = 0, failed = 0;
+  for (uint64_t seed = 1; seed <= 30; ++seed) {
+    const std::optional<Puzzle> lot = RandomLot(seed, {8, 9}, 10 + int(seed % 4), mixes[seed % 3]);
+    if (!lot) continue;
+    const Puzzle& puzzle = *lot;
+    ExitClosure kept(puzzle);
+    RandomWalk(puzzle, seed, 300, [&](const std::vector<uint8_t>& codes, int64_t step) {
+      ExitClosure fresh(puzzle);
+      const bool expected = fresh.Completes(codes.data());
+      ASSERT_EQ(kept.Completes(codes.data()), expected) << "seed " << seed << " step " << step;
+      (expected ? completed : failed) += 1;
+    });
+  }
+  EXPECT_GE(failed, 1000);
+  EXPECT_GE(completed, 200);
+}
+
+// The slide rule read cell by cell, as it is stated: the leading line steps ahead until it
+// leaves the grid or meets an occupied cell; a hazard on the way, or a switching bollard
+// further than the reach, forbids the swipe; a bollard under the car where it is blocked
+// spends the tap; live play never rests a car on a bollard.
+Slide SlideCellByCell(const Puzzle& puzzle, const std::vector<uint8_t>& codes, int car, Direction direction, int64_t move) {
+  std::vector<uint8_t> taken(size_t(puzzle.CellCount()), 0);
+  const uint8_t up = Puzzle::GreenUp(move) ? kCellGreen : kCellRed;
+  for (int y = 0; y < puzzle.size.y; ++y)
+    for (int x = 0; x < puzzle.size.x; ++x) taken[size_t(y * puzzle.size.x + x)] = (puzzle.Flags(x, y) & (kCellWall | up)) != 0;
+  for (size_t other = 0; other < puzzle.cars.size(); ++other) {
+    if (codes[other] == kGone) continue;
+    const CellRect r = puzzle.cars[other].RectAt(puzzle.cars[other].ShiftOf(codes[other]));
+    for (int y = r.y0; y <= r.y1; ++y)
+      for (int x = r.x0; x <= r.x1; ++x) taken[size_t(y * puzzle.size.x + x)] = 1;
+  }
+  const PuzzleCar& c = puzzle.cars[size_t(car)];
+  const int shift = c.ShiftOf(codes[size_t(car)]);
+  const int sign = direction == c.Forward() ? 1 : -1;
+  const bool hazards = puzzle.rules.avoidHazards;
+  const bool switching = hazards && puzzle.hasBollards && Puzzle::BollardsSwitchAfter(move);
+  const auto bollardUnder = [&](int at) {
+    const CellRect r = c.RectAt(at);
+    for (int y = r.y0; y <= r.y1; ++y)
+      for (int x = r.x0; x <= r.x1; ++x)
+        if (puzzle.Flags(x, y) & (kCellGreen | kCellRed)) return true;
+    return false;
+  };
+  for (int k = 1;; ++k) {
+    const CellRect line = c.RectAt(shift + sign * k);
+    const CellRect lead = c.vertical ? CellRect{line.x0, sign < 0 ? line.y0 : line.y1, line.x1, sign < 0 ? line.y0 : line.y1}
+                                     : CellRect{sign < 0 ? line.x0 : line.x1, line.y0, sign < 0 ? line.x0 : line.x1, line.y1};
+    if (!puzzle.Inside(lead.x0, lead.y0) || !puzzle.Inside(lead.x1, lead.y1)) return {Slide::Kind::Left, 0};
+    bool occupied = false;
+    for (int y = lead.y0; y <= lead.y1; ++y)
+      for (int x = lead.x0; x <= lead.x1; ++x) {
+        occupied = occupied || taken[size_t(y * puzzle.size.x + x)];
+        if (hazards && (puzzle.Flags(x, y) & kCellHazard)) return {};
+        if (switching && k > Puzzle::kBollardReachCells && (puzzle.Flags(x, y) & (kCellGreen | kCellRed))) return {};
+      }
+    if (!occupied) continue;
+    const int stop = shift + sign * (k - 1);
+    if (stop == shift && !bollardUnder(shift + sign * k)) return {};
+    if (hazards && puzzle.hasBollards && bollardUnder(stop)) return {};
+    return {Slide::Kind::Moved, stop};
+  }
+}
+
+// The slide over occupancy bits agrees with the cell-by-cell rule for every car, both ways,
+// in the states of random walks over lots with every obstacle, in both bollard phases.
+TEST(FullSolver, SlidesOverBitsFollowTheRuleCellByCell) {
+  const char* mixes[] = {"bollards", "robots,arrows", "bollards,robots", "plain"};
+  std::map<Slide::Kind, int> seen;
+  for (uint64_t seed = 1; seed <= 24; ++seed) {
+    const std::optional<Puzzle> lot = RandomLot(seed, {7 + int(seed % 4), 8 + int(seed % 3)}, 8 + int(seed % 4), mixes[seed % 4]);
+    if (!lot) continue;
+    const Puzzle& puzzle = *lot;
+    LotBits occupied;
+    RandomWalk(puzzle, seed, 60, [&](const std::vector<uint8_t>& codes, int64_t step) {
+      for (int64_t move : {step, step + 1}) {
+        puzzle.Occupancy(codes.data(), move, occupied);
+        for (size_t car = 0; car < puzzle.cars.size(); ++car) {
+          if (codes[car] == kGone) continue;
+          for (Direction direction : {puzzle.cars[car].Backward(), puzzle.cars[car].Forward()}) {
+            const Slide expected = SlideCellByCell(puzzle, codes, int(car), direction, move);
+            const Slide slide = puzzle.SlideCar(codes.data(), occupied, int(car), direction, move);
+            ASSERT_EQ(slide.kind, expected.kind) << "seed " << seed << " car " << car << " move " << move;
+            if (slide.kind == Slide::Kind::Moved) ASSERT_EQ(slide.shift, expected.shift);
+            ++seen[slide.kind];
+          }
+        }
+      }
+    });
+  }
+  EXPECT_GE(seen[Slide::Kind::None], 500);
+  EXPECT_GE(seen[Slide::Kind::Moved], 500);
+  EXPECT_GE(seen[Slide::Kind::Left], 500);
 }
 
 // The normal list introduces each feature on its own level and never shows it before.

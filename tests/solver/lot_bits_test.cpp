@@ -2,6 +2,7 @@
 // that ranges cross word boundaries in rows and in columns.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "solver/lot_bits.h"
@@ -70,6 +71,41 @@ TEST(LotBits, AgreesWithTheCellsAcrossWordBoundaries) {
   EXPECT_GT(taken, 4);
   bits.Clear();
   EXPECT_TRUE(bits.AllFree({0, 0, 149, 129}));
+}
+
+// The nearest occupied position beyond a point along one or more lines, both ways, in rows and
+// in columns, on a lot of one word per line and on one of three.
+TEST(LotBits, NearestBeyondAgreesWithTheCells) {
+  for (const Vector2Int size : {Vector2Int{15, 12}, Vector2Int{150, 130}}) {
+    LotBits bits(size);
+    std::vector<uint8_t> cells(size_t(size.x * size.y), 0);
+    uint64_t random = 7;
+    for (int i = 0; i < size.x * size.y / 40; ++i) {
+      random = random * 6364136223846793005ull + 1442695040888963407ull;
+      const int x = int((random >> 33) % uint64_t(size.x)), y = int((random >> 13) % uint64_t(size.y));
+      bits.Occupy(CellRect{x, y, x, y});
+      cells[size_t(y * size.x + x)] = 1;
+    }
+    int found = 0, none = 0;
+    for (bool columns : {false, true}) {
+      const int lines = columns ? size.x : size.y, length = columns ? size.y : size.x;
+      for (int first = 0; first < lines; first += 3)
+        for (int last = first; last < std::min(lines, first + 3); ++last)
+          for (int from = -8; from < length + 8; ++from)
+            for (int sign : {-1, 1}) {
+              int expected = -1;
+              for (int at = from + sign; expected < 0 && (sign > 0 ? at < length : at >= 0); at += sign)
+                for (int line = first; line <= last && at >= 0 && at < length; ++line)
+                  if (cells[size_t(columns ? at * size.x + line : line * size.x + at)]) expected = at;
+              ASSERT_EQ(bits.NearestBeyond(columns, first, last, from, sign), expected)
+                  << size.x << "x" << size.y << (columns ? " columns " : " rows ") << first << ".." << last << " from " << from
+                  << " sign " << sign;
+              (expected < 0 ? none : found) += 1;
+            }
+    }
+    EXPECT_GT(found, 200);
+    EXPECT_GT(none, 50);
+  }
 }
 
 }  // namespace
