@@ -51,14 +51,16 @@ std::unique_ptr<Window> OpenHiddenWindow() {
   return window ? std::move(window).Value() : nullptr;
 }
 
-// The largest lot of every shipped list; the most objects among equals.
-const Level* LargestLevel(const Content& content) {
+// The largest lot of every shipped list; the most objects among equals. `lit`: only lots that
+// are not dark (a dark lot's sweeping spot light changes the whole lot's shading every frame).
+const Level* LargestLevel(const Content& content, bool lit = false) {
   const Level* largest = nullptr;
   const auto weight = [](const Level& level) {
     return std::pair{level.size.x * level.size.y, level.movableObjects.size() + level.obstacles.size()};
   };
   for (GameMode mode : {GameMode::NormalLevel, GameMode::Challenge, GameMode::ChallengeEasy}) {
     for (const Level* level : content.levelDatabase.LevelsOfMode(mode)) {
+      if (lit && level->darkMode) continue;
       if (!largest || weight(*level) > weight(*largest)) largest = level;
     }
   }
@@ -173,8 +175,8 @@ void BM_LargestLevelGameOnly(benchmark::State& state) { RunLargestLevel(state, f
 // The frames a player sees move: the largest level played by its optimal plan, one swipe after
 // another as soon as the lot is quiet, drawn as the window loop draws (only frames that differ
 // from the screen, then swapped). An iteration is one drawn frame (the swipes' frames too);
-// the frames left alone are not timed. `Arg`: 1 with the edge filter (a software renderer's
-// choice), 0 without.
+// the frames left alone are not timed. Args: 1 with the edge filter (a software renderer's
+// choice), 0 without; 0 the largest level, 1 the largest that is not dark.
 void BM_LargestLevelMovingFrame(benchmark::State& state) {
   std::unique_ptr<Window> window = OpenHiddenWindow();
   if (!window) {
@@ -186,7 +188,7 @@ void BM_LargestLevelMovingFrame(benchmark::State& state) {
     state.SkipWithError(bootstrap.ErrorMessage().c_str());
     return;
   }
-  const Level* level = LargestLevel(*bootstrap.Value()->content());
+  const Level* level = LargestLevel(*bootstrap.Value()->content(), state.range(1) != 0);
   Result<Puzzle> puzzle = Puzzle::FromLevel(*level, 0);
   if (!puzzle) {
     state.SkipWithError(puzzle.ErrorMessage().c_str());
@@ -219,7 +221,7 @@ void BM_LargestLevelMovingFrame(benchmark::State& state) {
     window->Swap();
     glFinish();
     // Every frame is measured from the end of the one before, so the touches between frames count.
-    long drawn = 0, scene_drawn = 0;
+    long drawn = 0, scene_drawn = 0, from_still = 0, still_drawn = 0;
     double drawn_cpu_ms = 0, drawn_wall_s = 0;
     double cpu_mark = ThreadCpuMilliseconds();
     auto wall_mark = std::chrono::steady_clock::now();
@@ -232,6 +234,8 @@ void BM_LargestLevelMovingFrame(benchmark::State& state) {
         drawn_wall_s += std::chrono::duration<double>(now - wall_mark).count();
         ++drawn;
         if (renderer.Value()->stats().sceneDrawn) ++scene_drawn;
+        if (renderer.Value()->stats().stillItems > 0) ++from_still;
+        if (renderer.Value()->stats().stillLayerDrawn) ++still_drawn;
       }
       cpu_mark = ThreadCpuMilliseconds();
       wall_mark = std::chrono::steady_clock::now();
@@ -268,13 +272,16 @@ void BM_LargestLevelMovingFrame(benchmark::State& state) {
         double(g_allocations.load(std::memory_order_relaxed) - allocations_before) / double(std::max(1L, drawn));
     state.counters["scene_drawn_share"] = double(scene_drawn) / double(std::max(1L, drawn));
     state.counters["swipes"] = swipes;
+    // Frames that drew only what moved over the still layer, and those that drew that layer anew.
+    state.counters["still_layer_share"] = double(from_still) / double(std::max(1L, drawn));
+    state.counters["still_layer_made"] = double(still_drawn) / double(std::max(1L, drawn));
     state.counters["draw_calls"] = renderer.Value()->stats().drawCalls;
     renderer.Value()->Detach();
     state.SetLabel(level->name + ", " + std::to_string(solution.plan.size()) + " swipes in the plan");
   }
   Screen::ResetToHeadless();
 }
-BENCHMARK(BM_LargestLevelMovingFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_LargestLevelMovingFrame)->Args({1, 0})->Args({0, 0})->Args({1, 1})->Args({0, 1})->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_LargestLevelGameOnly)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -46,7 +46,13 @@ uniform vec4 u_spotDirection[4];  // xyz, cosine of the outer half angle
 uniform vec4 u_spotColor[4];      // rgb times intensity, cosine of the inner half angle
 uniform float u_lighting;         // 1 lit, 0 unlit
 layout(location = 0) out vec4 fragColor;
+#ifdef KEEP_DEPTH
+layout(location = 1) out float fragDepth;  // the still layer keeps the depth as rasterised
+#endif
 void main() {
+#ifdef KEEP_DEPTH
+  fragDepth = gl_FragCoord.z;
+#endif
   vec4 albedo = v_color;
   if (u_lighting < 0.5) {
     fragColor = albedo;
@@ -212,6 +218,20 @@ const char* const kCopyFragment = R"(
 uniform sampler2D u_frame;
 layout(location = 0) out vec4 fragColor;
 void main() { fragColor = texelFetch(u_frame, ivec2(gl_FragCoord.xy), 0); }
+)";
+
+// The still part of the scene brought back into the target: colour as it was written and depth
+// as it was rasterised (kept as a float, so it is stored again exactly as the first time), so
+// what moves is drawn over it with the same depth test as in a whole frame.
+const char* const kRestoreFragment = R"(
+uniform sampler2D u_frame;
+uniform highp sampler2D u_depth;
+layout(location = 0) out vec4 fragColor;
+void main() {
+  ivec2 at = ivec2(gl_FragCoord.xy);
+  fragColor = texelFetch(u_frame, at, 0);
+  gl_FragDepth = texelFetch(u_depth, at, 0).r;
+}
 )";
 
 // A cheap edge filter for frames drawn without multisampling: where the luma of the four

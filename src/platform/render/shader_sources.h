@@ -13,6 +13,8 @@ inline constexpr int kInstanceExtra = 8;  // blob: (opacity, half width, half de
 
 extern const char* const kSurfaceVertex;
 extern const char* const kSurfaceFragment;  // lit or unlit, with key, fill, ambient and spots
+// Defined in front of kSurfaceFragment: it also writes its depth to a second output.
+inline constexpr const char* kKeepDepthDefine = "#define KEEP_DEPTH\n";
 extern const char* const kOverlayFragment;  // darkness with a round lit hole
 extern const char* const kBlobVertex;
 extern const char* const kBlobFragment;
@@ -21,6 +23,7 @@ extern const char* const kParticleFragment;
 extern const char* const kBackgroundVertex;
 extern const char* const kEdgeFilterVertex;  // a triangle over the whole target, for the layer passes
 extern const char* const kCopyFragment;
+extern const char* const kRestoreFragment;  // colour and depth of the still layer back into the target
 extern const char* const kEdgeFilterFragment;
 extern const char* const kBackgroundFragment;
 

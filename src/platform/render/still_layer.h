@@ -1,0 +1,70 @@
+#pragma once
+// The part of the 3D scene that stands still, kept drawn while other things move: the opaque
+// items that did not change from one frame to the next, drawn once with the sky into a colour
+// and depth layer of their own. While the camera, the lights and every one of those items stay
+// as they were, a frame brings that layer back (colour and depth, by one full-screen draw) and
+// draws only what moved over it, then the contact shadows, the transparent items and the
+// particles as a whole frame would. On a software renderer a drawn triangle costs the calling
+// thread its vertex shading, set-up and binning, so a car driving across a full lot costs a car
+// instead of the lot.
+//
+// The layer holds opaque items only, and the whole frame draws them with a depth test that
+// keeps the nearest fragment, so the order in which still and moving items reach a pixel does
+// not change it; everything blended is drawn after them, in the whole frame's order.
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace gridlot {
+
+// What one opaque item sends to the GPU, and which renderer it is.
+struct StillItem {
+  const void* identity = nullptr;  // the mesh renderer
+  uint64_t mesh = 0;               // the mesh drawn (its id) and whether lit, as id * 2 + lit
+  float instance[20] = {};         // model matrix and colour, as uploaded
+  bool operator==(const StillItem& other) const;
+};
+
+class StillLayer {
+ public:
+  StillLayer() = default;
+  ~StillLayer();
+  StillLayer(const StillLayer&) = delete;
+  StillLayer& operator=(const StillLayer&) = delete;
+
+  // (Re)creates the layer's targets for that size; false when the driver refuses them.
+  bool Ensure(int width, int height);
+  // Binds it to draw into: colour, and depth kept as a float beside it (the surface program
+  // that writes it: kKeepDepthDefine).
+  void BindForDrawing() const;
+  // After the clear: the kept depth of a pixel nothing covers is the far plane.
+  void ClearKeptDepth() const;
+  // While on, only the colour is written (the sky, whose program writes no depth).
+  void DrawColourOnly(bool on) const;
+  GLuint colorTexture() const { return color_; }
+  GLuint depthTexture() const { return keptDepth_; }
+
+  // What the layer holds: drawn for `context` (sizes, sky, lights, camera) with `members`.
+  void Hold(uint64_t context, const std::vector<StillItem>& members);
+  void Forget() { held_ = false; }
+  bool Holds(uint64_t context) const { return held_ && context_ == context; }
+  // The member of that identity, or null.
+  const StillItem* Find(const void* identity) const;
+  size_t memberCount() const { return members_.size(); }
+
+  // Sorts items by identity, for Find and for a frame's look-up of the frame before.
+  static void SortByIdentity(std::vector<StillItem>& items);
+  static const StillItem* FindIn(const std::vector<StillItem>& sorted, const void* identity);
+
+ private:
+  void Free();
+  int width_ = 0, height_ = 0;
+  int refusedWidth_ = -1, refusedHeight_ = -1;  // asked once: a driver that cannot, cannot
+  GLuint framebuffer_ = 0, color_ = 0, keptDepth_ = 0, depth_ = 0;  // depth_: for the depth test
+  bool held_ = false;
+  uint64_t context_ = 0;
+  std::vector<StillItem> members_;  // sorted by identity
+};
+
+}  // namespace gridlot
