@@ -35,13 +35,14 @@ Status Renderer::Internals::Build(GlFlavor gl_flavor) {
       {&background, "background", kBackgroundVertex, kBackgroundFragment},
       {&edgeFilter, "edge filter", kEdgeFilterVertex, kEdgeFilterFragment},
       {&copy, "layer copy", kEdgeFilterVertex, kCopyFragment},
-      {&restore, "still layer", kEdgeFilterVertex, kRestoreFragment},
   };
   for (const ProgramSource& source : programs) {
     if (Status built = source.program->Build(source.name, flavor, source.vertex, source.fragment); !built) return built;
   }
-  const std::string keeping_depth = std::string(kKeepDepthDefine) + kSurfaceFragment;
-  if (Status built = surfaceKeepingDepth.Build("still surface", flavor, kSurfaceVertex, keeping_depth.c_str()); !built)
+  const std::string keeping = std::string(kKeepSurfaceDefine) + kSurfaceFragment;
+  const std::string reshading = std::string(kReshadeDefine) + kSurfaceFragment;
+  if (Status built = keepSurface.Build("still layer", flavor, kSurfaceVertex, keeping.c_str()); !built) return built;
+  if (Status built = reshade.Build("still layer lighting", flavor, kEdgeFilterVertex, reshading.c_str()); !built)
     return built;
   unitPlane = Share(Mesh::Plane(1, 1));
   Mesh quad;
@@ -118,6 +119,9 @@ void Renderer::RenderFrame(const Engine& engine) {
   const int32_t scene_sizes[4] = {gl.targets.width(), gl.targets.height(), gl.targets.samples(),
                                   transparentBackground_ ? 1 : 0};
   scene_signature.Add(scene_sizes);
+  // The still layer depends on the sizes and the view alone: it is lit with each frame's lights.
+  FrameSignature still_context;
+  still_context.Add(scene_sizes);
   const Color sky[2] = {backgroundTop_, backgroundBottom_};
   scene_signature.Add(sky);
   scene_signature.Add(shadows_);
@@ -128,8 +132,6 @@ void Renderer::RenderFrame(const Engine& engine) {
   scene_signature.AddBytes(lights.spotPosition, sizeof(float) * 4 * size_t(lights.spotCount));
   scene_signature.AddBytes(lights.spotDirection, sizeof(float) * 4 * size_t(lights.spotCount));
   scene_signature.AddBytes(lights.spotColor, sizeof(float) * 4 * size_t(lights.spotCount));
-  // The still layer depends on all of that but the instances: the sizes, the sky, the lights and the view.
-  FrameSignature still_context = scene_signature;
   for (size_t i = 0; i < scene_cameras; ++i) {
     gl.PrepareCamera(*gl.cameras[i], lights, shadows_);
     gl.AddPreparedCamera(scene_signature);
@@ -151,8 +153,6 @@ void Renderer::RenderFrame(const Engine& engine) {
   const uint64_t base = base_signature.value();
   FrameSignature signature = base_signature;
   if (interfaceVisible_) signature.Add(ui_->Prepare(engine));
-  // Shadows are drawn over the still layer, not in it, but they change with it.
-  still_context.Add(shadows_);
   const bool same_screen = onlyChanges_ && !redrawWanted_ && drawnSignature_;
   if (same_screen && *drawnSignature_ == signature.value()) {
     stats.drawn = false;
@@ -219,14 +219,8 @@ void Renderer::RenderFrame(const Engine& engine) {
         gl.still.BindForDrawing();
         glDisable(GL_SCISSOR_TEST);
         clear();
-        gl.still.ClearKeptDepth();
         gl.PreparePart(Part::Still, lights, shadows_);
         gl.DrawPreparedCamera(lights, nullptr, stats, Part::Still);
-        if (!transparentBackground_) {
-          gl.still.DrawColourOnly(true);
-          gl.DrawBackground(sky[0], sky[1], stats);
-          gl.still.DrawColourOnly(false);
-        }
         if (in_window) {
           glBindFramebuffer(GL_FRAMEBUFFER, 0);
           glViewport(0, 0, presentWidth_, presentHeight_);
@@ -235,9 +229,9 @@ void Renderer::RenderFrame(const Engine& engine) {
         }
       }
       clear();
-      gl.RestoreStill();
+      gl.LightStill(lights);
       gl.PreparePart(Part::Moving, lights, shadows_);
-      gl.DrawPreparedCamera(lights, nullptr, stats, Part::Moving);
+      gl.DrawPreparedCamera(lights, transparentBackground_ ? nullptr : sky, stats, Part::Moving);
       ++stats.cameras;
       stats.stillItems = int(gl.still.memberCount());
       stats.stillLayerDrawn = still_made;

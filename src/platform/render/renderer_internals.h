@@ -74,8 +74,8 @@ struct FrameLights {
 
 struct Renderer::Internals {
   GlFlavor flavor = GlFlavor::Core33;
-  ShaderProgram surface, overlay, blob, particle, background, edgeFilter, copy, restore;
-  ShaderProgram surfaceKeepingDepth;  // the surface drawn into the still layer
+  ShaderProgram surface, overlay, blob, particle, background, edgeFilter, copy;
+  ShaderProgram keepSurface, reshade;  // the surface into the still layer, and that layer lit
   GpuMeshCache meshes;
   SharedMesh unitPlane;     // shadow blobs
   SharedMesh particleQuad;  // particles: a unit quad in x and y
@@ -149,12 +149,13 @@ struct Renderer::Internals {
   // The part of the prepared camera drawn next: its instance data built anew.
   enum class ScenePart { Whole, Still, Moving };
   void PreparePart(ScenePart part, const FrameLights& lights, const ShadowSettings& shadows);
-  // The still layer's colour and depth into the bound target, over its viewport.
-  void RestoreStill();
+  // The still layer lit with the frame's lights into the bound target, over its viewport,
+  // depth included; where it keeps nothing the target keeps its clear colour and depth.
+  void LightStill(const FrameLights& lights);
   // Draws the prepared camera. `sky` (top, bottom) is drawn behind its opaque pass; null keeps
   // what is there.
-  // `part`: Still draws the still opaque items (into the still layer: the sky is drawn apart);
-  // Moving the rest of the opaque items and everything blended (over a restored still layer);
+  // `part`: Still draws the still opaque items (into the still layer, without the sky); Moving
+  // the rest of the opaque items, the sky and everything blended (over the lit still layer);
   // Whole all of it.
   void DrawPreparedCamera(const FrameLights& lights, const Color* sky, RenderStats& stats,
                           ScenePart part = ScenePart::Whole);

@@ -228,7 +228,7 @@ void Renderer::Internals::DrawPreparedCamera(const FrameLights& lights, const Co
                                              ScenePart part) {
   UploadInstances();
   const float* vp = &view_.viewProjection.m[0][0];
-  DrawOpaque(part == ScenePart::Still ? surfaceKeepingDepth : surface, vp, lights, stats);
+  DrawOpaque(part == ScenePart::Still ? keepSurface : surface, vp, lights, stats);
   if (part == ScenePart::Still) return;
   if (sky) DrawBackground(sky[0], sky[1], stats);
   glDepthMask(GL_FALSE);
@@ -525,26 +525,27 @@ bool Renderer::Internals::PlanStill(uint64_t context, bool allowed, bool& made) 
   return from_layer;
 }
 
-void Renderer::Internals::RestoreStill() {
-  // Depth is written as it was fetched: the test must let every fragment through.
+void Renderer::Internals::LightStill(const FrameLights& lights) {
+  // Depth is written as it was kept: the test must let every fragment through.
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_ALWAYS);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
-  restore.Use();
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, still.depthTexture());
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, still.colorTexture());
-  glUniform1i(restore.Uniform("u_frame"), 0);
-  glUniform1i(restore.Uniform("u_depth"), 1);
+  reshade.Use();
+  SetLightUniforms(reshade, lights);
+  static constexpr const char* kKept[3] = {"u_keptPosition", "u_keptNormal", "u_keptAlbedo"};
+  for (int i = 2; i >= 0; --i) {
+    glActiveTexture(GLenum(GL_TEXTURE0 + i));
+    glBindTexture(GL_TEXTURE_2D, still.keptTexture(i));
+    glUniform1i(reshade.Uniform(kKept[i]), i);
+  }
   glBindVertexArray(emptyVertexArray);
   glDrawArrays(GL_TRIANGLES, 0, 3);
-  glBindTexture(GL_TEXTURE_2D, 0);
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, 0);
-  glActiveTexture(GL_TEXTURE0);
+  for (int i = 2; i >= 0; --i) {
+    glActiveTexture(GLenum(GL_TEXTURE0 + i));
+    glBindTexture(GL_TEXTURE_2D, 0);
+  }
   glDepthFunc(GL_LEQUAL);
 }
 

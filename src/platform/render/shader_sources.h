@@ -13,8 +13,9 @@ inline constexpr int kInstanceExtra = 8;  // blob: (opacity, half width, half de
 
 extern const char* const kSurfaceVertex;
 extern const char* const kSurfaceFragment;  // lit or unlit, with key, fill, ambient and spots
-// Defined in front of kSurfaceFragment: it also writes its depth to a second output.
-inline constexpr const char* kKeepDepthDefine = "#define KEEP_DEPTH\n";
+// Defined in front of kSurfaceFragment: the still layer's two programs.
+inline constexpr const char* kKeepSurfaceDefine = "#define KEEP_SURFACE\n";
+inline constexpr const char* kReshadeDefine = "#define RESHADE\n";
 extern const char* const kOverlayFragment;  // darkness with a round lit hole
 extern const char* const kBlobVertex;
 extern const char* const kBlobFragment;
@@ -23,7 +24,6 @@ extern const char* const kParticleFragment;
 extern const char* const kBackgroundVertex;
 extern const char* const kEdgeFilterVertex;  // a triangle over the whole target, for the layer passes
 extern const char* const kCopyFragment;
-extern const char* const kRestoreFragment;  // colour and depth of the still layer back into the target
 extern const char* const kEdgeFilterFragment;
 extern const char* const kBackgroundFragment;
 

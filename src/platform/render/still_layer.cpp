@@ -16,10 +16,12 @@ StillLayer::~StillLayer() { Free(); }
 
 void StillLayer::Free() {
   if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
-  if (color_) glDeleteTextures(1, &color_);
-  if (keptDepth_) glDeleteTextures(1, &keptDepth_);
+  for (GLuint& texture : kept_) {
+    if (texture) glDeleteTextures(1, &texture);
+    texture = 0;
+  }
   if (depth_) glDeleteRenderbuffers(1, &depth_);
-  framebuffer_ = color_ = keptDepth_ = depth_ = 0;
+  framebuffer_ = depth_ = 0;
   width_ = height_ = 0;
   held_ = false;
 }
@@ -43,10 +45,9 @@ bool StillLayer::Ensure(int width, int height) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     return texture;
   };
-  color_ = make_texture(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE);
-  // The fragments' depth as the rasteriser computed it, before any depth buffer rounded it: the
-  // restoring draw writes it again, so it is stored exactly as a whole frame stores it.
-  keptDepth_ = make_texture(GL_R32F, GL_RED, GL_FLOAT);
+  // Floats, as the lighting reads them; the depth as the rasteriser computed it, before any depth
+  // buffer rounded it: written again, it is stored exactly as a whole frame stores it.
+  for (GLuint& texture : kept_) texture = make_texture(GL_RGBA32F, GL_RGBA, GL_FLOAT);
   glBindTexture(GL_TEXTURE_2D, 0);
   glGenRenderbuffers(1, &depth_);
   glBindRenderbuffer(GL_RENDERBUFFER, depth_);
@@ -54,10 +55,10 @@ bool StillLayer::Ensure(int width, int height) {
   glBindRenderbuffer(GL_RENDERBUFFER, 0);
   glGenFramebuffers(1, &framebuffer_);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, keptDepth_, 0);
+  const GLenum attachments[3] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1, GL_COLOR_ATTACHMENT2};
+  for (int i = 0; i < 3; ++i) glFramebufferTexture2D(GL_FRAMEBUFFER, attachments[i], GL_TEXTURE_2D, kept_[i], 0);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
-  DrawColourOnly(false);
+  glDrawBuffers(3, attachments);
   const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   glBindFramebuffer(GL_FRAMEBUFFER, GLuint(bound));
   if (!complete) {
@@ -74,16 +75,6 @@ bool StillLayer::Ensure(int width, int height) {
 void StillLayer::BindForDrawing() const {
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   glViewport(0, 0, width_, height_);
-}
-
-void StillLayer::ClearKeptDepth() const {
-  const GLfloat far_plane[4] = {1, 1, 1, 1};
-  glClearBufferfv(GL_COLOR, 1, far_plane);
-}
-
-void StillLayer::DrawColourOnly(bool on) const {
-  const GLenum buffers[2] = {GL_COLOR_ATTACHMENT0, on ? GLenum(GL_NONE) : GLenum(GL_COLOR_ATTACHMENT1)};
-  glDrawBuffers(2, buffers);
 }
 
 void StillLayer::Hold(uint64_t context, const std::vector<StillItem>& members) {

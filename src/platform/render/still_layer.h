@@ -1,12 +1,14 @@
 #pragma once
 // The part of the 3D scene that stands still, kept drawn while other things move: the opaque
-// items that did not change from one frame to the next, drawn once with the sky into a colour
-// and depth layer of their own. While the camera, the lights and every one of those items stay
-// as they were, a frame brings that layer back (colour and depth, by one full-screen draw) and
-// draws only what moved over it, then the contact shadows, the transparent items and the
-// particles as a whole frame would. On a software renderer a drawn triangle costs the calling
-// thread its vertex shading, set-up and binning, so a car driving across a full lot costs a car
-// instead of the lot.
+// items that did not change from one frame to the next, drawn once into a layer of their own
+// that keeps, per pixel, what the surface lighting reads (the world position, the normal and
+// the colour as interpolated, the depth as rasterised, all as floats). While the camera and
+// every one of those items stay as they were, a frame lights that layer with the frame's lights
+// (one full-screen draw, the surface program's own arithmetic, so a sweeping spot light needs no
+// new layer), writes its depth back, and draws only what moved over it, then the sky, the
+// contact shadows, the transparent items and the particles as a whole frame would. On a
+// software renderer a drawn triangle costs the calling thread its vertex shading, set-up and
+// binning, so a car driving across a full lot costs a car instead of the lot.
 //
 // The layer holds opaque items only, and the whole frame draws them with a depth test that
 // keeps the nearest fragment, so the order in which still and moving items reach a pixel does
@@ -35,15 +37,11 @@ class StillLayer {
 
   // (Re)creates the layer's targets for that size; false when the driver refuses them.
   bool Ensure(int width, int height);
-  // Binds it to draw into: colour, and depth kept as a float beside it (the surface program
-  // that writes it: kKeepDepthDefine).
+  // Binds it to draw into with the surface program that keeps (kKeepSurfaceDefine); cleared,
+  // a pixel keeps nothing.
   void BindForDrawing() const;
-  // After the clear: the kept depth of a pixel nothing covers is the far plane.
-  void ClearKeptDepth() const;
-  // While on, only the colour is written (the sky, whose program writes no depth).
-  void DrawColourOnly(bool on) const;
-  GLuint colorTexture() const { return color_; }
-  GLuint depthTexture() const { return keptDepth_; }
+  // What the pixels keep: 0 position and 1 + lighting, 1 normal and depth, 2 colour.
+  GLuint keptTexture(int which) const { return kept_[which]; }
 
   // What the layer holds: drawn for `context` (sizes, sky, lights, camera) with `members`.
   void Hold(uint64_t context, const std::vector<StillItem>& members);
@@ -61,7 +59,8 @@ class StillLayer {
   void Free();
   int width_ = 0, height_ = 0;
   int refusedWidth_ = -1, refusedHeight_ = -1;  // asked once: a driver that cannot, cannot
-  GLuint framebuffer_ = 0, color_ = 0, keptDepth_ = 0, depth_ = 0;  // depth_: for the depth test
+  GLuint framebuffer_ = 0, depth_ = 0;  // depth_: for the depth test while it is drawn
+  GLuint kept_[3] = {0, 0, 0};
   bool held_ = false;
   uint64_t context_ = 0;
   std::vector<StillItem> members_;  // sorted by identity
