@@ -404,9 +404,10 @@ Picture Renderer::ReadPixels() const {
   Internals& gl = *internals_;
   if (gl.targets.width() <= 0 || gl.targets.height() <= 0) return Picture();
   if (sceneOnlyInWindow_ || layerFromStill_) {
-    // The scene went straight to the window, whose pixels are not the frame's: the frame is drawn
-    // once more, offscreen, the way a frame that is read back is drawn. Only the renderer's own
-    // state changes, so a const read-back may do it.
+    // The scene went straight to the window, whose pixels are not the frame's, or was put
+    // together over the still layer: the frame is drawn once more, offscreen and whole, the way a
+    // frame that is read back is drawn. Only the renderer's own state changes, so a const
+    // read-back may do it.
     if (!engine_) return Picture();
     const_cast<Renderer*>(this)->DrawAgainOffscreen();
   }
