@@ -208,8 +208,9 @@ void Renderer::RenderFrame(const Engine& engine) {
   // While the scene moves in the window loop, what stands still comes from the still layer and
   // only the rest is drawn; a read-back, samples or more than one camera draw the frame whole.
   bool still_made = false;
-  const bool still_allowed = keepStillLayer_ && onlyChanges_ && !readingBack_ && scene_cameras == 1 &&
-                             !over_interface && gl.targets.samples() == 0;
+  // A read-back draws such a frame again, which needs the engine it is attached to.
+  const bool still_allowed = keepStillLayer_ && onlyChanges_ && !readingBack_ && engine_ == &engine &&
+                             scene_cameras == 1 && !over_interface && gl.targets.samples() == 0;
   bool from_still = false;
   const auto draw_scene = [&](bool in_window) {
     from_still = scene_cameras == 1 && gl.PlanStill(still_context.value(), still_allowed, still_made);
