@@ -19,6 +19,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/screen.h"
 #include "platform/render/renderer.h"
+#include "platform/render/ui_pass.h"
 #include "platform/render/window.h"
 #include "scenes/desktop_bootstrap.h"
 #include "scenes/game_world.h"
@@ -151,6 +152,7 @@ void RunLargestLevel(benchmark::State& state, bool draw, bool edgeFilter = false
       state.counters["draw_calls"] = renderer.Value()->stats().drawCalls;
       state.counters["triangles"] = renderer.Value()->stats().triangles;
       state.counters["ui_draw_calls"] = renderer.Value()->stats().uiDrawCalls;
+      state.counters["ui_triangles"] = renderer.Value()->ui().stats().triangles;
       state.counters["submit_ms"] = renderer.Value()->stats().cpuMilliseconds;
       // The interface pass's share of the submission (the last frame's), beside the field's.
       state.counters["ui_submit_ms"] = renderer.Value()->stats().uiMilliseconds;
