@@ -2,7 +2,8 @@
 // frame of the home screen (window, shaders, content, services, scene), and the cost of a frame
 // of the largest shipped level once its objects stand, with the HUD: the whole frame (game,
 // physics, widgets, drawing, the copy to the window; GL finished each time, so software GL's
-// rasterising counts), the main thread's CPU share of it, and the game alone without drawing.
+// rasterising counts), the main thread's CPU share of it, and the game alone without drawing;
+// and the frames of the same level while its cars drive out, drawn as the window loop draws.
 // Needs a display (xvfb-run -a -s "-screen 0 1280x1024x24", or SDL_VIDEODRIVER=offscreen).
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -14,13 +15,18 @@
 #include "content/content.h"
 #include "content/game_mode.h"
 #include "content/level.h"
+#include "field/movable_controller.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/screen.h"
 #include "platform/render/renderer.h"
+#include "platform/render/ui_pass.h"
 #include "platform/render/window.h"
 #include "scenes/desktop_bootstrap.h"
 #include "scenes/game_world.h"
 #include "scenes/headless_play.h"
+#include "solver/full_solver.h"
+#include "ui/reward_popups.h"
+#include "solver/puzzle.h"
 
 #include "../support/allocation_counter.h"
 
@@ -46,14 +52,16 @@ std::unique_ptr<Window> OpenHiddenWindow() {
   return window ? std::move(window).Value() : nullptr;
 }
 
-// The largest lot of every shipped list; the most objects among equals.
-const Level* LargestLevel(const Content& content) {
+// The largest lot of every shipped list; the most objects among equals. `lit`: only lots that
+// are not dark (a dark lot's sweeping spot light changes the whole lot's shading every frame).
+const Level* LargestLevel(const Content& content, bool lit = false) {
   const Level* largest = nullptr;
   const auto weight = [](const Level& level) {
     return std::pair{level.size.x * level.size.y, level.movableObjects.size() + level.obstacles.size()};
   };
   for (GameMode mode : {GameMode::NormalLevel, GameMode::Challenge, GameMode::ChallengeEasy}) {
     for (const Level* level : content.levelDatabase.LevelsOfMode(mode)) {
+      if (lit && level->darkMode) continue;
       if (!largest || weight(*level) > weight(*largest)) largest = level;
     }
   }
@@ -144,6 +152,7 @@ void RunLargestLevel(benchmark::State& state, bool draw, bool edgeFilter = false
       state.counters["draw_calls"] = renderer.Value()->stats().drawCalls;
       state.counters["triangles"] = renderer.Value()->stats().triangles;
       state.counters["ui_draw_calls"] = renderer.Value()->stats().uiDrawCalls;
+      state.counters["ui_triangles"] = renderer.Value()->ui().stats().triangles;
       state.counters["submit_ms"] = renderer.Value()->stats().cpuMilliseconds;
       // The interface pass's share of the submission (the last frame's), beside the field's.
       state.counters["ui_submit_ms"] = renderer.Value()->stats().uiMilliseconds;
@@ -164,6 +173,117 @@ void BM_LargestLevelFrameEdgeFilter(benchmark::State& state) { RunLargestLevel(s
 BENCHMARK(BM_LargestLevelFrameEdgeFilter)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_LargestLevelGameOnly(benchmark::State& state) { RunLargestLevel(state, false); }
+
+// The frames a player sees move: the largest level played by its optimal plan, one swipe after
+// another as soon as the lot is quiet, drawn as the window loop draws (only frames that differ
+// from the screen, then swapped). An iteration is one drawn frame (the swipes' frames too);
+// the frames left alone are not timed. Args: 1 with the edge filter (a software renderer's
+// choice), 0 without; 0 the largest level, 1 the largest that is not dark.
+void BM_LargestLevelMovingFrame(benchmark::State& state) {
+  std::unique_ptr<Window> window = OpenHiddenWindow();
+  if (!window) {
+    state.SkipWithError("no OpenGL display");
+    return;
+  }
+  auto bootstrap = DesktopBootstrap::Open({BootstrapMode::Headless, GRIDLOT_ASSETS_DIR, std::nullopt});
+  if (!bootstrap) {
+    state.SkipWithError(bootstrap.ErrorMessage().c_str());
+    return;
+  }
+  const Level* level = LargestLevel(*bootstrap.Value()->content(), state.range(1) != 0);
+  Result<Puzzle> puzzle = Puzzle::FromLevel(*level, 0);
+  if (!puzzle) {
+    state.SkipWithError(puzzle.ErrorMessage().c_str());
+    return;
+  }
+  const FullSolveResult solution = SolveFully(puzzle.Value());
+  if (solution.solvable != Solvability::Solvable) {
+    state.SkipWithError("the largest level has no plan");
+    return;
+  }
+  auto renderer = Renderer::Create(window->flavor());
+  renderer.Value()->SetSamples(0);
+  renderer.Value()->SetEdgeFilter(state.range(0) != 0);
+  renderer.Value()->SetPresentSize(kWidth, kHeight);
+  renderer.Value()->SetDrawOnlyChanges(true);
+  {
+    const WithoutDailyReward levels_not_days;  // no popup over the lot
+    HeadlessPlay play(bootstrap.Value()->content());
+    Screen::SetSize(kWidth, kHeight);
+    bootstrap.Value()->CreateServiceObjects();
+    play.withScreens = true;
+    play.Boot(*level);
+    if (!play.StartPlay()) {
+      state.SkipWithError("the largest level did not settle after its start");
+      return;
+    }
+    play.Advance(2.0);
+    renderer.Value()->AttachTo(play.engine());
+    play.Frame();  // uploads meshes and glyphs once
+    window->Swap();
+    glFinish();
+    // Every frame is measured from the end of the one before, so the touches between frames count.
+    long drawn = 0, scene_drawn = 0, from_still = 0, still_drawn = 0;
+    double drawn_cpu_ms = 0, drawn_wall_s = 0;
+    double cpu_mark = ThreadCpuMilliseconds();
+    auto wall_mark = std::chrono::steady_clock::now();
+    play.afterFrame = [&] {
+      if (renderer.Value()->stats().drawn) {
+        window->Swap();
+        glFinish();
+        const auto now = std::chrono::steady_clock::now();
+        drawn_cpu_ms += ThreadCpuMilliseconds() - cpu_mark;
+        drawn_wall_s += std::chrono::duration<double>(now - wall_mark).count();
+        ++drawn;
+        if (renderer.Value()->stats().sceneDrawn) ++scene_drawn;
+        if (renderer.Value()->stats().stillItems > 0) ++from_still;
+        if (renderer.Value()->stats().stillLayerDrawn) ++still_drawn;
+      }
+      cpu_mark = ThreadCpuMilliseconds();
+      wall_mark = std::chrono::steady_clock::now();
+    };
+    size_t next_step = 0;
+    int swipes = 0;
+    const long allocations_before = g_allocations.load(std::memory_order_relaxed);
+    for (auto _ : state) {
+      const long drawn_before = drawn;
+      const double wall_before = drawn_wall_s;
+      while (drawn == drawn_before) {
+        if (next_step == solution.plan.size()) {
+          state.SkipWithError("the plan ran out: ask for less time");
+          break;
+        }
+        const PlanStep& step = solution.plan[next_step];
+        const MovableController* car = play.Car(step.car);
+        if (!play.IsQuiet() || !car || !car->IsInteractable) {
+          play.Frame();
+          continue;
+        }
+        ++next_step;
+        if (!play.Swipe(step.car, step.direction)) {
+          state.SkipWithError("a swipe of the plan was refused");
+          break;
+        }
+        ++swipes;
+      }
+      state.SetIterationTime(drawn_wall_s - wall_before);
+    }
+    play.afterFrame = nullptr;
+    state.counters["main_thread_cpu_ms"] = drawn_cpu_ms / double(std::max(1L, drawn));
+    state.counters["allocations_per_frame"] =
+        double(g_allocations.load(std::memory_order_relaxed) - allocations_before) / double(std::max(1L, drawn));
+    state.counters["scene_drawn_share"] = double(scene_drawn) / double(std::max(1L, drawn));
+    state.counters["swipes"] = swipes;
+    // Frames that drew only what moved over the still layer, and those that drew that layer anew.
+    state.counters["still_layer_share"] = double(from_still) / double(std::max(1L, drawn));
+    state.counters["still_layer_made"] = double(still_drawn) / double(std::max(1L, drawn));
+    state.counters["draw_calls"] = renderer.Value()->stats().drawCalls;
+    renderer.Value()->Detach();
+    state.SetLabel(level->name + ", " + std::to_string(solution.plan.size()) + " swipes in the plan");
+  }
+  Screen::ResetToHeadless();
+}
+BENCHMARK(BM_LargestLevelMovingFrame)->Args({1, 0})->Args({0, 0})->Args({1, 1})->Args({0, 1})->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_LargestLevelGameOnly)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -174,7 +174,10 @@ bool HeadlessPlay::Tap(Vector2Int placement) {
   return true;
 }
 
-void HeadlessPlay::Frame() { driver_->Frame(); }
+void HeadlessPlay::Frame() {
+  driver_->Frame();
+  if (afterFrame) afterFrame();
+}
 
 void HeadlessPlay::Advance(double seconds) { driver_->Advance(seconds); }
 

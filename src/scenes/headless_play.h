@@ -64,6 +64,8 @@ class HeadlessPlay {
   bool Tap(Vector2Int placement);
 
   void Frame();
+  // Called after each Frame() (the swipes' frames too): a host with a window swaps there.
+  std::function<void()> afterFrame;
   void Advance(double seconds);
   bool RunUntil(const std::function<bool()>& done, double maxSeconds);
   // No car driving, bumping, being redirected or leaving, no level animation running and no

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string>
 
 #include "platform/engine/camera.h"
 #include "platform/engine/screen.h"
@@ -38,6 +39,11 @@ Status Renderer::Internals::Build(GlFlavor gl_flavor) {
   for (const ProgramSource& source : programs) {
     if (Status built = source.program->Build(source.name, flavor, source.vertex, source.fragment); !built) return built;
   }
+  const std::string keeping = std::string(kKeepSurfaceDefine) + kSurfaceFragment;
+  const std::string reshading = std::string(kReshadeDefine) + kSurfaceFragment;
+  if (Status built = keepSurface.Build("still layer", flavor, kSurfaceVertex, keeping.c_str()); !built) return built;
+  if (Status built = reshade.Build("still layer lighting", flavor, kEdgeFilterVertex, reshading.c_str()); !built)
+    return built;
   unitPlane = Share(Mesh::Plane(1, 1));
   Mesh quad;
   quad.positions = {{-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}};
@@ -113,6 +119,9 @@ void Renderer::RenderFrame(const Engine& engine) {
   const int32_t scene_sizes[4] = {gl.targets.width(), gl.targets.height(), gl.targets.samples(),
                                   transparentBackground_ ? 1 : 0};
   scene_signature.Add(scene_sizes);
+  // The still layer depends on the sizes and the view alone: it is lit with each frame's lights.
+  FrameSignature still_context;
+  still_context.Add(scene_sizes);
   const Color sky[2] = {backgroundTop_, backgroundBottom_};
   scene_signature.Add(sky);
   scene_signature.Add(shadows_);
@@ -126,6 +135,7 @@ void Renderer::RenderFrame(const Engine& engine) {
   for (size_t i = 0; i < scene_cameras; ++i) {
     gl.PrepareCamera(*gl.cameras[i], lights, shadows_);
     gl.AddPreparedCamera(scene_signature);
+    if (i == 0) gl.AddPreparedView(still_context);
   }
   const uint64_t scene = scene_signature.value();
   // What lies around the interface's vertices: the scene, the cameras over the interface and
@@ -189,11 +199,46 @@ void Renderer::RenderFrame(const Engine& engine) {
     stats.uiMilliseconds = ui_->stats().cpuMilliseconds;
     stats.drawCalls += stats.uiDrawCalls;
   };
-  const auto draw_scene = [&] {
+  const auto clear = [] {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  };
+  // While the scene moves in the window loop, what stands still comes from the still layer and
+  // only the rest is drawn; a read-back, samples or more than one camera draw the frame whole.
+  bool still_made = false;
+  // A read-back draws such a frame again, which needs the engine it is attached to.
+  const bool still_allowed = keepStillLayer_ && onlyChanges_ && !readingBack_ && engine_ == &engine &&
+                             scene_cameras == 1 && !over_interface && gl.targets.samples() == 0;
+  bool from_still = false;
+  const auto draw_scene = [&](bool in_window) {
+    from_still = scene_cameras == 1 && gl.PlanStill(still_context.value(), still_allowed, still_made);
+    if (from_still) {
+      using Part = Internals::ScenePart;
+      if (still_made) {
+        gl.still.BindForDrawing();
+        glDisable(GL_SCISSOR_TEST);
+        clear();
+        gl.PreparePart(Part::Still, lights, shadows_);
+        gl.DrawPreparedCamera(lights, nullptr, stats, Part::Still);
+        if (in_window) {
+          glBindFramebuffer(GL_FRAMEBUFFER, 0);
+          glViewport(0, 0, presentWidth_, presentHeight_);
+        } else {
+          gl.targets.BindForDrawing();
+        }
+      }
+      clear();
+      gl.LightStill(lights);
+      gl.PreparePart(Part::Moving, lights, shadows_);
+      gl.DrawPreparedCamera(lights, transparentBackground_ ? nullptr : sky, stats, Part::Moving);
+      ++stats.cameras;
+      stats.stillItems = int(gl.still.memberCount());
+      stats.stillLayerDrawn = still_made;
+      return;
+    }
+    clear();
     for (size_t i = 0; i < scene_cameras; ++i) {
       // The lists hold the camera prepared last; any other is prepared again before it draws.
       if (prepared != gl.cameras[i]) gl.PrepareCamera(*(prepared = gl.cameras[i]), lights, shadows_);
@@ -222,9 +267,10 @@ void Renderer::RenderFrame(const Engine& engine) {
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
       glViewport(0, 0, presentWidth_, presentHeight_);
       glDisable(GL_SCISSOR_TEST);
-      draw_scene();
+      draw_scene(true);
       draw_interface();
       layerSignature_.reset();
+      layerFromStill_ = false;
       stats.sceneDrawn = true;
       stats.sceneInWindow = true;
       frameInWindow_ = true;
@@ -237,13 +283,17 @@ void Renderer::RenderFrame(const Engine& engine) {
       stats_ = stats;
       return;
     }
-    const bool layer_kept = onlyChanges_ && layerSignature_ == scene;
+    // A read-back draws the scene whole: what it shows must not depend on what moved before;
+    // so does the next frame once the still layer is switched off.
+    const bool layer_kept =
+        onlyChanges_ && layerSignature_ == scene && !(layerFromStill_ && (readingBack_ || !keepStillLayer_));
     if (!layer_kept) {
       gl.targets.BindForDrawing();
       glDisable(GL_SCISSOR_TEST);
-      draw_scene();
+      draw_scene(false);
       gl.targets.Resolve();
       layerSignature_ = scene;
+      layerFromStill_ = from_still;
     }
     stats.sceneDrawn = !layer_kept;
     // A frame that drew the scene goes straight to the window (no copy after it: the frames
@@ -271,7 +321,7 @@ void Renderer::RenderFrame(const Engine& engine) {
     // that camera are drawn into the scene target together, as one layer.
     gl.targets.BindForDrawing();
     scissor_to_area();
-    draw_scene();
+    draw_scene(false);
     draw_interface();
     for (size_t i = scene_cameras; i < gl.cameras.size(); ++i) {
       if (prepared != gl.cameras[i]) gl.PrepareCamera(*(prepared = gl.cameras[i]), lights, shadows_);
@@ -283,6 +333,7 @@ void Renderer::RenderFrame(const Engine& engine) {
     gl.targets.Resolve();
     glDisable(GL_SCISSOR_TEST);
     layerSignature_.reset();  // the layer now holds the interface too
+    layerFromStill_ = false;
     stats.sceneDrawn = true;
     showsFrameLayer_ = false;
     frameInWindow_ = false;
@@ -353,10 +404,11 @@ void Renderer::Internals::FilterScene() {
 Picture Renderer::ReadPixels() const {
   Internals& gl = *internals_;
   if (gl.targets.width() <= 0 || gl.targets.height() <= 0) return Picture();
-  if (sceneOnlyInWindow_) {
-    // The scene went straight to the window, whose pixels are not the frame's: the frame is drawn
-    // once more, offscreen, the way a frame that is read back is drawn. Only the renderer's own
-    // state changes, so a const read-back may do it.
+  if (sceneOnlyInWindow_ || layerFromStill_) {
+    // The scene went straight to the window, whose pixels are not the frame's, or was put
+    // together over the still layer: the frame is drawn once more, offscreen and whole, the way a
+    // frame that is read back is drawn. Only the renderer's own state changes, so a const
+    // read-back may do it.
     if (!engine_) return Picture();
     const_cast<Renderer*>(this)->DrawAgainOffscreen();
   }

@@ -41,6 +41,8 @@ struct RenderStats {
   bool sceneDrawn = true;       // false: the 3D part was unchanged and its kept layer was used
   bool held = false;            // an interface-only change left for a later frame (HoldInterfaceOnlyFrames)
   bool sceneInWindow = false;   // the scene was drawn straight into the window, not into the kept layer
+  int stillItems = 0;           // opaque items brought back from the still layer instead of drawn
+  bool stillLayerDrawn = false; // the still layer was drawn anew this frame
 };
 
 // Light intensities are in the engine's units: 1 is a full key light.
@@ -105,6 +107,10 @@ class Renderer final : public EngineSystem {
   // interface is drawn with the scene into one layer, so then nothing is kept. Off by default:
   // every frame is drawn whole.
   void SetDrawOnlyChanges(bool only_changes) { onlyChanges_ = only_changes; }
+  // With SetDrawOnlyChanges and no samples: while part of the scene moves, the opaque items that
+  // stand still are kept drawn in a layer of their own and brought back, colour and depth, under
+  // what moved (stats().stillItems). Read-backs draw the scene whole. Default on.
+  void SetKeepStillLayer(bool keep) { keepStillLayer_ = keep; }
   // While held (with SetDrawOnlyChanges), a frame whose only change is interface vertices in a
   // box is not drawn (stats().held); the next frame not held draws all that changed meanwhile.
   // The window loop holds a looping decoration to a lower rate.
@@ -156,6 +162,8 @@ class Renderer final : public EngineSystem {
   uint64_t drawnBaseSignature_ = 0;       // the drawn frame's digest without the interface vertices
   std::optional<uint64_t> drawnSceneSignature_;  // the drawn frame's 3D part
   bool sceneOnlyInWindow_ = false;  // the drawn frame's scene went to the window alone, not to the layer
+  bool keepStillLayer_ = true;
+  bool layerFromStill_ = false;     // the scene layer was put together over the still layer
   bool readingBack_ = false;        // drawing again for a read-back: offscreen only
   std::optional<uint64_t> layerSignature_;  // the 3D part the scene layer holds, when it holds it alone
   bool showsFrameLayer_ = true;  // the shown frame is the interface over the scene layer, else the layer itself

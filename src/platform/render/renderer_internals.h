@@ -17,6 +17,7 @@
 #include "platform/render/render_targets.h"
 #include "platform/render/renderer.h"
 #include "platform/render/shader_program.h"
+#include "platform/render/still_layer.h"
 
 namespace gridlot {
 
@@ -45,6 +46,7 @@ struct Frustum {
 
 // One mesh renderer as seen this frame.
 struct SceneItem {
+  const void* identity;  // the mesh renderer
   const SharedMesh* mesh;
   const SharedMesh* lowDetail;  // null when the renderer has none
   float lowDetailBelowPixels;
@@ -52,6 +54,8 @@ struct SceneItem {
   Matrix4x4 world;
   Bounds bounds;
   bool castShadows;
+  uint64_t batchKey = 0;  // the opaque batch it is drawn in (mesh id * 2 + lit); 0: none this frame
+  bool still = false;     // drawn in the still layer, not again over it
 };
 
 // Instances of one mesh drawn with one program in one call.
@@ -71,6 +75,7 @@ struct FrameLights {
 struct Renderer::Internals {
   GlFlavor flavor = GlFlavor::Core33;
   ShaderProgram surface, overlay, blob, particle, background, edgeFilter, copy;
+  ShaderProgram keepSurface, reshade;  // the surface into the still layer, and that layer lit
   GpuMeshCache meshes;
   SharedMesh unitPlane;     // shadow blobs
   SharedMesh particleQuad;  // particles: a unit quad in x and y
@@ -91,6 +96,7 @@ struct Renderer::Internals {
   std::vector<uint64_t> batchKeys;  // per batch: mesh id * 2 + lit
   std::vector<size_t> batchOrder;    // the batches in drawing order
   std::vector<size_t> batchOffsets;  // per drawn batch (in batchOrder): its first float in instanceData
+  std::vector<int> batchCounts;      // per drawn batch: its instances in instanceData
   size_t blobOffset = 0, transparentOffset = 0, particleOffset = 0;
   int blobCount = 0;
   std::vector<const SceneItem*> transparent;
@@ -101,6 +107,13 @@ struct Renderer::Internals {
   };
   std::vector<ParticleDepth> particleOrder;
   std::vector<float> particleData;
+
+  // The still part of the scene and the bookkeeping that finds it: the opaque items of this
+  // frame and of the frame before (sorted by identity), and the context they were drawn in.
+  StillLayer still;
+  std::vector<StillItem> stillNow, stillBefore, stillMembers;
+  uint64_t contextBefore = 0;
+  bool haveBefore = false;
 
   ~Internals();
   Status Build(GlFlavor gl_flavor);
@@ -126,9 +139,26 @@ struct Renderer::Internals {
   void PrepareCamera(const Camera& camera, const FrameLights& lights, const ShadowSettings& shadows);
   // What the prepared camera would draw, into the frame's digest.
   void AddPreparedCamera(FrameSignature& signature) const;
+  // The prepared camera's view alone (what the still layer depends on besides lights and sizes).
+  void AddPreparedView(FrameSignature& signature) const;
+  // Which opaque items of the prepared camera the still layer gives (marked `still`): a layer
+  // held for this context with all of them as they are now, or one made anew this frame (`made`)
+  // from the items that did not change since the frame before, when they are most of the lot.
+  // False: the frame is drawn whole. `allowed` false only keeps the frame's items for the next.
+  bool PlanStill(uint64_t context, bool allowed, bool& made);
+  // The part of the prepared camera drawn next: its instance data built anew.
+  enum class ScenePart { Whole, Still, Moving };
+  void PreparePart(ScenePart part, const FrameLights& lights, const ShadowSettings& shadows);
+  // The still layer lit with the frame's lights into the bound target, over its viewport,
+  // depth included; where it keeps nothing the target keeps its clear colour and depth.
+  void LightStill(const FrameLights& lights);
   // Draws the prepared camera. `sky` (top, bottom) is drawn behind its opaque pass; null keeps
   // what is there.
-  void DrawPreparedCamera(const FrameLights& lights, const Color* sky, RenderStats& stats);
+  // `part`: Still draws the still opaque items (into the still layer, without the sky); Moving
+  // the rest of the opaque items, the sky and everything blended (over the lit still layer);
+  // Whole all of it.
+  void DrawPreparedCamera(const FrameLights& lights, const Color* sky, RenderStats& stats,
+                          ScenePart part = ScenePart::Whole);
 
  private:
   struct CameraView {
@@ -142,10 +172,11 @@ struct Renderer::Internals {
   // The mesh to draw for the item: its coarse one when the item looks small from the camera.
   const SharedMesh* MeshToDraw(const SceneItem& item, const CameraView& view) const;  // the prepared camera
   void SortIntoBatches(const CameraView& view);
-  void BuildInstanceData(const CameraView& view, const FrameLights& lights, const ShadowSettings& shadows);
+  void BuildInstanceData(const CameraView& view, const FrameLights& lights, const ShadowSettings& shadows,
+                         ScenePart part = ScenePart::Whole);
   int AppendShadowBlobs(const CameraView& view, const FrameLights& lights, const ShadowSettings& shadows);
   void AppendParticles(const CameraView& view);
-  void DrawOpaque(const float* vp, const FrameLights& lights, RenderStats& stats);
+  void DrawOpaque(ShaderProgram& program, const float* vp, const FrameLights& lights, RenderStats& stats);
   void DrawShadowBlobs(const float* vp, RenderStats& stats);
   void DrawTransparent(const float* vp, RenderStats& stats);
   void DrawParticles(const float* vp, RenderStats& stats);

@@ -64,7 +64,7 @@ void Renderer::Internals::Collect(const Engine& engine) {
         if (!mesh || mesh->indices.empty() || !renderer->sharedMaterial()) continue;
         if (!have_matrix) world = object->transform().localToWorldMatrix(), have_matrix = true;
         const SharedMesh& coarse = renderer->lowDetailMesh();
-        items.push_back({&mesh, coarse && !coarse->indices.empty() ? &coarse : nullptr, renderer->lowDetailBelowPixels(),
+        items.push_back({renderer, &mesh, coarse && !coarse->indices.empty() ? &coarse : nullptr, renderer->lowDetailBelowPixels(),
                          renderer->sharedMaterial().get(), world, mesh->bounds().Transformed(world),
                          renderer->castShadows});
       } else if (const auto* light = dynamic_cast<const Light*>(component.get())) {
@@ -198,10 +198,14 @@ void Renderer::Internals::PrepareCamera(const Camera& camera, const FrameLights&
   BuildInstanceData(view_, lights, shadows);
 }
 
-void Renderer::Internals::AddPreparedCamera(FrameSignature& signature) const {
+void Renderer::Internals::AddPreparedView(FrameSignature& signature) const {
   signature.Add(view_.viewProjection);
   const Vector3 axes[4] = {view_.eye, view_.forward, view_.right, view_.up};
   signature.Add(axes);
+}
+
+void Renderer::Internals::AddPreparedCamera(FrameSignature& signature) const {
+  AddPreparedView(signature);
   signature.AddBytes(instanceData.data(), instanceData.size() * sizeof(float));
   for (size_t b : batchOrder) {
     const uint64_t mesh[3] = {(*batches[b].mesh)->id(), batches[b].lit ? 1u : 0u, batches[b].items.size()};
@@ -220,10 +224,12 @@ void Renderer::Internals::AddPreparedCamera(FrameSignature& signature) const {
   }
 }
 
-void Renderer::Internals::DrawPreparedCamera(const FrameLights& lights, const Color* sky, RenderStats& stats) {
+void Renderer::Internals::DrawPreparedCamera(const FrameLights& lights, const Color* sky, RenderStats& stats,
+                                             ScenePart part) {
   UploadInstances();
   const float* vp = &view_.viewProjection.m[0][0];
-  DrawOpaque(vp, lights, stats);
+  DrawOpaque(part == ScenePart::Still ? keepSurface : surface, vp, lights, stats);
+  if (part == ScenePart::Still) return;
   if (sky) DrawBackground(sky[0], sky[1], stats);
   glDepthMask(GL_FALSE);
   UseBlending();
@@ -249,7 +255,9 @@ void Renderer::Internals::SortIntoBatches(const CameraView& view) {
   batchKeys.clear();
   transparent.clear();
   shadowCasters.clear();
-  for (const SceneItem& item : items) {
+  for (SceneItem& item : items) {
+    item.batchKey = 0;
+    item.still = false;
     const bool in_view = view.frustum.Touches(item.bounds);
     if (item.castShadows || item.material->kind() == ShaderKind::ShadowBlob) shadowCasters.push_back(&item);
     if (!in_view || item.material->kind() == ShaderKind::ShadowBlob) continue;
@@ -270,6 +278,7 @@ void Renderer::Internals::SortIntoBatches(const CameraView& view) {
       batches[index].lit = lit;
     }
     batches[index].items.push_back(&item);
+    item.batchKey = key;
   }
   // Small things first, the ground last: the depth test then skips shading most hidden pixels.
   // The order is sorted, not the batches, so each keeps the room its list grew to.
@@ -291,17 +300,22 @@ void Renderer::Internals::SortIntoBatches(const CameraView& view) {
 // All instance data of the camera in one array, uploaded once: opaque batches, contact
 // shadows, transparent items, particles.
 void Renderer::Internals::BuildInstanceData(const CameraView& view, const FrameLights& lights,
-                                            const ShadowSettings& shadows) {
+                                            const ShadowSettings& shadows, ScenePart part) {
   instanceData.clear();
   batchOffsets.clear();
+  batchCounts.clear();
   for (size_t b : batchOrder) {
     batchOffsets.push_back(instanceData.size());
+    int count = 0;
     for (const SceneItem* item : batches[b].items) {
+      if ((part == ScenePart::Still && !item->still) || (part == ScenePart::Moving && item->still)) continue;
       AppendMatrix(instanceData, item->world);
       Color color = item->material->color();
       color.a = 1.0f;  // opaque stays opaque, also in captures with alpha
       AppendColor(instanceData, color);
+      ++count;
     }
+    batchCounts.push_back(count);
   }
   blobOffset = instanceData.size();
   blobCount = AppendShadowBlobs(view, lights, shadows);
@@ -388,7 +402,8 @@ void Renderer::Internals::AppendParticles(const CameraView& view) {
   }
 }
 
-void Renderer::Internals::DrawOpaque(const float* vp, const FrameLights& lights, RenderStats& stats) {
+void Renderer::Internals::DrawOpaque(ShaderProgram& program, const float* vp, const FrameLights& lights,
+                                     RenderStats& stats) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
@@ -396,14 +411,15 @@ void Renderer::Internals::DrawOpaque(const float* vp, const FrameLights& lights,
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);  // the engine winds fronts clockwise and its camera space is left-handed, like GL's NDC
-  surface.Use();
-  glUniformMatrix4fv(surface.Uniform("u_viewProjection"), 1, GL_FALSE, vp);
-  SetLightUniforms(surface, lights);
+  program.Use();
+  glUniformMatrix4fv(program.Uniform("u_viewProjection"), 1, GL_FALSE, vp);
+  SetLightUniforms(program, lights);
   for (size_t i = 0; i < batchOrder.size(); ++i) {
     const Batch& batch = batches[batchOrder[i]];
-    glUniform1f(surface.Uniform("u_lighting"), batch.lit ? 1.0f : 0.0f);
-    DrawInstanced(meshes.Get(*batch.mesh), batchOffsets[i], int(batch.items.size()), InstanceLayout::Surface, stats);
-    stats.instances += int(batch.items.size());
+    if (batchCounts[i] == 0) continue;
+    glUniform1f(program.Uniform("u_lighting"), batch.lit ? 1.0f : 0.0f);
+    DrawInstanced(meshes.Get(*batch.mesh), batchOffsets[i], batchCounts[i], InstanceLayout::Surface, stats);
+    stats.instances += batchCounts[i];
   }
 }
 
@@ -452,6 +468,85 @@ void Renderer::Internals::DrawParticles(const float* vp, RenderStats& stats) {
   SetVector3(particle.Uniform("u_cameraUp"), view_.up);
   DrawInstanced(meshes.Get(particleQuad), particleOffset, int(particleOrder.size()), InstanceLayout::Particle, stats);
   stats.particles += int(particleOrder.size());
+}
+
+void Renderer::Internals::PreparePart(ScenePart part, const FrameLights& lights, const ShadowSettings& shadows) {
+  BuildInstanceData(view_, lights, shadows, part);
+}
+
+bool Renderer::Internals::PlanStill(uint64_t context, bool allowed, bool& made) {
+  made = false;
+  stillNow.clear();
+  for (const SceneItem& item : items) {
+    if (item.batchKey == 0) continue;
+    StillItem& now = stillNow.emplace_back();
+    now.identity = item.identity;
+    now.mesh = item.batchKey;
+    std::copy(&item.world.m[0][0], &item.world.m[0][0] + 16, now.instance);
+    const Color color = item.material->color();
+    now.instance[16] = color.r, now.instance[17] = color.g, now.instance[18] = color.b, now.instance[19] = 1.0f;
+  }
+  StillLayer::SortByIdentity(stillNow);
+  bool from_layer = false;
+  if (allowed && still.Ensure(targets.width(), targets.height())) {
+    if (still.Holds(context)) {
+      // Every member must be in view as it was drawn, or the layer shows something gone.
+      size_t matched = 0;
+      for (const StillItem& now : stillNow) {
+        const StillItem* member = still.Find(now.identity);
+        if (member && *member == now) ++matched;
+      }
+      from_layer = matched == still.memberCount();
+      if (from_layer) stillMembers.clear();
+    }
+    if (!from_layer && haveBefore && context == contextBefore) {
+      // Made anew from what stood still since the frame before, when that is most of the lot:
+      // otherwise the layer would cost a whole frame for little.
+      stillMembers.clear();
+      for (const StillItem& now : stillNow) {
+        const StillItem* before = StillLayer::FindIn(stillBefore, now.identity);
+        if (before && *before == now) stillMembers.push_back(now);
+      }
+      if (!stillMembers.empty() && stillMembers.size() * 4 >= stillNow.size() * 3) {
+        still.Hold(context, stillMembers);
+        from_layer = made = true;
+      }
+    }
+  }
+  if (from_layer) {
+    for (SceneItem& item : items) {
+      const StillItem* member = item.batchKey != 0 ? still.Find(item.identity) : nullptr;
+      item.still = member != nullptr;
+    }
+  }
+  stillBefore.swap(stillNow);
+  contextBefore = context;
+  haveBefore = true;
+  return from_layer;
+}
+
+void Renderer::Internals::LightStill(const FrameLights& lights) {
+  // Depth is written as it was kept: the test must let every fragment through.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_ALWAYS);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  reshade.Use();
+  SetLightUniforms(reshade, lights);
+  static constexpr const char* kKept[3] = {"u_keptPosition", "u_keptNormal", "u_keptAlbedo"};
+  for (int i = 2; i >= 0; --i) {
+    glActiveTexture(GLenum(GL_TEXTURE0 + i));
+    glBindTexture(GL_TEXTURE_2D, still.keptTexture(i));
+    glUniform1i(reshade.Uniform(kKept[i]), i);
+  }
+  glBindVertexArray(emptyVertexArray);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  for (int i = 2; i >= 0; --i) {
+    glActiveTexture(GLenum(GL_TEXTURE0 + i));
+    glBindTexture(GL_TEXTURE_2D, 0);
+  }
+  glDepthFunc(GL_LEQUAL);
 }
 
 }  // namespace gridlot

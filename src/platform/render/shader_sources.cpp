@@ -29,10 +29,19 @@ void main() {
 }
 )";
 
+// Three programs from one body: the surface as drawn (neither defined); KEEP_SURFACE, which keeps
+// what the lighting reads instead of lighting it (the still layer); RESHADE, which lights what was
+// kept with the lights of the frame (the still layer brought back), by the very same arithmetic.
 const char* const kSurfaceFragment = R"(
+#ifdef RESHADE
+uniform highp sampler2D u_keptPosition;  // world position, 1 + lighting (0: nothing kept)
+uniform highp sampler2D u_keptNormal;    // the normal as interpolated, the depth as rasterised
+uniform highp sampler2D u_keptAlbedo;
+#else
 in vec3 v_worldPosition;
 in vec3 v_normal;
 in vec4 v_color;
+#endif
 uniform vec3 u_cameraPosition;
 uniform vec3 u_keyDirection;   // the way the key light travels
 uniform vec3 u_keyColor;       // colour times intensity
@@ -45,15 +54,40 @@ uniform vec4 u_spotPosition[4];   // xyz, range
 uniform vec4 u_spotDirection[4];  // xyz, cosine of the outer half angle
 uniform vec4 u_spotColor[4];      // rgb times intensity, cosine of the inner half angle
 uniform float u_lighting;         // 1 lit, 0 unlit
+#ifdef KEEP_SURFACE
+layout(location = 0) out vec4 keptPosition;
+layout(location = 1) out vec4 keptNormal;
+layout(location = 2) out vec4 keptAlbedo;
+void main() {
+  keptPosition = vec4(v_worldPosition, 1.0 + u_lighting);
+  keptNormal = vec4(v_normal, gl_FragCoord.z);
+  keptAlbedo = v_color;
+}
+#else
 layout(location = 0) out vec4 fragColor;
 void main() {
+#ifdef RESHADE
+  ivec2 at = ivec2(gl_FragCoord.xy);
+  vec4 kept = texelFetch(u_keptPosition, at, 0);
+  if (kept.w == 0.0) discard;
+  vec4 kept_normal = texelFetch(u_keptNormal, at, 0);
+  gl_FragDepth = kept_normal.w;
+  vec3 world_position = kept.xyz;
+  vec3 surface_normal = kept_normal.xyz;
+  vec4 albedo = texelFetch(u_keptAlbedo, at, 0);
+  float lighting = kept.w - 1.0;
+#else
+  vec3 world_position = v_worldPosition;
+  vec3 surface_normal = v_normal;
   vec4 albedo = v_color;
-  if (u_lighting < 0.5) {
+  float lighting = u_lighting;
+#endif
+  if (lighting < 0.5) {
     fragColor = albedo;
     return;
   }
-  vec3 n = normalize(v_normal);
-  vec3 to_camera = normalize(u_cameraPosition - v_worldPosition);
+  vec3 n = normalize(surface_normal);
+  vec3 to_camera = normalize(u_cameraPosition - world_position);
   vec3 to_key = -u_keyDirection;
   float key = max(dot(n, to_key), 0.0);
   // Half-Lambert fill keeps the side away from the key shaped instead of flat.
@@ -62,7 +96,7 @@ void main() {
   vec3 light = ambient + u_keyColor * key + u_fillColor * fill * fill;
   for (int i = 0; i < 4; ++i) {
     if (i >= u_spotCount) break;
-    vec3 to_light = u_spotPosition[i].xyz - v_worldPosition;
+    vec3 to_light = u_spotPosition[i].xyz - world_position;
     float distance_to_light = length(to_light);
     vec3 direction = to_light / max(distance_to_light, 1e-4);
     float cone = smoothstep(u_spotDirection[i].w, u_spotColor[i].w, dot(-direction, u_spotDirection[i].xyz));
@@ -75,6 +109,7 @@ void main() {
   vec3 color = albedo.rgb * light + u_keyColor * specular + u_skyColor * rim;
   fragColor = vec4(min(color, vec3(1.0)), albedo.a);
 }
+#endif
 )";
 
 const char* const kOverlayFragment = R"(

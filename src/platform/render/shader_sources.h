@@ -13,6 +13,9 @@ inline constexpr int kInstanceExtra = 8;  // blob: (opacity, half width, half de
 
 extern const char* const kSurfaceVertex;
 extern const char* const kSurfaceFragment;  // lit or unlit, with key, fill, ambient and spots
+// Defined in front of kSurfaceFragment: the still layer's two programs.
+inline constexpr const char* kKeepSurfaceDefine = "#define KEEP_SURFACE\n";
+inline constexpr const char* kReshadeDefine = "#define RESHADE\n";
 extern const char* const kOverlayFragment;  // darkness with a round lit hole
 extern const char* const kBlobVertex;
 extern const char* const kBlobFragment;

@@ -507,6 +507,99 @@ TEST_F(RenderTest, ASceneDrawnStraightIntoTheWindowReadsBackAsTheOffscreenFrame)
   renderer().Detach();
 }
 
+// Plays `steps` (one change of the scene each, twice) into the window, drawing only changes without
+// samples, and checks each frame against a whole one: through the edge filter exactly; straight
+// into the window, where a whole frame would take another path once the scene stands, as the
+// read-back does but for a few edge pixels. Returns the frames drawn over a kept still layer.
+int FramesOverTheStillLayer(Renderer& renderer, Engine& engine, const std::vector<std::function<void()>>& steps) {
+  const auto window_pixels = [] {
+    Picture window(540, 960);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, 540, 960, GL_RGBA, GL_UNSIGNED_BYTE, window.data());
+    return window;
+  };
+  const auto differing = [](const Picture& a, const Picture& b) {
+    long count = 0;
+    for (size_t i = 0; i < size_t(540) * 960 * 4; i += 4) count += std::memcmp(&a.data()[i], &b.data()[i], 3) != 0 ? 1 : 0;
+    return count;
+  };
+  renderer.SetSamples(0);
+  renderer.SetDrawOnlyChanges(true);
+  renderer.SetPresentSize(540, 960);
+  renderer.AttachTo(engine);
+  int from_layer = 0, made = 0;
+  for (const bool filter : {true, false}) {
+    renderer.SetEdgeFilter(filter);
+    renderer.RenderFrame(engine);
+    for (size_t step = 0; step < steps.size(); ++step) {
+      steps[step]();
+      renderer.RenderFrame(engine);
+      EXPECT_TRUE(renderer.stats().drawn);
+      if (renderer.stats().stillItems > 0) ++(renderer.stats().stillLayerDrawn ? made : from_layer);
+      const Picture shown = window_pixels();
+      if (filter) {
+        renderer.SetKeepStillLayer(false);
+        renderer.RequestRedraw();
+        renderer.RenderFrame(engine);
+        EXPECT_TRUE(renderer.stats().sceneDrawn);
+        EXPECT_EQ(renderer.stats().stillItems, 0);
+        EXPECT_EQ(differing(shown, window_pixels()), 0) << "step " << step;
+        renderer.SetKeepStillLayer(true);
+      } else {
+        EXPECT_LT(differing(shown, renderer.ReadPixels()), 540 * 960 / 200) << "step " << step;
+      }
+    }
+  }
+  EXPECT_GE(made, 1) << "the still layer was drawn";
+  renderer.SetPresentSize(0, 0);
+  renderer.Detach();
+  return from_layer;
+}
+
+// While part of the lot moves, the rest is brought back from the still layer and only what moved
+// is drawn over it, and the window shows what a whole frame shows: when a car drives, when a car
+// of the layer moves too and when one turns.
+TEST_F(RenderTest, WhatMovesOverTheStillLayerLooksAsAWholeFrame) {
+  const PreviewScene scene = BuildPreviewScene();
+  ASSERT_GE(scene.cars.size(), 3u);
+  Transform& driving = scene.cars[0].object->transform();
+  Transform& bumped = scene.cars[1].object->transform();
+  Transform& turning = scene.cars[2].object->transform();
+  const auto drive = [&] { driving.SetPosition(driving.position() + Vector3{0, 0, 0.2f}); };
+  const int from_layer = FramesOverTheStillLayer(renderer(), engine,
+                                                 {drive, drive, drive,
+                                                  [&] {
+                                                    drive();
+                                                    bumped.SetPosition(bumped.position() + Vector3{0.05f, 0, 0});
+                                                  },
+                                                  drive,
+                                                  [&] { turning.SetRotation(Quaternion::Euler(0, 30, 0) * turning.rotation()); },
+                                                  drive});
+  EXPECT_GE(from_layer, 6) << "frames that drew only what moved";
+}
+
+// On a dark lot the spot light sweeps every frame: the still layer is lit anew with it, so a car
+// driving under the moving light still costs only the car, and looks as in a whole frame.
+TEST_F(RenderTest, TheStillLayerIsLitByTheSweepingSpotLight) {
+  PreviewSceneOptions options;
+  options.darkMode = true;
+  const PreviewScene scene = BuildPreviewScene(options);
+  ASSERT_FALSE(scene.cars.empty());
+  Transform* spot = nullptr;
+  for (const auto& object : engine.objects()) {
+    if (const Light* light = object->GetComponent<Light>(); light && light->type == LightType::Spot) spot = &object->transform();
+  }
+  ASSERT_NE(spot, nullptr);
+  Transform& driving = scene.cars[0].object->transform();
+  const auto step = [&] {
+    driving.SetPosition(driving.position() + Vector3{0, 0, 0.2f});
+    spot->SetPosition(spot->position() + Vector3{0.3f, 0, 0});
+  };
+  EXPECT_GE(FramesOverTheStillLayer(renderer(), engine, {step, step, step, step, step}), 6)
+      << "frames that drew only what moved";
+}
+
 // A held interface change is drawn by the next frame not held, as a whole frame would draw it.
 TEST_F(RenderTest, AHeldInterfaceChangeIsDrawnByTheNextFrame) {
   const PreviewScene scene = BuildPreviewScene();
