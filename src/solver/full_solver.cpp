@@ -6,6 +6,8 @@
 #include <cassert>
 #include <cstring>
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 #include "solver/exit_closure.h"
 
@@ -261,6 +263,8 @@ class Search {
     int least = INT32_MAX;
   };
   void GoalCandidates(const uint8_t* codes, std::vector<GoalLanes>& goals) const;
+  // FewestCarsInTheWay's branch and bound over the candidates (sorted here).
+  int FewestInUnionOf(std::vector<GoalLanes>& goals, int needed);
   // The goal cars' lanes in the state being expanded, so that its children's follow from the
   // one car each moves.
   void KeepGoalLanes(const uint8_t* codes);
@@ -294,6 +298,16 @@ class Search {
   std::vector<GoalLanes> childGoals_;           // FewestCarsInTheWay: a child's
   std::vector<OneWordSet> oneWordLanes_;        // and their lanes' cars as sets
   std::vector<CarSet> carSetLanes_;
+  // The branch and bound's answers by the question asked: `needed` and, in the order the
+  // candidates come, each one's open sides and its lanes' cars. Its answer (even past the
+  // budget of tries) depends on nothing else, and many states ask the same.
+  struct WordsHash {
+    size_t operator()(const std::vector<uint64_t>& words) const {
+      return size_t(HashKey(reinterpret_cast<const uint8_t*>(words.data()), words.size() * sizeof(uint64_t)));
+    }
+  };
+  std::unordered_map<std::vector<uint64_t>, int, WordsHash> fewestAnswers_;
+  std::vector<uint64_t> fewestQuestion_;
   LotBits grid_;                                // its occupancy (Puzzle::Occupancy)
   LotBits exitGrid_;                            // CompleteByExits: the occupancy of each step
 };
@@ -516,6 +530,23 @@ int Search::FewestCarsInTheWay(const uint8_t* codes, int needed, const ChildMove
     }
   }
   if (int(goals.size()) < needed) return INT32_MAX;
+  const int words = carCount_ <= 64 ? 1 : 4;
+  fewestQuestion_.clear();
+  fewestQuestion_.push_back(uint64_t(needed));
+  for (const GoalLanes& goal : goals) {
+    fewestQuestion_.push_back(uint64_t(goal.open[0]) | uint64_t(goal.open[1]) << 1);
+    for (int side = 0; side < 2; ++side)
+      if (goal.open[side]) fewestQuestion_.insert(fewestQuestion_.end(), goal.lanes[side].words, goal.lanes[side].words + words);
+  }
+  if (const auto known = fewestAnswers_.find(fewestQuestion_); known != fewestAnswers_.end()) return known->second;
+  // Bounded memory on long searches: start over past this many answers.
+  if (fewestAnswers_.size() >= 1u << 20) fewestAnswers_.clear();
+  const int answer = FewestInUnionOf(goals, needed);
+  fewestAnswers_.emplace(fewestQuestion_, answer);
+  return answer;
+}
+
+int Search::FewestInUnionOf(std::vector<GoalLanes>& goals, int needed) {
   std::sort(goals.begin(), goals.end(), [](const GoalLanes& a, const GoalLanes& b) { return a.least < b.least; });
   // Branch and bound over which goal cars leave and by which lane; past a budget of tries the
   // needed-th smallest single count (a weaker bound) stands in. Sets of one word where the
