@@ -262,7 +262,7 @@ class Search {
     bool open[2] = {false, false};
     int least = INT32_MAX;
   };
-  void GoalCandidates(const uint8_t* codes, std::vector<GoalLanes>& goals) const;
+  void GoalCandidates(const uint8_t* codes, std::vector<GoalLanes>& goals);
   // FewestCarsInTheWay's branch and bound over the candidates (sorted here).
   int FewestInUnionOf(std::vector<GoalLanes>& goals, int needed);
   // The goal cars' lanes in the state being expanded, so that its children's follow from the
@@ -298,6 +298,11 @@ class Search {
   std::vector<GoalLanes> childGoals_;           // FewestCarsInTheWay: a child's
   std::vector<OneWordSet> oneWordLanes_;        // and their lanes' cars as sets
   std::vector<CarSet> carSetLanes_;
+  struct PlacedCar {
+    int car = 0;
+    CellRect rect;
+  };
+  std::vector<PlacedCar> otherCars_;            // GoalCandidates: the cars of other kinds on the lot
   // The branch and bound's answers by the question asked: `needed` and, in the order the
   // candidates come, each one's open sides and its lanes' cars. Its answer (even past the
   // budget of tries) depends on nothing else, and many states ask the same.
@@ -437,8 +442,15 @@ int Search::LeastLaneBlockers(const uint8_t* codes, int car, bool goalKindCounts
 }
 
 
-void Search::GoalCandidates(const uint8_t* codes, std::vector<GoalLanes>& goals) const {
+void Search::GoalCandidates(const uint8_t* codes, std::vector<GoalLanes>& goals) {
   goals.clear();
+  // The footprints that can stand in a goal car's lane, placed once for all the lanes.
+  otherCars_.clear();
+  for (int other = 0; other < carCount_; ++other) {
+    const PuzzleCar& o = puzzle_.cars[size_t(other)];
+    if (codes[other] == kGone || o.kindIndex == puzzle_.goalKindIndex) continue;
+    otherCars_.push_back({other, o.RectAt(o.ShiftOf(codes[other]))});
+  }
   for (int car = 0; car < carCount_; ++car) {
     const PuzzleCar& c = puzzle_.cars[size_t(car)];
     if (codes[car] == kGone || c.kindIndex != puzzle_.goalKindIndex) continue;
@@ -450,12 +462,8 @@ void Search::GoalCandidates(const uint8_t* codes, std::vector<GoalLanes>& goals)
       if (puzzle_.WallInLane(car, shift, directions[side])) continue;
       candidate.open[side] = true;
       const CellRect lane = candidate.lane[side] = puzzle_.LaneRect(car, shift, directions[side]);
-      for (int other = 0; other < carCount_; ++other) {
-        if (other == car || codes[other] == kGone) continue;
-        const PuzzleCar& o = puzzle_.cars[size_t(other)];
-        if (o.kindIndex == puzzle_.goalKindIndex) continue;
-        if (o.RectAt(o.ShiftOf(codes[other])).Intersects(lane)) candidate.lanes[side].Add(other);
-      }
+      for (const PlacedCar& other : otherCars_)
+        if (other.rect.Intersects(lane)) candidate.lanes[side].Add(other.car);
       candidate.least = std::min(candidate.least, candidate.lanes[side].Count());
     }
     if (candidate.least != INT32_MAX) goals.push_back(candidate);
