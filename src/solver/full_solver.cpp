@@ -268,6 +268,10 @@ class Search {
   // The goal cars' lanes in the state being expanded, so that its children's follow from the
   // one car each moves.
   void KeepGoalLanes(const uint8_t* codes);
+  // Marks (1) or unmarks (0) the cells of their open lanes on a grid, so that whether a move
+  // touches one is read from the cells it covers.
+  void MarkGoalLanes(uint8_t mark);
+  bool InGoalLane(const CellRect& rect) const;
   // The fewest cars standing in one of the car's lanes to the edge (INT32_MAX: walls on both
   // sides); cars of the goal kind are left out unless `goalKindCounts`.
   int LeastLaneBlockers(const uint8_t* codes, int car, bool goalKindCounts) const;
@@ -294,6 +298,7 @@ class Search {
   };
   std::vector<AmbulanceLanes> ambulanceLanes_;  // of the state being expanded
   std::vector<GoalLanes> goalLanes_;            // of the state being expanded
+  std::vector<uint8_t> inGoalLane_;             // and their open lanes' cells, by row
   int expandedPresent_ = 0, expandedKindGone_ = 0;  // its cars on the lot, and gone of the goal kind
   std::vector<GoalLanes> childGoals_;           // FewestCarsInTheWay: a child's
   std::vector<OneWordSet> oneWordLanes_;        // and their lanes' cars as sets
@@ -471,14 +476,35 @@ void Search::GoalCandidates(const uint8_t* codes, std::vector<GoalLanes>& goals)
 }
 
 void Search::KeepGoalLanes(const uint8_t* codes) {
-  goalLanes_.clear();
   if (puzzle_.goal != PuzzleGoal::FreeKindCount) return;
+  MarkGoalLanes(0);
   GoalCandidates(codes, goalLanes_);
+  MarkGoalLanes(1);
   expandedPresent_ = expandedKindGone_ = 0;
   for (int car = 0; car < carCount_; ++car) {
     expandedPresent_ += codes[car] != kGone;
     expandedKindGone_ += codes[car] == kGone && puzzle_.cars[size_t(car)].kindIndex == puzzle_.goalKindIndex;
   }
+}
+
+void Search::MarkGoalLanes(uint8_t mark) {
+  const size_t width = size_t(puzzle_.size.x);
+  if (inGoalLane_.size() != width * size_t(puzzle_.size.y)) inGoalLane_.assign(width * size_t(puzzle_.size.y), 0);
+  for (const GoalLanes& goal : goalLanes_)
+    for (int side = 0; side < 2; ++side) {
+      const CellRect& lane = goal.lane[side];
+      if (!goal.open[side] || lane.Empty()) continue;
+      for (int y = lane.y0; y <= lane.y1; ++y)
+        std::memset(&inGoalLane_[size_t(y) * width + size_t(lane.x0)], mark, size_t(std::max(0, lane.x1 - lane.x0 + 1)));
+    }
+}
+
+bool Search::InGoalLane(const CellRect& rect) const {
+  const size_t width = size_t(puzzle_.size.x);
+  for (int y = rect.y0; y <= rect.y1; ++y)
+    for (int x = rect.x0; x <= rect.x1; ++x)
+      if (inGoalLane_[size_t(y) * width + size_t(x)]) return true;
+  return false;
 }
 
 // The smallest union of `needed` goal cars' lanes, one open lane each (lanes[2 i + side] for
@@ -518,13 +544,8 @@ int Search::FewestCarsInTheWay(const uint8_t* codes, int needed, const ChildMove
         goals.erase(std::remove_if(goals.begin(), goals.end(), [&](const GoalLanes& g) { return g.car == move->car; }),
                     goals.end());
     } else {
-      const auto touches = [&](const GoalLanes& candidate, int side) {
-        return candidate.open[side] && (move->from.Intersects(candidate.lane[side]) || move->to.Intersects(candidate.lane[side]));
-      };
-      bool changed = false;
-      for (const GoalLanes& candidate : goalLanes_) changed = changed || touches(candidate, 0) || touches(candidate, 1);
       // The same lanes and the same count ask the same question the expanded state answered.
-      if (!changed && parent && needed == parent->needed) return parent->waiting;
+      if (parent && needed == parent->needed && !InGoalLane(move->from) && !InGoalLane(move->to)) return parent->waiting;
       goals = goalLanes_;
       for (GoalLanes& candidate : goals) {
         candidate.least = INT32_MAX;
