@@ -201,6 +201,11 @@ struct CarSet {
     for (int i = 0; i < 4; ++i) joined.words[i] = words[i] | other.words[i];
     return joined;
   }
+  CarSet operator&(const CarSet& other) const {
+    CarSet common;
+    for (int i = 0; i < 4; ++i) common.words[i] = words[i] & other.words[i];
+    return common;
+  }
   int Count() const {
     int count = 0;
     for (uint64_t word : words) count += __builtin_popcountll(word);
@@ -303,11 +308,19 @@ class Search {
   std::vector<GoalLanes> childGoals_;           // FewestCarsInTheWay: a child's
   std::vector<OneWordSet> oneWordLanes_;        // and their lanes' cars as sets
   std::vector<CarSet> carSetLanes_;
-  struct PlacedCar {
-    int car = 0;
-    CellRect rect;
+  // GoalCandidates: the cars of other kinds that cover each column (or row), and those that
+  // cover one from the first line up to it and from it up to the last.
+  struct CarSets {
+    std::vector<CarSet> plain, fromStart, fromEnd;
+    CarSet Over(int first, int last) const {
+      if (first == 0) return fromStart[size_t(last)];
+      if (size_t(last) + 1 == plain.size()) return fromEnd[size_t(first)];
+      CarSet joined;
+      for (int i = first; i <= last; ++i) joined = joined | plain[size_t(i)];
+      return joined;
+    }
   };
-  std::vector<PlacedCar> otherCars_;            // GoalCandidates: the cars of other kinds on the lot
+  CarSets columnCars_, rowCars_;
   // The branch and bound's answers by the question asked: `needed` and, in the order the
   // candidates come, each one's open sides and its lanes' cars. Its answer (even past the
   // budget of tries) depends on nothing else, and many states ask the same.
@@ -449,12 +462,30 @@ int Search::LeastLaneBlockers(const uint8_t* codes, int car, bool goalKindCounts
 
 void Search::GoalCandidates(const uint8_t* codes, std::vector<GoalLanes>& goals) {
   goals.clear();
-  // The footprints that can stand in a goal car's lane, placed once for all the lanes.
-  otherCars_.clear();
+  // A car stands in a lane when it covers one of the lane's rows and one of its columns. A
+  // lane runs to the edge, so along its axis that is an OR of the lines up to the edge, kept
+  // from each edge; across it, of the one or two lines the goal car covers.
+  const int width = puzzle_.size.x, height = puzzle_.size.y;
+  for (CarSets* lines : {&columnCars_, &rowCars_}) {
+    const size_t count = size_t(lines == &columnCars_ ? width : height);
+    lines->plain.assign(count, CarSet{});
+    lines->fromStart.resize(count);
+    lines->fromEnd.resize(count);
+  }
   for (int other = 0; other < carCount_; ++other) {
     const PuzzleCar& o = puzzle_.cars[size_t(other)];
     if (codes[other] == kGone || o.kindIndex == puzzle_.goalKindIndex) continue;
-    otherCars_.push_back({other, o.RectAt(o.ShiftOf(codes[other]))});
+    const CellRect rect = o.RectAt(o.ShiftOf(codes[other]));
+    for (int x = rect.x0; x <= rect.x1; ++x) columnCars_.plain[size_t(x)].Add(other);
+    for (int y = rect.y0; y <= rect.y1; ++y) rowCars_.plain[size_t(y)].Add(other);
+  }
+  for (CarSets* lines : {&columnCars_, &rowCars_}) {
+    const size_t count = lines->plain.size();
+    for (size_t i = 0; i < count; ++i) {
+      lines->fromStart[i] = i == 0 ? lines->plain[i] : lines->fromStart[i - 1] | lines->plain[i];
+      const size_t j = count - 1 - i;
+      lines->fromEnd[j] = i == 0 ? lines->plain[j] : lines->fromEnd[j + 1] | lines->plain[j];
+    }
   }
   for (int car = 0; car < carCount_; ++car) {
     const PuzzleCar& c = puzzle_.cars[size_t(car)];
@@ -467,8 +498,8 @@ void Search::GoalCandidates(const uint8_t* codes, std::vector<GoalLanes>& goals)
       if (puzzle_.WallInLane(car, shift, directions[side])) continue;
       candidate.open[side] = true;
       const CellRect lane = candidate.lane[side] = puzzle_.LaneRect(car, shift, directions[side]);
-      for (const PlacedCar& other : otherCars_)
-        if (other.rect.Intersects(lane)) candidate.lanes[side].Add(other.car);
+      if (!lane.Empty())
+        candidate.lanes[side] = columnCars_.Over(lane.x0, lane.x1) & rowCars_.Over(lane.y0, lane.y1);
       candidate.least = std::min(candidate.least, candidate.lanes[side].Count());
     }
     if (candidate.least != INT32_MAX) goals.push_back(candidate);
