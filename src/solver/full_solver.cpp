@@ -34,7 +34,11 @@ uint64_t HashKey(const uint8_t* key, size_t length) {
     hash ^= hash >> 32;
   }
   uint64_t tail = 0;
-  for (size_t shift = 0; i < length; ++i, shift += 8) tail |= uint64_t(key[i]) << shift;
+  if (i < length && length >= 8) {
+    std::memcpy(&tail, key + length - 8, 8);  // the last bytes, read as one word with some already mixed in
+  } else {
+    for (size_t shift = 0; i < length; ++i, shift += 8) tail |= uint64_t(key[i]) << shift;
+  }
   hash = (hash ^ tail) * 0xC4CEB9FE1A85EC53ull;
   return hash ^ (hash >> 29);
 }
