@@ -337,6 +337,7 @@ class Search {
   std::vector<uint64_t> fewestQuestion_;
   LotBits grid_;                                // its occupancy (Puzzle::Occupancy)
   LotBits exitGrid_;                            // CompleteByExits: the occupancy of each step
+  std::vector<uint8_t> exitCodes_;              // and the codes
 };
 
 // A car that a wall shuts in on both sides can never leave (walls stay and cars never pass
@@ -709,8 +710,8 @@ void Search::KeepAmbulanceLanes(const uint8_t* codes) {
 bool Search::CompleteByExits(const uint8_t* startCodes, const Node& node,
                              std::vector<std::pair<int, bool>>& exits) {
   if (!node.extraKnown || node.extra != 0 || puzzle_.goal == PuzzleGoal::FreeVip) return false;
-  std::vector<uint8_t> codes(startCodes, startCodes + carCount_);
-  LotBits& grid = exitGrid_;
+  std::vector<uint8_t>& codes = exitCodes_;
+  codes.assign(startCodes, startCodes + carCount_);
   exits.clear();
   int g = node.g;
   while (!GoalReached(puzzle_, codes.data())) {
@@ -719,7 +720,9 @@ bool Search::CompleteByExits(const uint8_t* startCodes, const Node& node,
     if (move + 1 > puzzle_.moveLimit) return false;
     const bool ambulanceOnField = AmbulancesLeft(codes.data()) > 0;
     if (ambulanceOnField && move + 1 > puzzle_.ambulanceMoveLimit) return false;
-    puzzle_.Occupancy(codes.data(), move, grid);
+    // The first step reads the state's own occupancy, already laid out for its expansion.
+    if (g != node.g) puzzle_.Occupancy(codes.data(), move, exitGrid_);
+    const LotBits& grid = g == node.g ? grid_ : exitGrid_;
     // Ambulances first (their limit), then cars the goal counts, in car order.
     int chosen = -1;
     bool forward = false;
@@ -803,6 +806,8 @@ FullSolveResult Search::Run() {
     }
     node = nodes_[index];
     if (GoalReached(puzzle_, codes.data())) return Solved(index, {});
+    // The occupancy both exit-only play's first step and the expansion read.
+    puzzle_.Occupancy(codes.data(), TurnAt(node.g), grid_);
     if (CompleteByExits(codes.data(), node, exits)) {
       FullSolveResult result = Solved(index, exits);
       result.provedWithoutSearch = index == 0;
@@ -813,7 +818,6 @@ FullSolveResult Search::Run() {
     const int64_t move = TurnAt(node.g);
     if (move + 1 > puzzle_.moveLimit) continue;
     if (AmbulancesLeft(codes.data()) > 0 && move + 1 > puzzle_.ambulanceMoveLimit) continue;
-    puzzle_.Occupancy(codes.data(), move, grid_);
     KeepAmbulanceLanes(codes.data());
     KeepGoalLanes(codes.data());
     // Every child first, its key hashed and its table slot asked for ahead, so that the cache
