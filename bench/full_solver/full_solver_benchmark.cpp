@@ -1,5 +1,6 @@
 // The full solver on the shipped content: the level whose proof stores the most states (the
-// hardest to prove), the largest lot, and every shipped level one after the other.
+// hardest to prove), the one that expands the most (the slowest), the largest lot, and every
+// shipped level one after the other.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -17,6 +18,7 @@ struct ShippedPuzzles {
   std::shared_ptr<const Content> content;
   std::vector<Puzzle> puzzles;
   size_t hardest = 0;  // most states stored
+  size_t slowest = 0;  // most states expanded
   size_t largest = 0;  // most cars
 };
 
@@ -26,7 +28,7 @@ const ShippedPuzzles& Shipped() {
     ContentLoadResult result = ContentLoader::LoadAll(GRIDLOT_ASSETS_DIR);
     if (!result) return loaded;
     loaded.content = result.Value();
-    size_t mostStates = 0;
+    size_t mostStates = 0, mostExpanded = 0;
     for (const auto& level : loaded.content->levelDatabase.ownedLevels) {
       Result<Puzzle> puzzle = Puzzle::FromLevel(*level, 0);
       if (!puzzle) continue;
@@ -34,6 +36,10 @@ const ShippedPuzzles& Shipped() {
       if (solved.statesStored > mostStates) {
         mostStates = solved.statesStored;
         loaded.hardest = loaded.puzzles.size();
+      }
+      if (solved.statesExpanded > mostExpanded) {
+        mostExpanded = solved.statesExpanded;
+        loaded.slowest = loaded.puzzles.size();
       }
       if (puzzle.Value().cars.size() > (loaded.puzzles.empty() ? 0 : loaded.puzzles[loaded.largest].cars.size()))
         loaded.largest = loaded.puzzles.size();
@@ -67,6 +73,13 @@ void BM_HardestShippedLevel(benchmark::State& state) {
   SolveOne(state, shipped.puzzles[shipped.hardest]);
 }
 BENCHMARK(BM_HardestShippedLevel)->Unit(benchmark::kMillisecond);
+
+void BM_SlowestShippedLevel(benchmark::State& state) {
+  const ShippedPuzzles& shipped = Shipped();
+  if (shipped.puzzles.empty()) return state.SkipWithError("the shipped content did not load");
+  SolveOne(state, shipped.puzzles[shipped.slowest]);
+}
+BENCHMARK(BM_SlowestShippedLevel)->Unit(benchmark::kMillisecond);
 
 void BM_LargestShippedLevel(benchmark::State& state) {
   const ShippedPuzzles& shipped = Shipped();

@@ -6,6 +6,8 @@
 #include <cassert>
 #include <cstring>
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 #include "solver/exit_closure.h"
 
@@ -32,7 +34,11 @@ uint64_t HashKey(const uint8_t* key, size_t length) {
     hash ^= hash >> 32;
   }
   uint64_t tail = 0;
-  for (size_t shift = 0; i < length; ++i, shift += 8) tail |= uint64_t(key[i]) << shift;
+  if (i < length && length >= 8) {
+    std::memcpy(&tail, key + length - 8, 8);  // the last bytes, read as one word with some already mixed in
+  } else {
+    for (size_t shift = 0; i < length; ++i, shift += 8) tail |= uint64_t(key[i]) << shift;
+  }
   hash = (hash ^ tail) * 0xC4CEB9FE1A85EC53ull;
   return hash ^ (hash >> 29);
 }
@@ -199,6 +205,11 @@ struct CarSet {
     for (int i = 0; i < 4; ++i) joined.words[i] = words[i] | other.words[i];
     return joined;
   }
+  CarSet operator&(const CarSet& other) const {
+    CarSet common;
+    for (int i = 0; i < 4; ++i) common.words[i] = words[i] & other.words[i];
+    return common;
+  }
   int Count() const {
     int count = 0;
     for (uint64_t word : words) count += __builtin_popcountll(word);
@@ -260,10 +271,16 @@ class Search {
     bool open[2] = {false, false};
     int least = INT32_MAX;
   };
-  void GoalCandidates(const uint8_t* codes, std::vector<GoalLanes>& goals) const;
+  void GoalCandidates(const uint8_t* codes, std::vector<GoalLanes>& goals);
+  // FewestCarsInTheWay's branch and bound over the candidates (sorted here).
+  int FewestInUnionOf(std::vector<GoalLanes>& goals, int needed);
   // The goal cars' lanes in the state being expanded, so that its children's follow from the
   // one car each moves.
   void KeepGoalLanes(const uint8_t* codes);
+  // Marks (1) or unmarks (0) the cells of their open lanes on a grid, so that whether a move
+  // touches one is read from the cells it covers.
+  void MarkGoalLanes(uint8_t mark);
+  bool InGoalLane(const CellRect& rect) const;
   // The fewest cars standing in one of the car's lanes to the edge (INT32_MAX: walls on both
   // sides); cars of the goal kind are left out unless `goalKindCounts`.
   int LeastLaneBlockers(const uint8_t* codes, int car, bool goalKindCounts) const;
@@ -290,12 +307,37 @@ class Search {
   };
   std::vector<AmbulanceLanes> ambulanceLanes_;  // of the state being expanded
   std::vector<GoalLanes> goalLanes_;            // of the state being expanded
+  std::vector<uint8_t> inGoalLane_;             // and their open lanes' cells, by row
   int expandedPresent_ = 0, expandedKindGone_ = 0;  // its cars on the lot, and gone of the goal kind
   std::vector<GoalLanes> childGoals_;           // FewestCarsInTheWay: a child's
   std::vector<OneWordSet> oneWordLanes_;        // and their lanes' cars as sets
   std::vector<CarSet> carSetLanes_;
+  // GoalCandidates: the cars of other kinds that cover each column (or row), and those that
+  // cover one from the first line up to it and from it up to the last.
+  struct CarSets {
+    std::vector<CarSet> plain, fromStart, fromEnd;
+    CarSet Over(int first, int last) const {
+      if (first == 0) return fromStart[size_t(last)];
+      if (size_t(last) + 1 == plain.size()) return fromEnd[size_t(first)];
+      CarSet joined;
+      for (int i = first; i <= last; ++i) joined = joined | plain[size_t(i)];
+      return joined;
+    }
+  };
+  CarSets columnCars_, rowCars_;
+  // The branch and bound's answers by the question asked: `needed` and, in the order the
+  // candidates come, each one's open sides and its lanes' cars. Its answer (even past the
+  // budget of tries) depends on nothing else, and many states ask the same.
+  struct WordsHash {
+    size_t operator()(const std::vector<uint64_t>& words) const {
+      return size_t(HashKey(reinterpret_cast<const uint8_t*>(words.data()), words.size() * sizeof(uint64_t)));
+    }
+  };
+  std::unordered_map<std::vector<uint64_t>, int, WordsHash> fewestAnswers_;
+  std::vector<uint64_t> fewestQuestion_;
   LotBits grid_;                                // its occupancy (Puzzle::Occupancy)
   LotBits exitGrid_;                            // CompleteByExits: the occupancy of each step
+  std::vector<uint8_t> exitCodes_;              // and the codes
 };
 
 // A car that a wall shuts in on both sides can never leave (walls stay and cars never pass
@@ -423,8 +465,33 @@ int Search::LeastLaneBlockers(const uint8_t* codes, int car, bool goalKindCounts
 }
 
 
-void Search::GoalCandidates(const uint8_t* codes, std::vector<GoalLanes>& goals) const {
+void Search::GoalCandidates(const uint8_t* codes, std::vector<GoalLanes>& goals) {
   goals.clear();
+  // A car stands in a lane when it covers one of the lane's rows and one of its columns. A
+  // lane runs to the edge, so along its axis that is an OR of the lines up to the edge, kept
+  // from each edge; across it, of the one or two lines the goal car covers.
+  const int width = puzzle_.size.x, height = puzzle_.size.y;
+  for (CarSets* lines : {&columnCars_, &rowCars_}) {
+    const size_t count = size_t(lines == &columnCars_ ? width : height);
+    lines->plain.assign(count, CarSet{});
+    lines->fromStart.resize(count);
+    lines->fromEnd.resize(count);
+  }
+  for (int other = 0; other < carCount_; ++other) {
+    const PuzzleCar& o = puzzle_.cars[size_t(other)];
+    if (codes[other] == kGone || o.kindIndex == puzzle_.goalKindIndex) continue;
+    const CellRect rect = o.RectAt(o.ShiftOf(codes[other]));
+    for (int x = rect.x0; x <= rect.x1; ++x) columnCars_.plain[size_t(x)].Add(other);
+    for (int y = rect.y0; y <= rect.y1; ++y) rowCars_.plain[size_t(y)].Add(other);
+  }
+  for (CarSets* lines : {&columnCars_, &rowCars_}) {
+    const size_t count = lines->plain.size();
+    for (size_t i = 0; i < count; ++i) {
+      lines->fromStart[i] = i == 0 ? lines->plain[i] : lines->fromStart[i - 1] | lines->plain[i];
+      const size_t j = count - 1 - i;
+      lines->fromEnd[j] = i == 0 ? lines->plain[j] : lines->fromEnd[j + 1] | lines->plain[j];
+    }
+  }
   for (int car = 0; car < carCount_; ++car) {
     const PuzzleCar& c = puzzle_.cars[size_t(car)];
     if (codes[car] == kGone || c.kindIndex != puzzle_.goalKindIndex) continue;
@@ -436,12 +503,8 @@ void Search::GoalCandidates(const uint8_t* codes, std::vector<GoalLanes>& goals)
       if (puzzle_.WallInLane(car, shift, directions[side])) continue;
       candidate.open[side] = true;
       const CellRect lane = candidate.lane[side] = puzzle_.LaneRect(car, shift, directions[side]);
-      for (int other = 0; other < carCount_; ++other) {
-        if (other == car || codes[other] == kGone) continue;
-        const PuzzleCar& o = puzzle_.cars[size_t(other)];
-        if (o.kindIndex == puzzle_.goalKindIndex) continue;
-        if (o.RectAt(o.ShiftOf(codes[other])).Intersects(lane)) candidate.lanes[side].Add(other);
-      }
+      if (!lane.Empty())
+        candidate.lanes[side] = columnCars_.Over(lane.x0, lane.x1) & rowCars_.Over(lane.y0, lane.y1);
       candidate.least = std::min(candidate.least, candidate.lanes[side].Count());
     }
     if (candidate.least != INT32_MAX) goals.push_back(candidate);
@@ -449,14 +512,35 @@ void Search::GoalCandidates(const uint8_t* codes, std::vector<GoalLanes>& goals)
 }
 
 void Search::KeepGoalLanes(const uint8_t* codes) {
-  goalLanes_.clear();
   if (puzzle_.goal != PuzzleGoal::FreeKindCount) return;
+  MarkGoalLanes(0);
   GoalCandidates(codes, goalLanes_);
+  MarkGoalLanes(1);
   expandedPresent_ = expandedKindGone_ = 0;
   for (int car = 0; car < carCount_; ++car) {
     expandedPresent_ += codes[car] != kGone;
     expandedKindGone_ += codes[car] == kGone && puzzle_.cars[size_t(car)].kindIndex == puzzle_.goalKindIndex;
   }
+}
+
+void Search::MarkGoalLanes(uint8_t mark) {
+  const size_t width = size_t(puzzle_.size.x);
+  if (inGoalLane_.size() != width * size_t(puzzle_.size.y)) inGoalLane_.assign(width * size_t(puzzle_.size.y), 0);
+  for (const GoalLanes& goal : goalLanes_)
+    for (int side = 0; side < 2; ++side) {
+      const CellRect& lane = goal.lane[side];
+      if (!goal.open[side] || lane.Empty()) continue;
+      for (int y = lane.y0; y <= lane.y1; ++y)
+        std::memset(&inGoalLane_[size_t(y) * width + size_t(lane.x0)], mark, size_t(std::max(0, lane.x1 - lane.x0 + 1)));
+    }
+}
+
+bool Search::InGoalLane(const CellRect& rect) const {
+  const size_t width = size_t(puzzle_.size.x);
+  for (int y = rect.y0; y <= rect.y1; ++y)
+    for (int x = rect.x0; x <= rect.x1; ++x)
+      if (inGoalLane_[size_t(y) * width + size_t(x)]) return true;
+  return false;
 }
 
 // The smallest union of `needed` goal cars' lanes, one open lane each (lanes[2 i + side] for
@@ -496,13 +580,8 @@ int Search::FewestCarsInTheWay(const uint8_t* codes, int needed, const ChildMove
         goals.erase(std::remove_if(goals.begin(), goals.end(), [&](const GoalLanes& g) { return g.car == move->car; }),
                     goals.end());
     } else {
-      const auto touches = [&](const GoalLanes& candidate, int side) {
-        return candidate.open[side] && (move->from.Intersects(candidate.lane[side]) || move->to.Intersects(candidate.lane[side]));
-      };
-      bool changed = false;
-      for (const GoalLanes& candidate : goalLanes_) changed = changed || touches(candidate, 0) || touches(candidate, 1);
       // The same lanes and the same count ask the same question the expanded state answered.
-      if (!changed && parent && needed == parent->needed) return parent->waiting;
+      if (parent && needed == parent->needed && !InGoalLane(move->from) && !InGoalLane(move->to)) return parent->waiting;
       goals = goalLanes_;
       for (GoalLanes& candidate : goals) {
         candidate.least = INT32_MAX;
@@ -516,6 +595,23 @@ int Search::FewestCarsInTheWay(const uint8_t* codes, int needed, const ChildMove
     }
   }
   if (int(goals.size()) < needed) return INT32_MAX;
+  const int words = carCount_ <= 64 ? 1 : 4;
+  fewestQuestion_.clear();
+  fewestQuestion_.push_back(uint64_t(needed));
+  for (const GoalLanes& goal : goals) {
+    fewestQuestion_.push_back(uint64_t(goal.open[0]) | uint64_t(goal.open[1]) << 1);
+    for (int side = 0; side < 2; ++side)
+      if (goal.open[side]) fewestQuestion_.insert(fewestQuestion_.end(), goal.lanes[side].words, goal.lanes[side].words + words);
+  }
+  if (const auto known = fewestAnswers_.find(fewestQuestion_); known != fewestAnswers_.end()) return known->second;
+  // Bounded memory on long searches: start over past this many answers.
+  if (fewestAnswers_.size() >= 1u << 20) fewestAnswers_.clear();
+  const int answer = FewestInUnionOf(goals, needed);
+  fewestAnswers_.emplace(fewestQuestion_, answer);
+  return answer;
+}
+
+int Search::FewestInUnionOf(std::vector<GoalLanes>& goals, int needed) {
   std::sort(goals.begin(), goals.end(), [](const GoalLanes& a, const GoalLanes& b) { return a.least < b.least; });
   // Branch and bound over which goal cars leave and by which lane; past a budget of tries the
   // needed-th smallest single count (a weaker bound) stands in. Sets of one word where the
@@ -614,8 +710,8 @@ void Search::KeepAmbulanceLanes(const uint8_t* codes) {
 bool Search::CompleteByExits(const uint8_t* startCodes, const Node& node,
                              std::vector<std::pair<int, bool>>& exits) {
   if (!node.extraKnown || node.extra != 0 || puzzle_.goal == PuzzleGoal::FreeVip) return false;
-  std::vector<uint8_t> codes(startCodes, startCodes + carCount_);
-  LotBits& grid = exitGrid_;
+  std::vector<uint8_t>& codes = exitCodes_;
+  codes.assign(startCodes, startCodes + carCount_);
   exits.clear();
   int g = node.g;
   while (!GoalReached(puzzle_, codes.data())) {
@@ -624,7 +720,9 @@ bool Search::CompleteByExits(const uint8_t* startCodes, const Node& node,
     if (move + 1 > puzzle_.moveLimit) return false;
     const bool ambulanceOnField = AmbulancesLeft(codes.data()) > 0;
     if (ambulanceOnField && move + 1 > puzzle_.ambulanceMoveLimit) return false;
-    puzzle_.Occupancy(codes.data(), move, grid);
+    // The first step reads the state's own occupancy, already laid out for its expansion.
+    if (g != node.g) puzzle_.Occupancy(codes.data(), move, exitGrid_);
+    const LotBits& grid = g == node.g ? grid_ : exitGrid_;
     // Ambulances first (their limit), then cars the goal counts, in car order.
     int chosen = -1;
     bool forward = false;
@@ -708,6 +806,8 @@ FullSolveResult Search::Run() {
     }
     node = nodes_[index];
     if (GoalReached(puzzle_, codes.data())) return Solved(index, {});
+    // The occupancy both exit-only play's first step and the expansion read.
+    puzzle_.Occupancy(codes.data(), TurnAt(node.g), grid_);
     if (CompleteByExits(codes.data(), node, exits)) {
       FullSolveResult result = Solved(index, exits);
       result.provedWithoutSearch = index == 0;
@@ -718,7 +818,6 @@ FullSolveResult Search::Run() {
     const int64_t move = TurnAt(node.g);
     if (move + 1 > puzzle_.moveLimit) continue;
     if (AmbulancesLeft(codes.data()) > 0 && move + 1 > puzzle_.ambulanceMoveLimit) continue;
-    puzzle_.Occupancy(codes.data(), move, grid_);
     KeepAmbulanceLanes(codes.data());
     KeepGoalLanes(codes.data());
     // Every child first, its key hashed and its table slot asked for ahead, so that the cache

@@ -180,14 +180,6 @@ void Puzzle::SetLimits(const Level& level) {
   }
 }
 
-bool Puzzle::IsRequired(int car) const {
-  switch (goal) {
-    case PuzzleGoal::EmptyLot: return true;
-    case PuzzleGoal::FreeVip: return cars[size_t(car)].isVip;
-    case PuzzleGoal::FreeKindCount: return cars[size_t(car)].kindIndex == goalKindIndex;
-  }
-  return true;
-}
 
 std::vector<uint8_t> Puzzle::StartCodes() const {
   std::vector<uint8_t> codes(cars.size());

@@ -189,6 +189,16 @@ Result<PlanReplay> ReplayPlan(const Puzzle& puzzle, const std::vector<PlanStep>&
 // Whether the state `codes` meets the goal.
 bool GoalReached(const Puzzle& puzzle, const uint8_t* codes);
 
+// Inline: the full solver asks it of every car while it plays exits.
+inline bool Puzzle::IsRequired(int car) const {
+  switch (goal) {
+    case PuzzleGoal::EmptyLot: return true;
+    case PuzzleGoal::FreeVip: return cars[size_t(car)].isVip;
+    case PuzzleGoal::FreeKindCount: return cars[size_t(car)].kindIndex == goalKindIndex;
+  }
+  return true;
+}
+
 // Inline: the full solver slides every car of every state it expands.
 inline Slide Puzzle::SlideCar(const uint8_t* codes, const LotBits& occupied, int car, Direction direction,
                        int64_t move) const {
