@@ -100,34 +100,51 @@ void BM_GameTimeToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GameTimeToFirstFrame)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// Frames of the largest level standing still after its start; `draw` off measures the game alone.
-void RunLargestLevel(benchmark::State& state, bool draw, bool edgeFilter = false) {
-  std::unique_ptr<Window> window = OpenHiddenWindow();
+// The hidden window and the game's content and services every frame case needs; false (the
+// case skipped with the reason) when either cannot be had.
+bool OpenWindowAndGame(benchmark::State& state, std::unique_ptr<Window>& window,
+                       std::unique_ptr<DesktopBootstrap>& bootstrap) {
+  window = OpenHiddenWindow();
   if (!window) {
     state.SkipWithError("no OpenGL display");
-    return;
+    return false;
   }
-  auto bootstrap = DesktopBootstrap::Open({BootstrapMode::Headless, GRIDLOT_ASSETS_DIR, std::nullopt});
-  if (!bootstrap) {
-    state.SkipWithError(bootstrap.ErrorMessage().c_str());
-    return;
+  auto opened = DesktopBootstrap::Open({BootstrapMode::Headless, GRIDLOT_ASSETS_DIR, std::nullopt});
+  if (!opened) {
+    state.SkipWithError(opened.ErrorMessage().c_str());
+    return false;
   }
-  const Level* level = LargestLevel(*bootstrap.Value()->content());
+  bootstrap = std::move(opened).Value();
+  return true;
+}
+
+// `level` booted with its screens at the window's size, started and left to stand for 2 s.
+bool StartLevelAtRest(benchmark::State& state, HeadlessPlay& play, DesktopBootstrap& bootstrap, const Level& level) {
+  Screen::SetSize(kWidth, kHeight);
+  bootstrap.CreateServiceObjects();
+  play.withScreens = true;
+  play.Boot(level);
+  if (!play.StartPlay()) {
+    state.SkipWithError("the largest level did not settle after its start");
+    return false;
+  }
+  play.Advance(2.0);
+  return true;
+}
+
+// Frames of the largest level standing still after its start; `draw` off measures the game alone.
+void RunLargestLevel(benchmark::State& state, bool draw, bool edgeFilter = false) {
+  std::unique_ptr<Window> window;
+  std::unique_ptr<DesktopBootstrap> bootstrap;
+  if (!OpenWindowAndGame(state, window, bootstrap)) return;
+  const Level* level = LargestLevel(*bootstrap->content());
   auto renderer = Renderer::Create(window->flavor());
   renderer.Value()->SetSamples(int(state.range(0)));
   renderer.Value()->SetEdgeFilter(edgeFilter);
   renderer.Value()->SetPresentSize(kWidth, kHeight);
   {
-    HeadlessPlay play(bootstrap.Value()->content());
-    Screen::SetSize(kWidth, kHeight);
-    bootstrap.Value()->CreateServiceObjects();
-    play.withScreens = true;
-    play.Boot(*level);
-    if (!play.StartPlay()) {
-      state.SkipWithError("the largest level did not settle after its start");
-      return;
-    }
-    play.Advance(2.0);
+    HeadlessPlay play(bootstrap->content());
+    if (!StartLevelAtRest(state, play, *bootstrap, *level)) return;
     if (draw) {
       renderer.Value()->AttachTo(play.engine());
       play.Frame();  // uploads meshes and glyphs once
@@ -180,17 +197,10 @@ void BM_LargestLevelGameOnly(benchmark::State& state) { RunLargestLevel(state, f
 // the frames left alone are not timed. Args: 1 with the edge filter (a software renderer's
 // choice), 0 without; 0 the largest level, 1 the largest that is not dark.
 void BM_LargestLevelMovingFrame(benchmark::State& state) {
-  std::unique_ptr<Window> window = OpenHiddenWindow();
-  if (!window) {
-    state.SkipWithError("no OpenGL display");
-    return;
-  }
-  auto bootstrap = DesktopBootstrap::Open({BootstrapMode::Headless, GRIDLOT_ASSETS_DIR, std::nullopt});
-  if (!bootstrap) {
-    state.SkipWithError(bootstrap.ErrorMessage().c_str());
-    return;
-  }
-  const Level* level = LargestLevel(*bootstrap.Value()->content(), state.range(1) != 0);
+  std::unique_ptr<Window> window;
+  std::unique_ptr<DesktopBootstrap> bootstrap;
+  if (!OpenWindowAndGame(state, window, bootstrap)) return;
+  const Level* level = LargestLevel(*bootstrap->content(), state.range(1) != 0);
   Result<Puzzle> puzzle = Puzzle::FromLevel(*level, 0);
   if (!puzzle) {
     state.SkipWithError(puzzle.ErrorMessage().c_str());
@@ -208,16 +218,8 @@ void BM_LargestLevelMovingFrame(benchmark::State& state) {
   renderer.Value()->SetDrawOnlyChanges(true);
   {
     const WithoutDailyReward levels_not_days;  // no popup over the lot
-    HeadlessPlay play(bootstrap.Value()->content());
-    Screen::SetSize(kWidth, kHeight);
-    bootstrap.Value()->CreateServiceObjects();
-    play.withScreens = true;
-    play.Boot(*level);
-    if (!play.StartPlay()) {
-      state.SkipWithError("the largest level did not settle after its start");
-      return;
-    }
-    play.Advance(2.0);
+    HeadlessPlay play(bootstrap->content());
+    if (!StartLevelAtRest(state, play, *bootstrap, *level)) return;
     renderer.Value()->AttachTo(play.engine());
     play.Frame();  // uploads meshes and glyphs once
     window->Swap();

@@ -209,11 +209,14 @@ void Renderer::RenderFrame(const Engine& engine) {
   // only the rest is drawn; a read-back, samples or more than one camera draw the frame whole.
   bool still_made = false;
   // A read-back draws such a frame again, which needs the engine it is attached to.
-  const bool still_allowed = keepStillLayer_ && onlyChanges_ && !readingBack_ && engine_ == &engine &&
-                             scene_cameras == 1 && !over_interface && gl.targets.samples() == 0;
+  // Drawing with samples, every frame or without the layer never uses it, so such frames do not
+  // keep its bookkeeping either (a GPU's frames copy and sort no item lists for it).
+  const bool still_possible = keepStillLayer_ && onlyChanges_ && gl.targets.samples() == 0;
+  const bool still_allowed =
+      still_possible && !readingBack_ && engine_ == &engine && scene_cameras == 1 && !over_interface;
   bool from_still = false;
   const auto draw_scene = [&](bool in_window) {
-    from_still = scene_cameras == 1 && gl.PlanStill(still_context.value(), still_allowed, still_made);
+    from_still = scene_cameras == 1 && still_possible && gl.PlanStill(still_context.value(), still_allowed, still_made);
     if (from_still) {
       using Part = Internals::ScenePart;
       if (still_made) {
